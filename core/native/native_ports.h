@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "memory_storage.h"
+#include "ports/ports.h"
+
+namespace tallyhall {
+
+// The real clock, or a fixed moment and offset for tests and `tallyhall --now`.
+class NativeClock final : public Clock {
+ public:
+  NativeClock() = default;
+  NativeClock(std::optional<double> fixedNowMs, std::optional<int> fixedOffsetMinutes)
+      : fixedNow_(fixedNowMs), fixedOffset_(fixedOffsetMinutes) {}
+  double nowMs() const override;
+  int utcOffsetMinutes(double momentMs) const override;
+  void setNow(double ms) { fixedNow_ = ms; }
+
+ private:
+  std::optional<double> fixedNow_;
+  std::optional<int> fixedOffset_;
+};
+
+class OpenSslRandom final : public Random {
+ public:
+  void fill(std::span<std::uint8_t> out) override;
+};
+
+class OpenSslCipher final : public Cipher {
+ public:
+  Bytes aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> plaintext) override;
+  std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key,
+                                        std::span<const std::uint8_t> iv,
+                                        std::span<const std::uint8_t> ciphertext) override;
+  Bytes md5(std::span<const std::uint8_t> data) override;
+  Bytes sha256(std::span<const std::uint8_t> data) override;
+  Bytes pbkdf2HmacSha256(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
+                         std::uint32_t iterations, std::size_t length) override;
+};
+
+// Writes to standard error, or only keeps the lines (for tests that check what was logged).
+class NativeLog final : public Log {
+ public:
+  explicit NativeLog(bool toStderr = true) : toStderr_(toStderr) {}
+  void warn(std::string_view message) override;
+  void error(std::string_view message) override;
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  bool toStderr_;
+  std::vector<std::string> lines_;
+};
+
+class CountingPersist final : public PersistRequest {
+ public:
+  void schedulePersist() override { ++requests; }
+  int requests = 0;
+};
+
+// One set of native adapters bundled for the command-line tool and the tests.
+struct NativeEnvironment {
+  MemoryStorage storage;
+  MemoryStorage session;
+  NativeClock clock;
+  OpenSslRandom random;
+  OpenSslCipher cipher;
+  NativeLog log{false};
+  CountingPersist persist;
+
+  Ports ports() { return Ports{storage, session, clock, random, cipher, log, persist}; }
+};
+
+}  // namespace tallyhall

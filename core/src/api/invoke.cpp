@@ -1,0 +1,46 @@
+#include "api/invoke.h"
+
+#include <exception>
+
+#include "api/arguments.h"
+#include "api/registry.h"
+
+namespace tallyhall {
+namespace {
+
+std::string errorResult(std::string_view message) {
+  return toJsonText(Json{{"error", std::string(message)}});
+}
+
+const Operation* findOperation(std::string_view name) {
+  for (const Operation& operation : operations()) {
+    if (operation.name == name) return &operation;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<Operation>& operations() {
+  static const std::vector<Operation> all = allOperations();
+  return all;
+}
+
+std::string invoke(Ports& ports, std::string_view operation, std::string_view argumentsJson) {
+  try {
+    const Operation* found = findOperation(operation);
+    if (found == nullptr) return errorResult("unknown operation '" + std::string(operation) + "'");
+    const std::optional<Json> arguments = parseJson(argumentsJson.empty() ? "{}" : argumentsJson);
+    if (!arguments) return errorResult("arguments are not valid JSON");
+    if (!arguments->is_object()) return errorResult("arguments must be a JSON object");
+    return toJsonText(found->run(*arguments, ports));
+  } catch (const ArgumentError& e) {
+    return errorResult(e.what());
+  } catch (const std::exception& e) {
+    return errorResult(std::string("internal error: ") + e.what());
+  } catch (...) {
+    return errorResult("internal error");
+  }
+}
+
+}  // namespace tallyhall

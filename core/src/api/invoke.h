@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/operation.h"
+
+namespace tallyhall {
+
+// The core's one entry point: runs the named operation with a JSON argument object and
+// returns its JSON result. An unknown operation, unparsable JSON or a missing or mistyped
+// argument gives {"error": "..."}; no exception ever leaves this function.
+std::string invoke(Ports& ports, std::string_view operation, std::string_view argumentsJson);
+
+// Every operation, in the order `tallyhall ops` lists them.
+const std::vector<Operation>& operations();
+
+}  // namespace tallyhall

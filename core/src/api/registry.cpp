@@ -1,0 +1,18 @@
+#include "api/registry.h"
+
+namespace tallyhall {
+namespace {
+
+void append(std::vector<Operation>& all, std::vector<Operation> more) {
+  for (Operation& operation : more) all.push_back(std::move(operation));
+}
+
+}  // namespace
+
+std::vector<Operation> allOperations() {
+  std::vector<Operation> all;
+  append(all, coreOperations());
+  return all;
+}
+
+}  // namespace tallyhall

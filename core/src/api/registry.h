@@ -1,0 +1,14 @@
+#pragma once
+
+#include <vector>
+
+#include "api/operation.h"
+
+namespace tallyhall {
+
+// Each area of the core publishes its operations from its own *_operations.cpp.
+std::vector<Operation> coreOperations();
+
+std::vector<Operation> allOperations();
+
+}  // namespace tallyhall

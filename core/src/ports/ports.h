@@ -1,0 +1,90 @@
+#pragma once
+
+// Everything the core needs from outside goes through these small interfaces, so the same
+// rules run natively (OpenSSL, in-memory or file-backed storage) and in the web view
+// (localStorage, Date, crypto.getRandomValues, @noble). None of them throws.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyhall {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Outcome of a storage write. A full storage is told apart from other failures because
+// the user must be told the data was not saved and that space has to be freed.
+enum class WriteStatus { Ok, QuotaExceeded, Failed };
+
+// A string-to-string store with the browser's storage semantics: keys are kept in one
+// order, a write replaces the whole value.
+class KeyValueStorage {
+ public:
+  virtual ~KeyValueStorage() = default;
+  virtual std::optional<std::string> get(std::string_view key) const = 0;
+  virtual WriteStatus set(std::string_view key, std::string_view value) = 0;
+  virtual void remove(std::string_view key) = 0;
+  virtual std::vector<std::string> keys() const = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since 1970-01-01T00:00:00Z.
+  virtual double nowMs() const = 0;
+  // Minutes to add to UTC to get the local time at the given moment (+330 in India).
+  virtual int utcOffsetMinutes(double momentMs) const = 0;
+};
+
+class Random {
+ public:
+  virtual ~Random() = default;
+  // Cryptographically strong random bytes.
+  virtual void fill(std::span<std::uint8_t> out) = 0;
+};
+
+class Cipher {
+ public:
+  virtual ~Cipher() = default;
+  // AES-256-CBC with PKCS#7 padding. Decryption gives nullopt for a wrong key or padding.
+  virtual Bytes aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                                 std::span<const std::uint8_t> plaintext) = 0;
+  virtual std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key,
+                                                std::span<const std::uint8_t> iv,
+                                                std::span<const std::uint8_t> ciphertext) = 0;
+  virtual Bytes md5(std::span<const std::uint8_t> data) = 0;
+  virtual Bytes sha256(std::span<const std::uint8_t> data) = 0;
+  virtual Bytes pbkdf2HmacSha256(std::span<const std::uint8_t> password,
+                                 std::span<const std::uint8_t> salt, std::uint32_t iterations,
+                                 std::size_t length) = 0;
+};
+
+// Console-only logging; messages carry their own fixed prefixes ("[storage] ...").
+class Log {
+ public:
+  virtual ~Log() = default;
+  virtual void warn(std::string_view message) = 0;
+  virtual void error(std::string_view message) = 0;
+};
+
+// Asks the persistence mirror to copy the storage into the data file soon.
+class PersistRequest {
+ public:
+  virtual ~PersistRequest() = default;
+  virtual void schedulePersist() = 0;
+};
+
+struct Ports {
+  KeyValueStorage& storage;
+  KeyValueStorage& session;
+  Clock& clock;
+  Random& random;
+  Cipher& cipher;
+  Log& log;
+  PersistRequest& persist;
+};
+
+}  // namespace tallyhall

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian and npm package the build, the application and the tests need.
+# Idempotent and quiet when everything is already present. Runs as root, or through sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+DEBIAN_PACKAGES=(
+  # build
+  cmake ninja-build g++ make pkg-config git ca-certificates
+  libssl-dev nlohmann-json3-dev libgtest-dev libbrotli-dev brotli
+  emscripten nodejs
+  libwebkit2gtk-4.1-dev libgtk-3-dev
+  # running and testing the desktop host and the pages
+  xvfb xauth webkit2gtk-driver chromium dbus-x11 at-spi2-core
+  fonts-dejavu-core fonts-noto-core
+  # real readers of the files we write
+  openssl qpdf poppler-utils python3 python3-openpyxl
+)
+
+missing=()
+for package in "${DEBIAN_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+  echo "setup: installing ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+# npm packages: installed from the lock file, again only when it changed.
+if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  echo "setup: installing npm packages"
+  npm ci --no-audit --no-fund --loglevel=error
+fi
