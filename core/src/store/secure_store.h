@@ -1,0 +1,37 @@
+#pragma once
+
+// The encrypted key-value layer every record goes through. Three copies of the routines
+// share the cipher, the "TL1:" marker and the passphrase rule but differ in how they read
+// plain JSON and how they react to a full storage; StoreCopy picks one.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/json.h"
+#include "ports/ports.h"
+
+namespace tallyhall {
+
+enum class StoreCopy {
+  Main,        // records of the shop: recovers a full storage by evicting in-store backups
+  Accounting,  // the books: never evicts; a write that does not fit is dropped and logged
+  Messaging,   // messaging channel settings: decrypt-only reads, plain writes
+};
+
+// The plaintext stored under `key`, or nullopt when absent, empty or unreadable.
+std::optional<std::string> secureGet(Ports& ports, StoreCopy copy, std::string_view key);
+
+// Encrypts and writes `plaintext`; on success asks the mirror to persist. The status tells
+// the caller whether the value really reached the storage.
+WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
+                      std::string_view plaintext);
+
+// A JSON record under `key`: the stored value, or `fallback` when it is absent or does not
+// parse.
+Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback);
+
+// Writes a JSON record (compact, browser number form) with secureSet.
+WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record);
+
+}  // namespace tallyhall
