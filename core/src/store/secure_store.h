@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/json.h"
 #include "ports/ports.h"
@@ -33,5 +34,22 @@ Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& 
 
 // Writes a JSON record (compact, browser number form) with secureSet.
 WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record);
+
+inline constexpr std::string_view kBackupKeyPrefix = "tl_backup_";
+
+// `plaintext` encrypted under the passphrase in force.
+std::string encryptValue(Ports& ports, std::string_view plaintext);
+
+// The plaintext of a stored text: tried with the device passphrase, then the fallback (only
+// the fallback when no device key is set), so values written before the device key existed
+// stay readable.
+std::optional<std::string> decryptValue(Ports& ports, std::string_view stored);
+
+// The main store's raw write: on a full storage it removes in-store backups, oldest first,
+// until the value fits. Does not ask the mirror to persist.
+WriteStatus safeSetItem(Ports& ports, std::string_view key, std::string_view stored);
+
+// Every "tl_backup_" key, sorted ascending as text: oldest first for 13-digit times.
+std::vector<std::string> listBackupKeys(const KeyValueStorage& storage);
 
 }  // namespace tallyhall
