@@ -1,0 +1,3 @@
+export default function AccountsScreen() {
+  return <section class="screen" aria-label="Accounts" />;
+}

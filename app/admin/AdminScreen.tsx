@@ -1,0 +1,3 @@
+export default function AdminScreen() {
+  return <section class="screen" aria-label="Admin" />;
+}

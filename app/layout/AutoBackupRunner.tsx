@@ -1,0 +1,5 @@
+import type { ComponentChildren } from 'preact';
+
+export function AutoBackupRunner({ children }: { children: ComponentChildren }) {
+  return <>{children}</>;
+}

@@ -1,0 +1,45 @@
+import type { ComponentType } from 'preact';
+import { useEffect } from 'preact/hooks';
+import { NotFoundPage, notFoundTitle } from '../404/NotFoundPage';
+import { AccountsPage } from '../accounts/AccountsPage';
+import { AdminPage } from '../admin/AdminPage';
+import { ContactPage, contactTitle } from '../contact/ContactPage';
+import { PosPage } from '../pos/PosPage';
+import { ReportsPage } from '../reports/ReportsPage';
+import { useRouter } from './router';
+
+// "/" is only a doorway to the sales screen; it leaves no history entry of its own.
+function RootRedirect() {
+  const { navigate } = useRouter();
+  useEffect(() => navigate('/pos', { replace: true }), []);
+  return null;
+}
+
+interface Route {
+  Page: ComponentType;
+  title: string;
+}
+
+const APP_TITLE = 'Tallyhall';
+
+const routes: Record<string, Route> = {
+  '/': { Page: RootRedirect, title: APP_TITLE },
+  '/pos': { Page: PosPage, title: APP_TITLE },
+  '/accounts': { Page: AccountsPage, title: APP_TITLE },
+  '/admin': { Page: AdminPage, title: APP_TITLE },
+  '/reports': { Page: ReportsPage, title: APP_TITLE },
+  '/contact': { Page: ContactPage, title: contactTitle },
+};
+
+const notFound: Route = { Page: NotFoundPage, title: notFoundTitle };
+
+export const isRoute = (path: string): boolean => Object.hasOwn(routes, path);
+
+export function CurrentRoute() {
+  const { path } = useRouter();
+  const { Page, title } = routes[path] ?? notFound;
+  useEffect(() => {
+    document.title = title;
+  }, [title]);
+  return <Page key={path} />;
+}

@@ -1,0 +1,62 @@
+// The page's handle on the WebAssembly core: `loadCore` once at start-up, then synchronous
+// `callCore` everywhere else.
+import createTallyhallCore, { type TallyhallCoreModule } from '@core-build/tallyhall-core.mjs';
+import wasmUrl from '@core-build/tallyhall-core.wasm?url';
+import { schedulePersist } from '../persist/mirror';
+import { createPorts } from './adapters.js';
+import { invokeModule } from './invokeModule.js';
+
+// A malformed call: unknown operation or missing/mistyped argument. Refusals the user should
+// see come back as ordinary `{ok: false, reason}` values instead.
+export class CoreCallError extends Error {
+  constructor(
+    readonly operation: string,
+    message: string,
+  ) {
+    super(`${operation}: ${message}`);
+    this.name = 'CoreCallError';
+  }
+}
+
+let core: TallyhallCoreModule | null = null;
+let loading: Promise<void> | null = null;
+
+async function instantiate(): Promise<void> {
+  // Fetching the bytes ourselves works on every scheme; streaming compilation needs a
+  // response with the WebAssembly media type, which not every host scheme gives.
+  const response = await fetch(wasmUrl);
+  if (!response.ok) throw new Error(`Could not load the core (${response.status})`);
+  const wasmBinary = await response.arrayBuffer();
+  core = await createTallyhallCore({
+    wasmBinary,
+    ports: createPorts({
+      storage: window.localStorage,
+      session: window.sessionStorage,
+      crypto: window.crypto,
+      console,
+      schedulePersist,
+    }),
+  });
+}
+
+export function loadCore(): Promise<void> {
+  loading ??= instantiate();
+  return loading;
+}
+
+export function isCoreLoaded(): boolean {
+  return core !== null;
+}
+
+function isMalformedCallResult(result: unknown): result is { error: string } {
+  if (result === null || typeof result !== 'object' || Array.isArray(result)) return false;
+  const members = Object.keys(result);
+  return members.length === 1 && members[0] === 'error' && typeof (result as { error: unknown }).error === 'string';
+}
+
+export function callCore<T>(operation: string, args: Record<string, unknown> = {}): T {
+  if (core === null) throw new Error(`The core is not loaded yet (called ${operation})`);
+  const result = invokeModule(core, operation, args);
+  if (isMalformedCallResult(result)) throw new CoreCallError(operation, result.error);
+  return result as T;
+}

@@ -1,0 +1,3 @@
+export default function PosScreen() {
+  return <section class="screen" aria-label="Sales" />;
+}

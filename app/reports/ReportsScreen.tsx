@@ -1,0 +1,3 @@
+export default function ReportsScreen() {
+  return <section class="screen" aria-label="Reports" />;
+}

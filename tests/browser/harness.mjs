@@ -1,0 +1,114 @@
+// Shared by the browser end-to-end tests: serves the built pages the way a static web server
+// would (route directories answer with their index.html, unknown paths with 404.html) and
+// launches Debian's Chromium through playwright-core.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const APP_ROOT = resolve(import.meta.dirname, '../../build/app');
+
+const MEDIA_TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+};
+
+async function isFile(path) {
+  try {
+    return (await stat(path)).isFile();
+  } catch {
+    return false;
+  }
+}
+
+// The file answering a request path, or null for "not found".
+async function resolveFile(root, pathname) {
+  const relative = normalize(decodeURIComponent(pathname)).replace(/^([/\\])+/, '');
+  const base = join(root, relative);
+  if (base !== root && !base.startsWith(root + sep)) return null;
+  for (const candidate of [base, join(base, 'index.html'), `${base}.html`]) {
+    if (await isFile(candidate)) return candidate;
+  }
+  return null;
+}
+
+export async function startServer({ root = APP_ROOT } = {}) {
+  const server = createServer(async (request, response) => {
+    try {
+      const { pathname } = new URL(request.url, 'http://localhost');
+      const file = await resolveFile(root, pathname);
+      const [status, path] = file ? [200, file] : [404, join(root, '404.html')];
+      const body = await readFile(path);
+      response.writeHead(status, {
+        'content-type': MEDIA_TYPES[extname(path)] ?? 'application/octet-stream',
+        'cache-control': 'no-store',
+      });
+      response.end(body);
+    } catch (error) {
+      response.writeHead(500, { 'content-type': 'text/plain' });
+      response.end(String(error));
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}`,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+const CHROMIUM_ARGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+// Debian's Chromium; playwright-core gives every launch a fresh temporary profile
+// (--user-data-dir) and each `browser.newContext()` its own storage and databases.
+export function launchBrowser() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+}
+
+// Stands in for the desktop host's bridge in a plain browser: every `hostBridge.invoke`
+// call is recorded and answered by `handlers[command](args)` (a missing handler rejects with
+// an unknown-command text, as the host does).
+export async function installHostBridge(context, handlers = {}) {
+  const calls = [];
+  await context.exposeBinding('__tallyhallHostInvoke', async (_source, command, args) => {
+    calls.push({ command, args, at: Date.now() });
+    const handler = handlers[command];
+    if (!handler) return { error: `Unknown command: ${command}` };
+    try {
+      return { value: await handler(args ?? {}) };
+    } catch (error) {
+      return { error: error instanceof Error ? error.message : String(error) };
+    }
+  });
+  await context.addInitScript(() => {
+    window.hostBridge = {
+      invoke: async (command, args) => {
+        const answer = await window.__tallyhallHostInvoke(command, args);
+        if ('error' in answer) throw answer.error;
+        return answer.value;
+      },
+    };
+  });
+  return calls;
+}
+
+// Collects uncaught page errors, so a test can insist the page ran cleanly.
+export function collectPageErrors(page) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return errors;
+}
