@@ -112,3 +112,12 @@ export function collectPageErrors(page) {
   page.on('pageerror', (error) => errors.push(error.message));
   return errors;
 }
+
+// Resolves once `condition()` is true; fails after `timeoutMs`.
+export async function eventually(condition, { timeoutMs = 3000, message = 'condition' } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await condition())) {
+    if (Date.now() > deadline) throw new Error(`Timed out waiting for ${message}`);
+    await new Promise((done) => setTimeout(done, 20));
+  }
+}

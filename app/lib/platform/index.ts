@@ -50,7 +50,7 @@ export async function openFolder(path: string): Promise<void> {
   }
 }
 
-function fileNameOf(path: string): string {
+export function fileNameOf(path: string): string {
   return path.split(/[/\\]/).pop() ?? path;
 }
 
