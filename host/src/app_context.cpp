@@ -1,0 +1,31 @@
+#include "app_context.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform_paths.h"
+
+namespace corvane {
+namespace {
+
+bool environmentFlag(const char* name) {
+  const char* value = std::getenv(name);
+  return value && std::strcmp(value, "1") == 0;
+}
+
+}  // namespace
+
+std::variant<AppContext, std::string> buildAppContext() {
+  AppContext context;
+  context.assets = embeddedAssetTable();
+  const Asset* root = context.assets.find("/index.html");
+  if (!root) return std::string("the embedded pages have no /index.html");
+  if (!brotliDecompress(root->compressed, root->size))
+    return std::string("the embedded pages are damaged (/index.html does not decompress)");
+  context.commands = platformCommandContext();
+  context.automation = environmentFlag("CORVANE_AUTOMATION");
+  context.reportFirstPaint = environmentFlag("CORVANE_REPORT_FIRST_PAINT");
+  return context;
+}
+
+}  // namespace corvane

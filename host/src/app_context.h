@@ -1,0 +1,44 @@
+#pragma once
+// The fixed context the host runs with: identity, window configuration, the asset table with
+// its policies, and the platform the commands act on. Built once before the event loop starts.
+
+#include <string>
+#include <variant>
+
+#include "assets/asset_table.h"
+#include "commands/command_context.h"
+
+namespace corvane {
+
+struct AppIdentity {
+  std::string productName = "Corvane";
+  std::string identifier{kApplicationIdentifier};
+  std::string version = "1.1.0";
+};
+
+struct WindowConfig {
+  std::string label = "main";
+  std::string title = "Corvane";
+  std::string startPage = "index.html";
+  int width = 1400, height = 860;
+  int minWidth = 1024, minHeight = 680;
+};
+
+inline constexpr const char* kAppScheme = "tallyhall";
+inline constexpr const char* kAppOrigin = "tallyhall://app";
+
+struct AppContext {
+  AppIdentity identity;
+  WindowConfig window;
+  AssetTable assets;
+  CommandContext commands;
+  bool automation = false;        // CORVANE_AUTOMATION=1: accept a WebDriver session
+  bool reportFirstPaint = false;  // CORVANE_REPORT_FIRST_PAINT=1: print the time and quit
+
+  std::string startUri() const { return std::string(kAppOrigin) + "/" + window.startPage; }
+};
+
+// The context, or the reason it cannot be built (the caller exits with status 101).
+std::variant<AppContext, std::string> buildAppContext();
+
+}  // namespace corvane

@@ -1,0 +1,207 @@
+// Drives the real corvane executable through WebKitWebDriver over plain HTTP.
+//
+// Every DesktopApp is isolated: its own HOME and XDG folders, and its own copy of the
+// executable (the data directory sits next to it). Restarting keeps those folders, so the
+// web view's storage and the data file survive exactly as they would for a user.
+
+import { spawn, execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync, chmodSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export const repoRoot = resolve(import.meta.dirname, '../..');
+export const builtExecutable = join(repoRoot, 'build/host/corvane');
+export const appOrigin = 'tallyhall://app';
+
+async function freePort() {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+export class DesktopApp {
+  constructor({ extraEnv = {} } = {}) {
+    this.root = mkdtempSync(join(tmpdir(), 'corvane-e2e-'));
+    this.home = join(this.root, 'home');
+    this.binDir = join(this.root, 'bin');
+    this.executable = join(this.binDir, 'corvane');
+    this.dataDir = join(this.binDir, 'data');
+    this.xdgDataHome = join(this.home, '.local/share');
+    this.xdgConfigHome = join(this.home, '.config');
+    for (const dir of [this.binDir, this.xdgDataHome, this.xdgConfigHome, join(this.home, '.cache')]) {
+      mkdirSync(dir, { recursive: true });
+    }
+    copyFileSync(builtExecutable, this.executable);
+    chmodSync(this.executable, 0o755);
+    this.extraEnv = extraEnv;
+    this.driver = null;
+    this.session = null;
+  }
+
+  env() {
+    return {
+      PATH: process.env.PATH,
+      DISPLAY: process.env.DISPLAY,
+      XAUTHORITY: process.env.XAUTHORITY ?? '',
+      HOME: this.home,
+      XDG_DATA_HOME: this.xdgDataHome,
+      XDG_CONFIG_HOME: this.xdgConfigHome,
+      XDG_CACHE_HOME: join(this.home, '.cache'),
+      XDG_DATA_DIRS: '/usr/local/share:/usr/share',
+      XDG_RUNTIME_DIR: this.root,
+      NO_AT_BRIDGE: '1',
+      WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+      CORVANE_AUTOMATION: '1',
+      ...this.extraEnv,
+    };
+  }
+
+  // Registers a handler for a URL scheme in this app's own XDG folders: a script that appends
+  // its argument to `recordFile`.
+  registerSchemeRecorder(scheme, recordFile) {
+    const script = join(this.root, `${scheme}-handler.sh`);
+    writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${recordFile}'\n`);
+    chmodSync(script, 0o755);
+    const applications = join(this.xdgDataHome, 'applications');
+    mkdirSync(applications, { recursive: true });
+    writeFileSync(
+      join(applications, `record-${scheme}.desktop`),
+      `[Desktop Entry]\nType=Application\nName=Record ${scheme}\nExec=${script} %u\n` +
+        `MimeType=x-scheme-handler/${scheme};\nNoDisplay=true\n`,
+    );
+    writeFileSync(
+      join(this.xdgConfigHome, 'mimeapps.list'),
+      `[Default Applications]\nx-scheme-handler/${scheme}=record-${scheme}.desktop\n`,
+    );
+  }
+
+  async start() {
+    const port = await freePort();
+    this.base = `http://127.0.0.1:${port}`;
+    this.driverLog = [];
+    this.driver = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
+      env: this.env(),
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    const keep = (chunk) => this.driverLog.push(chunk.toString());
+    this.driver.stdout.on('data', keep);
+    this.driver.stderr.on('data', keep);
+    for (let attempt = 0; ; attempt++) {
+      try {
+        const status = await fetch(`${this.base}/status`);
+        if (status.ok) break;
+      } catch {
+        if (attempt > 100) throw new Error(`WebKitWebDriver did not start: ${this.driverLog.join('')}`);
+      }
+      await sleep(50);
+    }
+    const created = await this.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: { 'webkitgtk:browserOptions': { binary: this.executable, args: [] } },
+      },
+    });
+    this.session = created.sessionId;
+    return this;
+  }
+
+  async request(method, path, body) {
+    const response = await fetch(`${this.base}${path}`, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const answer = await response.json();
+    if (!response.ok) {
+      const { error, message } = answer.value ?? {};
+      throw new Error(`WebDriver ${method} ${path}: ${error}: ${message}`);
+    }
+    return answer.value;
+  }
+
+  command(method, path, body) {
+    return this.request(method, `/session/${this.session}${path}`, body);
+  }
+
+  // Runs `body` as an async function in the page and returns its result.
+  run(body, ...args) {
+    return this.command('POST', '/execute/async', {
+      script: `const done = arguments[arguments.length - 1];
+        (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+          .then((value) => done({ value }), (error) => done({ thrown: String(error && error.message !== undefined ? error.message : error), kind: typeof error }));`,
+      args,
+    }).then((outcome) => {
+      if (outcome && 'thrown' in outcome) {
+        const error = new Error(outcome.thrown);
+        error.kind = outcome.kind;
+        throw error;
+      }
+      return outcome?.value;
+    });
+  }
+
+  // The bridge's answer as {value} or {rejected, kind}, without throwing.
+  invoke(command, args) {
+    return this.run(
+      `try { return { value: await window.hostBridge.invoke(arguments[0], arguments[1]) }; }
+       catch (e) { return { rejected: e, kind: typeof e }; }`,
+      command,
+      args,
+    );
+  }
+
+  url() {
+    return this.command('GET', '/url');
+  }
+  title() {
+    return this.command('GET', '/title');
+  }
+  navigate(url) {
+    return this.command('POST', '/url', { url });
+  }
+
+  async waitFor(body, { timeoutMs = 10000, what = body } = {}) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      let value;
+      try {
+        value = await this.run(body);
+      } catch {
+        value = undefined;  // the document is being replaced
+      }
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`timed out waiting for: ${what}`);
+      await sleep(100);
+    }
+  }
+
+  // The title of the X window the executable owns (what the desktop shows).
+  windowTitles() {
+    const tree = execFileSync('xwininfo', ['-root', '-tree'], { env: this.env(), encoding: 'utf8' });
+    return [...tree.matchAll(/0x[0-9a-f]+ "([^"]*)"/g)].map((match) => match[1]);
+  }
+
+  async stop() {
+    if (this.session) {
+      await this.command('DELETE', '').catch(() => {});
+      this.session = null;
+    }
+    if (this.driver) {
+      const exited = new Promise((done) => this.driver.once('exit', done));
+      this.driver.kill('SIGTERM');
+      await exited;
+      this.driver = null;
+    }
+  }
+
+  async dispose() {
+    await this.stop();
+    rmSync(this.root, { recursive: true, force: true });
+  }
+}
