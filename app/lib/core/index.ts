@@ -40,8 +40,18 @@ async function instantiate(): Promise<void> {
 }
 
 export function loadCore(): Promise<void> {
-  loading ??= instantiate();
+  loading ??= instantiate().then(() => {
+    // The automation surface of the page (end-to-end tests, recovery from the developer
+    // console): the same synchronous calls the screens make, nothing more.
+    window.tallyhallCall = callCore;
+  });
   return loading;
+}
+
+declare global {
+  interface Window {
+    tallyhallCall?: typeof callCore;
+  }
 }
 
 export function isCoreLoaded(): boolean {

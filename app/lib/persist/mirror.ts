@@ -15,7 +15,13 @@ function currentSnapshotText(): string {
 }
 
 async function writeSnapshot(): Promise<void> {
-  const text = currentSnapshotText();
+  let text: string;
+  try {
+    text = currentSnapshotText();
+  } catch (error) {
+    console.warn('[persist]', errorText(error));
+    return;
+  }
   const bridge = hostBridge();
   if (bridge) {
     try {
@@ -66,10 +72,10 @@ async function readPersistedText(): Promise<string | null> {
 // True when it wrote anything into the storage. The storage is the truth: it is never
 // overwritten from the mirror while it holds any mirrored key.
 export async function restoreFromPersisted(): Promise<boolean> {
-  if (callCore<boolean>('hasMirroredKeys')) return false;
-  const text = await readPersistedText();
-  if (!text) return false;
-  return callCore<boolean>('restorePersistSnapshot', { text });
+  if (!callCore<boolean>('needsRestoreFromPersisted')) return false;
+  const snapshotText = await readPersistedText();
+  if (!snapshotText) return false;
+  return callCore<boolean>('restoreFromPersistSnapshot', { snapshotText });
 }
 
 declare global {
