@@ -4,19 +4,9 @@ import createTallyhallCore, { type TallyhallCoreModule } from '@core-build/tally
 import wasmUrl from '@core-build/tallyhall-core.wasm?url';
 import { schedulePersist } from '../persist/mirror';
 import { createPorts } from './adapters.js';
-import { invokeModule } from './invokeModule.js';
+import { callModule } from './invokeModule.js';
 
-// A malformed call: unknown operation or missing/mistyped argument. Refusals the user should
-// see come back as ordinary `{ok: false, reason}` values instead.
-export class CoreCallError extends Error {
-  constructor(
-    readonly operation: string,
-    message: string,
-  ) {
-    super(`${operation}: ${message}`);
-    this.name = 'CoreCallError';
-  }
-}
+export { CoreCallError } from './invokeModule.js';
 
 let core: TallyhallCoreModule | null = null;
 let loading: Promise<void> | null = null;
@@ -54,19 +44,7 @@ declare global {
   }
 }
 
-export function isCoreLoaded(): boolean {
-  return core !== null;
-}
-
-function isMalformedCallResult(result: unknown): result is { error: string } {
-  if (result === null || typeof result !== 'object' || Array.isArray(result)) return false;
-  const members = Object.keys(result);
-  return members.length === 1 && members[0] === 'error' && typeof (result as { error: unknown }).error === 'string';
-}
-
 export function callCore<T>(operation: string, args: Record<string, unknown> = {}): T {
   if (core === null) throw new Error(`The core is not loaded yet (called ${operation})`);
-  const result = invokeModule(core, operation, args);
-  if (isMalformedCallResult(result)) throw new CoreCallError(operation, result.error);
-  return result as T;
+  return callModule(core, operation, args) as T;
 }

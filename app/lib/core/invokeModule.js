@@ -22,3 +22,26 @@ export function invokeModule(module, operation, args) {
     module._free(argsPointer);
   }
 }
+
+// A malformed call (unknown operation, missing or mistyped argument) comes back as exactly
+// `{error: text}`. Refusals the user should see are ordinary `{ok: false, reason}` values.
+export class CoreCallError extends Error {
+  constructor(operation, message) {
+    super(`${operation}: ${message}`);
+    this.name = 'CoreCallError';
+    this.operation = operation;
+  }
+}
+
+function isMalformedCallResult(result) {
+  if (result === null || typeof result !== 'object' || Array.isArray(result)) return false;
+  const members = Object.keys(result);
+  return members.length === 1 && members[0] === 'error' && typeof result.error === 'string';
+}
+
+// The result of a well-formed call; a malformed one throws CoreCallError.
+export function callModule(module, operation, args) {
+  const result = invokeModule(module, operation, args);
+  if (isMalformedCallResult(result)) throw new CoreCallError(operation, result.error);
+  return result;
+}
