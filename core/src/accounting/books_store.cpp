@@ -1,0 +1,308 @@
+#include "accounting/books_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+#include "accounting/calendar.h"
+#include "accounting/chart.h"
+#include "accounting/text.h"
+#include "store/device_key.h"
+#include "store/secure_store.h"
+
+namespace tallyhall {
+namespace {
+
+Json readArrayValue(Ports& ports, std::string_view key) {
+  Json value = readRecord(ports, StoreCopy::Accounting, key, Json::array());
+  return value.is_array() ? value : Json::array();
+}
+
+void writeValue(Ports& ports, std::string_view key, const Json& value) {
+  writeRecord(ports, StoreCopy::Accounting, key, value);
+}
+
+std::string idOf(const Json& record) {
+  const auto found = record.find("id");
+  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+Json* findById(Json& records, std::string_view id) {
+  for (Json& record : records) {
+    if (record.is_object() && idOf(record) == id) return &record;
+  }
+  return nullptr;
+}
+
+void shallowMerge(Json& target, const Json& patch) {
+  if (!patch.is_object()) return;
+  for (const auto& [name, value] : patch.items()) target[name] = value;
+}
+
+// Appends a record made of the passed fields with a fresh id, is_default false and
+// created_at now (these three override anything passed).
+Json addRecord(Ports& ports, std::string_view key, const Json& fields) {
+  Json record = fields.is_object() ? fields : Json::object();
+  record["id"] = newRecordId(ports);
+  record["is_default"] = false;
+  record["created_at"] = nowMoment(ports);
+  Json records = readArrayValue(ports, key);
+  records.push_back(record);
+  writeValue(ports, key, records);
+  return record;
+}
+
+void updateRecord(Ports& ports, std::string_view key, std::string_view id, const Json& patch) {
+  Json records = readArrayValue(ports, key);
+  Json* record = findById(records, id);
+  if (record == nullptr) return;
+  shallowMerge(*record, patch);
+  writeValue(ports, key, records);
+}
+
+void removeWhere(Ports& ports, std::string_view key, const auto& matches) {
+  Json records = readArrayValue(ports, key);
+  Json kept = Json::array();
+  for (Json& record : records) {
+    if (!matches(record)) kept.push_back(std::move(record));
+  }
+  if (kept.size() != records.size()) writeValue(ports, key, kept);
+}
+
+bool isDefaultRecord(const Json& record) {
+  const auto found = record.find("is_default");
+  return found != record.end() && found->is_boolean() && found->get<bool>();
+}
+
+bool memberEquals(const Json& record, const char* name, std::string_view value) {
+  const auto found = record.find(name);
+  return found != record.end() && found->is_string() && found->get<std::string>() == value;
+}
+
+Json groupsJson(const std::vector<Group>& groups) {
+  Json out = Json::array();
+  for (const Group& group : groups) out.push_back(toJson(group));
+  return out;
+}
+
+Json ledgersJson(const std::vector<Ledger>& ledgers) {
+  Json out = Json::array();
+  for (const Ledger& ledger : ledgers) out.push_back(toJson(ledger));
+  return out;
+}
+
+long long serialOf(const Json& settings, std::string_view type) {
+  const Json& serials = settings["last_serials"];
+  const auto found = serials.find(type);
+  return found != serials.end() && found->is_number() ? found->get<long long>() : 0;
+}
+
+std::string localStamp(Ports& ports) {
+  const CalendarDate today = localToday(ports.clock);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d%02d%02d", today.year, today.month, today.day);
+  return text;
+}
+
+std::string prefixOf(std::string_view type) {
+  const VoucherTypeInfo* info = findVoucherType(type);
+  return info != nullptr ? std::string(info->prefix) : std::string();
+}
+
+}  // namespace
+
+// --- identities ---------------------------------------------------------------------------
+
+std::string newRecordId(Ports& ports) { return randomUuidV4(ports.random); }
+
+std::string nowMoment(Ports& ports) { return isoMoment(ports.clock.nowMs()); }
+
+// --- groups and ledgers -------------------------------------------------------------------
+
+Json getGroups(Ports& ports) { return readArrayValue(ports, ACC_GROUPS_KEY); }
+void saveGroups(Ports& ports, const Json& groups) { writeValue(ports, ACC_GROUPS_KEY, groups); }
+Json addGroup(Ports& ports, const Json& fields) { return addRecord(ports, ACC_GROUPS_KEY, fields); }
+void updateGroup(Ports& ports, std::string_view id, const Json& patch) {
+  updateRecord(ports, ACC_GROUPS_KEY, id, patch);
+}
+
+Outcome deleteGroup(Ports& ports, std::string_view id) {
+  Json groups = getGroups(ports);
+  const Json* group = findById(groups, id);
+  if (group == nullptr) return Outcome::refused("Group not found.");
+  if (isDefaultRecord(*group)) return Outcome::refused("Cannot delete a default group.");
+  for (const Json& other : groups) {
+    if (other.is_object() && memberEquals(other, "parent_id", id)) {
+      return Outcome::refused("Group has child groups — delete those first.");
+    }
+  }
+  for (const Json& ledger : getLedgers(ports)) {
+    if (ledger.is_object() && memberEquals(ledger, "group_id", id)) {
+      return Outcome::refused("Group has ledgers — reassign or delete them first.");
+    }
+  }
+  removeWhere(ports, ACC_GROUPS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
+  return Outcome::success();
+}
+
+Json getLedgers(Ports& ports) { return readArrayValue(ports, ACC_LEDGERS_KEY); }
+void saveLedgers(Ports& ports, const Json& ledgers) { writeValue(ports, ACC_LEDGERS_KEY, ledgers); }
+Json addLedger(Ports& ports, const Json& fields) { return addRecord(ports, ACC_LEDGERS_KEY, fields); }
+void updateLedger(Ports& ports, std::string_view id, const Json& patch) {
+  updateRecord(ports, ACC_LEDGERS_KEY, id, patch);
+}
+
+Outcome deleteLedger(Ports& ports, std::string_view id) {
+  Json ledgers = getLedgers(ports);
+  const Json* ledger = findById(ledgers, id);
+  if (ledger == nullptr) return Outcome::refused("Ledger not found.");
+  if (isDefaultRecord(*ledger)) return Outcome::refused("Cannot delete a default ledger.");
+  for (const Json& voucher : getVouchers(ports)) {
+    if (!voucher.is_object()) continue;
+    const auto entries = voucher.find("entries");
+    if (entries == voucher.end() || !entries->is_array()) continue;
+    for (const Json& entry : *entries) {
+      if (entry.is_object() && memberEquals(entry, "ledger_id", id)) {
+        return Outcome::refused("Ledger has voucher entries — delete those vouchers first.");
+      }
+    }
+  }
+  removeWhere(ports, ACC_LEDGERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
+  return Outcome::success();
+}
+
+// --- vouchers -----------------------------------------------------------------------------
+
+Json getVouchers(Ports& ports) { return readArrayValue(ports, ACC_VOUCHERS_KEY); }
+void saveVouchers(Ports& ports, const Json& vouchers) { writeValue(ports, ACC_VOUCHERS_KEY, vouchers); }
+
+Json addVoucher(Ports& ports, const Json& fields) {
+  Json voucher = fields.is_object() ? fields : Json::object();
+  const auto typeMember = voucher.find("type");
+  const std::string type =
+      typeMember != voucher.end() && typeMember->is_string() ? typeMember->get<std::string>() : "";
+  const std::string generated = generateVoucherNumber(ports, type);
+  const auto numberMember = voucher.find("number");
+  const std::string passed = numberMember != voucher.end() && numberMember->is_string()
+                                 ? trimmed(numberMember->get<std::string>())
+                                 : std::string();
+  voucher["id"] = newRecordId(ports);
+  voucher["number"] = passed.empty() ? generated : passed;
+  voucher["created_at"] = nowMoment(ports);
+  Json vouchers = getVouchers(ports);
+  vouchers.insert(vouchers.begin(), voucher);
+  saveVouchers(ports, vouchers);
+  return voucher;
+}
+
+void updateVoucher(Ports& ports, std::string_view id, const Json& patch) {
+  updateRecord(ports, ACC_VOUCHERS_KEY, id, patch);
+}
+
+void deleteVoucher(Ports& ports, std::string_view id) {
+  removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
+}
+
+void deleteVouchersBySource(Ports& ports, std::string_view source, std::string_view sourceRef) {
+  removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) {
+    return record.is_object() && memberEquals(record, "source", source) &&
+           memberEquals(record, "source_ref", sourceRef);
+  });
+}
+
+// --- numbering ----------------------------------------------------------------------------
+
+std::string formatVoucherNumber(std::string_view prefix, const std::string& yyyymmdd,
+                                long long serial) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%04lld", serial);
+  return std::string(prefix) + "-" + yyyymmdd + "-" + digits;
+}
+
+std::string generateVoucherNumber(Ports& ports, std::string_view type) {
+  const Json settings = getAccountingSettings(ports);
+  const long long serial = serialOf(settings, type) + 1;
+  Json serials = settings["last_serials"];
+  serials[std::string(type)] = serial;
+  saveAccountingSettings(ports, Json{{"last_serials", serials}});
+  return formatVoucherNumber(prefixOf(type), localStamp(ports), serial);
+}
+
+std::string peekNextVoucherNumber(Ports& ports, std::string_view type) {
+  const long long serial = serialOf(getAccountingSettings(ports), type) + 1;
+  return formatVoucherNumber(prefixOf(type), localStamp(ports), serial);
+}
+
+// --- settings -----------------------------------------------------------------------------
+
+Json mergeAccountingSettings(const Json& stored) {
+  Json serials = Json::object();
+  for (const VoucherTypeInfo& info : voucherTypes()) serials[std::string(info.type)] = 0;
+  Json merged{{"fy_start_month", 4}, {"fy_start_day", 1}};
+  if (stored.is_object()) {
+    for (const auto& [name, value] : stored.items()) {
+      if (name == "last_serials") {
+        if (value.is_object()) shallowMerge(serials, value);
+      } else {
+        merged[name] = value;
+      }
+    }
+  }
+  merged["last_serials"] = serials;
+  return merged;
+}
+
+Json getAccountingSettings(Ports& ports) {
+  return mergeAccountingSettings(readRecord(ports, StoreCopy::Accounting, ACC_SETTINGS_KEY, Json::object()));
+}
+
+Json saveAccountingSettings(Ports& ports, const Json& patch) {
+  Json settings = getAccountingSettings(ports);
+  shallowMerge(settings, patch);
+  writeValue(ports, ACC_SETTINGS_KEY, settings);
+  return settings;
+}
+
+// --- chart lifecycle ----------------------------------------------------------------------
+
+void seedDefaultsIfNeeded(Ports& ports) {
+  const std::string now = nowMoment(ports);
+  if (getGroups(ports).empty()) saveGroups(ports, groupsJson(defaultGroups(now)));
+  Json ledgers = getLedgers(ports);
+  if (ledgers.empty()) {
+    saveLedgers(ports, ledgersJson(defaultLedgers(now)));
+    return;
+  }
+  std::unordered_set<std::string> present;
+  for (const Json& ledger : ledgers) {
+    if (ledger.is_object()) present.insert(idOf(ledger));
+  }
+  bool added = false;
+  for (const Ledger& ledger : defaultLedgers(now)) {
+    if (present.count(ledger.id) == 0) {
+      ledgers.push_back(toJson(ledger));
+      added = true;
+    }
+  }
+  if (added) saveLedgers(ports, ledgers);
+}
+
+void resetChartOfAccounts(Ports& ports) {
+  const std::string now = nowMoment(ports);
+  saveGroups(ports, groupsJson(defaultGroups(now)));
+  saveLedgers(ports, ledgersJson(defaultLedgers(now)));
+}
+
+void clearAllAccounting(Ports& ports) {
+  for (std::string_view key : {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {
+    ports.storage.remove(key);
+  }
+  ports.persist.schedulePersist();
+}
+
+Books readBooks(Ports& ports) {
+  return booksFromJson(getGroups(ports), getLedgers(ports), getVouchers(ports),
+                       getAccountingSettings(ports));
+}
+
+}  // namespace tallyhall

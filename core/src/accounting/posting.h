@@ -1,0 +1,95 @@
+#pragma once
+
+// What business events post to the books. A sale posts one sales voucher (money received,
+// amount still owed, goods and service revenue, output tax) and, when it carries stock
+// costs, one cost-of-goods journal; a new stock-tracked product posts its opening stock.
+// Automatic vouchers carry source "pos" and a source_ref that ties them to their origin, so
+// posting the same origin again replaces them instead of adding twins.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounting/outcome.h"
+#include "accounting/records.h"
+#include "json/json.h"
+#include "ports/ports.h"
+
+namespace tallyhall {
+
+// The one double-entry rule every voucher passes before it is stored, first failure wins:
+// at least two entries; total debits equal total credits within half a paisa; the totals
+// are not zero; every entry names a ledger. Single amounts and ledger existence are not
+// checked.
+Outcome validateEntries(const std::vector<VoucherEntry>& entries);
+
+// The fields of a sale that posting reads. Sales are read by their stored field names in
+// this one place.
+struct SaleLine {
+  double price = 0;
+  double quantity = 0;
+  bool isService = false;
+  double costAtSale = 0;  // 0 when absent (untracked products, services)
+};
+
+struct SaleForPosting {
+  std::string id;
+  std::string invoiceNumber;
+  std::string paymentMode;
+  std::vector<SaleLine> items;
+  double subtotal = 0;
+  bool taxEnabled = false;
+  double taxAmount = 0;
+  double total = 0;
+  std::optional<double> received;
+  std::string date;
+  std::string createdAt;
+  std::string customerName;
+};
+
+SaleForPosting saleForPosting(const Json& transaction);
+
+// A voucher to add, before the store gives it an id, a serial and a creation moment.
+struct PlannedVoucher {
+  std::string type;
+  std::string number;
+  std::string date;
+  std::string narration;
+  std::vector<VoucherEntry> entries;
+  std::optional<std::string> party_ledger_id;
+  std::string source_ref;
+};
+
+Json toVoucherFields(const PlannedVoucher& planned);  // with source "pos"
+
+struct SalePosting {
+  std::optional<PlannedVoucher> sales;  // absent when its entries fail validation
+  std::optional<PlannedVoucher> cost;   // absent when the sale carries no stock cost
+};
+
+// The sales voucher's entries in posting order; may be unbalanced or empty for odd input.
+std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale);
+std::string salePostingDate(const SaleForPosting& sale);
+SalePosting planSalePosting(const SaleForPosting& sale);
+
+struct OpeningStock {
+  std::string product_id;
+  std::string product_name;
+  double qty = 0;
+  double cost = 0;
+  std::optional<std::string> date;
+};
+
+OpeningStock openingStockFromJson(const Json& json);
+
+// Absent when quantity or cost is not above zero; `today` is the UTC date used when the
+// record has no date.
+std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const std::string& today);
+
+// Replaces the vouchers posted earlier for the sale and posts it afresh.
+void postPOSTransaction(Ports& ports, const Json& transaction);
+// Replaces the product's earlier opening-stock journal; does nothing for a zero quantity or
+// cost (the earlier journal then stays).
+void postOpeningStock(Ports& ports, const Json& openingStock);
+
+}  // namespace tallyhall

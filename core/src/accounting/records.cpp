@@ -1,0 +1,195 @@
+#include "accounting/records.h"
+
+namespace tallyhall {
+namespace {
+
+std::string text(const Json& json, const char* name) {
+  const auto found = json.find(name);
+  return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::optional<std::string> optionalText(const Json& json, const char* name) {
+  const auto found = json.find(name);
+  if (found == json.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+double number(const Json& json, const char* name) {
+  const auto found = json.find(name);
+  return found != json.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
+bool flag(const Json& json, const char* name) {
+  const auto found = json.find(name);
+  return found != json.end() && found->is_boolean() && found->get<bool>();
+}
+
+// Anything but "credit" is read as a debit, the side a new row starts on.
+Side side(const Json& json, const char* name) {
+  return text(json, name) == "credit" ? Side::Credit : Side::Debit;
+}
+
+template <typename T, typename Read>
+std::vector<T> readArray(const Json& json, Read read) {
+  std::vector<T> out;
+  if (!json.is_array()) return out;
+  out.reserve(json.size());
+  for (const Json& item : json) {
+    if (item.is_object()) out.push_back(read(item));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view sideName(Side side) { return side == Side::Debit ? "debit" : "credit"; }
+
+const std::vector<VoucherTypeInfo>& voucherTypes() {
+  static const std::vector<VoucherTypeInfo> types = {
+      {"sales", "SAL", "Sales", "Cr Sales / Dr Cash, Bank or Debtor"},
+      {"purchase", "PUR", "Purchase", "Dr Purchase / Cr Cash, Bank or Creditor"},
+      {"receipt", "RCT", "Receipt", "Money in: Dr Cash/Bank / Cr Debtor or Income"},
+      {"payment", "PMT", "Payment", "Money out: Cr Cash/Bank / Dr Creditor or Expense"},
+      {"sales_return", "SRT", "Sales Return", "Goods returned: Dr Sales Return / Cr Debtor or Cash"},
+      {"customer_return", "CRT", "Customer Return", "Refund: Dr Sales Return / Cr Cash/Bank"},
+      {"journal", "JRN", "Journal", "Free-form double entry"},
+      {"contra", "CTR", "Contra", "Cash ↔ Bank only"},
+  };
+  return types;
+}
+
+const VoucherTypeInfo* findVoucherType(std::string_view type) {
+  for (const VoucherTypeInfo& info : voucherTypes()) {
+    if (info.type == type) return &info;
+  }
+  return nullptr;
+}
+
+Group groupFromJson(const Json& json) {
+  return Group{text(json, "id"),         text(json, "name"),       optionalText(json, "parent_id"),
+               text(json, "nature"),     flag(json, "is_pl"),      flag(json, "is_default"),
+               text(json, "notes"),      text(json, "created_at")};
+}
+
+Ledger ledgerFromJson(const Json& json) {
+  return Ledger{text(json, "id"),
+                text(json, "name"),
+                text(json, "group_id"),
+                number(json, "opening_balance"),
+                side(json, "opening_type"),
+                flag(json, "is_default"),
+                text(json, "party_phone"),
+                text(json, "party_address"),
+                text(json, "notes"),
+                text(json, "created_at")};
+}
+
+VoucherEntry entryFromJson(const Json& json) {
+  return VoucherEntry{text(json, "ledger_id"), number(json, "amount"), side(json, "type")};
+}
+
+std::vector<VoucherEntry> entriesFromJson(const Json& json) {
+  return readArray<VoucherEntry>(json, entryFromJson);
+}
+
+Voucher voucherFromJson(const Json& json) {
+  Voucher voucher;
+  voucher.id = text(json, "id");
+  voucher.type = text(json, "type");
+  voucher.number = text(json, "number");
+  voucher.date = text(json, "date");
+  voucher.narration = text(json, "narration");
+  if (const auto found = json.find("entries"); found != json.end()) {
+    voucher.entries = entriesFromJson(*found);
+  }
+  voucher.party_ledger_id = optionalText(json, "party_ledger_id");
+  voucher.source = text(json, "source");
+  voucher.source_ref = optionalText(json, "source_ref");
+  voucher.created_at = text(json, "created_at");
+  return voucher;
+}
+
+FinancialYearClosure closureFromJson(const Json& json) {
+  return FinancialYearClosure{text(json, "from"), text(json, "to"), text(json, "closed_at"),
+                              number(json, "net_profit"), optionalText(json, "closing_voucher_id")};
+}
+
+AccountingSettings settingsFromJson(const Json& json) {
+  AccountingSettings settings;
+  if (!json.is_object()) return settings;
+  settings.fy_start_month = static_cast<int>(number(json, "fy_start_month"));
+  settings.fy_start_day = static_cast<int>(number(json, "fy_start_day"));
+  if (const auto serials = json.find("last_serials");
+      serials != json.end() && serials->is_object()) {
+    for (const auto& [type, value] : serials->items()) {
+      settings.last_serials[type] = value.is_number() ? value.get<long long>() : 0;
+    }
+  }
+  settings.current_fy_start = optionalText(json, "current_fy_start");
+  if (const auto history = json.find("fy_history"); history != json.end()) {
+    settings.fy_history = readArray<FinancialYearClosure>(*history, closureFromJson);
+  }
+  return settings;
+}
+
+Json toJson(const Group& group) {
+  return Json{{"id", group.id},
+              {"name", group.name},
+              {"parent_id", group.parent_id ? Json(*group.parent_id) : Json(nullptr)},
+              {"nature", group.nature},
+              {"is_pl", group.is_pl},
+              {"is_default", group.is_default},
+              {"notes", group.notes},
+              {"created_at", group.created_at}};
+}
+
+Json toJson(const Ledger& ledger) {
+  return Json{{"id", ledger.id},
+              {"name", ledger.name},
+              {"group_id", ledger.group_id},
+              {"opening_balance", ledger.opening_balance},
+              {"opening_type", sideName(ledger.opening_type)},
+              {"is_default", ledger.is_default},
+              {"party_phone", ledger.party_phone},
+              {"party_address", ledger.party_address},
+              {"notes", ledger.notes},
+              {"created_at", ledger.created_at}};
+}
+
+Json toJson(const VoucherEntry& entry) {
+  return Json{{"ledger_id", entry.ledger_id}, {"amount", entry.amount}, {"type", sideName(entry.type)}};
+}
+
+Json entriesToJson(const std::vector<VoucherEntry>& entries) {
+  Json out = Json::array();
+  for (const VoucherEntry& entry : entries) out.push_back(toJson(entry));
+  return out;
+}
+
+Json toJson(const Voucher& voucher) {
+  Json json{{"id", voucher.id},         {"type", voucher.type},
+            {"number", voucher.number}, {"date", voucher.date},
+            {"narration", voucher.narration}, {"entries", entriesToJson(voucher.entries)}};
+  if (voucher.party_ledger_id) json["party_ledger_id"] = *voucher.party_ledger_id;
+  json["source"] = voucher.source;
+  if (voucher.source_ref) json["source_ref"] = *voucher.source_ref;
+  json["created_at"] = voucher.created_at;
+  return json;
+}
+
+Json toJson(const FinancialYearClosure& closure) {
+  Json json{{"from", closure.from},
+            {"to", closure.to},
+            {"closed_at", closure.closed_at},
+            {"net_profit", closure.net_profit}};
+  if (closure.closing_voucher_id) json["closing_voucher_id"] = *closure.closing_voucher_id;
+  return json;
+}
+
+Books booksFromJson(const Json& groups, const Json& ledgers, const Json& vouchers,
+                    const Json& mergedSettings) {
+  return Books{readArray<Group>(groups, groupFromJson), readArray<Ledger>(ledgers, ledgerFromJson),
+               readArray<Voucher>(vouchers, voucherFromJson), settingsFromJson(mergedSettings)};
+}
+
+}  // namespace tallyhall

@@ -1,0 +1,314 @@
+#include "accounting/statements.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "accounting/chart.h"
+#include "numeric/rounding.h"
+
+namespace tallyhall {
+namespace {
+
+using Index = std::unordered_map<std::string_view, std::size_t>;
+
+template <typename Records>
+Index indexById(const Records& records) {
+  Index index;
+  index.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) index.emplace(records[i].id, i);
+  return index;
+}
+
+bool debitNature(const std::string& nature) { return nature == "asset" || nature == "expense"; }
+
+double sumOfSubtotals(const std::vector<StatementSection>& sections) {
+  double total = 0;
+  for (const StatementSection& section : sections) total += section.subtotal;
+  return round2(total);
+}
+
+// Groups whose chain of ancestors (themselves included) reaches one of `roots`. The walk
+// stops at a missing parent, and after as many steps as there are groups so that a parent
+// cycle written by hand cannot hang the statements.
+std::unordered_set<std::string> groupsUnder(const Books& books, std::initializer_list<std::string_view> roots) {
+  const Index byId = indexById(books.groups);
+  std::unordered_set<std::string> found;
+  for (const Group& group : books.groups) {
+    const Group* current = &group;
+    for (std::size_t step = 0; current != nullptr && step <= books.groups.size(); ++step) {
+      if (std::find(roots.begin(), roots.end(), current->id) != roots.end()) {
+        found.insert(group.id);
+        break;
+      }
+      if (!current->parent_id) break;
+      const auto parent = byId.find(*current->parent_id);
+      current = parent == byId.end() ? nullptr : &books.groups[parent->second];
+    }
+  }
+  return found;
+}
+
+Json sectionsJson(const std::vector<StatementSection>& sections) {
+  Json out = Json::array();
+  for (const StatementSection& section : sections) out.push_back(toJson(section));
+  return out;
+}
+
+bool mentionsLedger(const Voucher& voucher, const std::string& ledgerId) {
+  return std::any_of(voucher.entries.begin(), voucher.entries.end(),
+                     [&](const VoucherEntry& e) { return e.ledger_id == ledgerId; });
+}
+
+}  // namespace
+
+std::vector<LedgerBalance> ledgerBalances(const Books& books, const PeriodRange& range) {
+  const Index groupIndex = indexById(books.groups);
+  struct Totals {
+    double debit = 0;
+    double credit = 0;
+  };
+  std::vector<Totals> totals(books.ledgers.size());
+  std::vector<const Group*> groupOf(books.ledgers.size(), nullptr);
+  Index ledgerIndex;
+  ledgerIndex.reserve(books.ledgers.size());
+  for (std::size_t i = 0; i < books.ledgers.size(); ++i) {
+    const Ledger& ledger = books.ledgers[i];
+    const auto group = groupIndex.find(ledger.group_id);
+    if (group == groupIndex.end()) continue;
+    groupOf[i] = &books.groups[group->second];
+    ledgerIndex.emplace(ledger.id, i);
+    (ledger.opening_type == Side::Debit ? totals[i].debit : totals[i].credit) += ledger.opening_balance;
+  }
+  for (const Voucher& voucher : books.vouchers) {
+    if (!range.contains(voucher.date)) continue;
+    for (const VoucherEntry& entry : voucher.entries) {
+      const auto found = ledgerIndex.find(entry.ledger_id);
+      if (found == ledgerIndex.end()) continue;
+      (entry.type == Side::Debit ? totals[found->second].debit : totals[found->second].credit) += entry.amount;
+    }
+  }
+  std::vector<LedgerBalance> balances;
+  balances.reserve(books.ledgers.size());
+  for (std::size_t i = 0; i < books.ledgers.size(); ++i) {
+    if (groupOf[i] == nullptr) continue;
+    const Ledger& ledger = books.ledgers[i];
+    balances.push_back(LedgerBalance{ledger.id, ledger.name, groupOf[i]->id, groupOf[i]->name,
+                                     groupOf[i]->nature, round2(totals[i].debit),
+                                     round2(totals[i].credit),
+                                     round2(totals[i].debit - totals[i].credit)});
+  }
+  return balances;
+}
+
+double natureAmount(const LedgerBalance& balance) {
+  return debitNature(balance.nature) ? balance.debit - balance.credit : balance.credit - balance.debit;
+}
+
+TrialBalance trialBalance(const Books& books, const PeriodRange& range) {
+  TrialBalance trial;
+  double debitSum = 0;
+  double creditSum = 0;
+  for (const LedgerBalance& balance : ledgerBalances(books, range)) {
+    if (balance.debit == 0 && balance.credit == 0) continue;
+    TrialBalanceRow row{balance.ledger_id, balance.ledger_name, balance.group_name, balance.debit,
+                        balance.credit,    balance.net > 0 ? balance.net : 0,
+                        balance.net < 0 ? -balance.net : 0};
+    debitSum += row.net_debit;
+    creditSum += row.net_credit;
+    trial.rows.push_back(std::move(row));
+  }
+  trial.debit_total = round2(debitSum);
+  trial.credit_total = round2(creditSum);
+  return trial;
+}
+
+std::vector<StatementSection> buildSections(const std::vector<LedgerBalance>& balances,
+                                            const std::string& nature, const std::vector<bool>& keep) {
+  std::vector<StatementSection> sections;
+  std::unordered_map<std::string_view, std::size_t> sectionOf;
+  for (std::size_t i = 0; i < balances.size(); ++i) {
+    const LedgerBalance& balance = balances[i];
+    if (balance.nature != nature || (!keep.empty() && !keep[i])) continue;
+    const double amount = round2(natureAmount(balance));
+    if (amount == 0) continue;
+    auto [slot, created] = sectionOf.emplace(balance.group_id, sections.size());
+    if (created) sections.push_back(StatementSection{balance.group_id, balance.group_name, {}, 0});
+    StatementSection& section = sections[slot->second];
+    section.ledgers.push_back(StatementLine{balance.ledger_id, balance.ledger_name, amount});
+    section.subtotal = round2(section.subtotal + amount);
+  }
+  std::stable_sort(sections.begin(), sections.end(),
+                   [](const StatementSection& a, const StatementSection& b) { return a.subtotal > b.subtotal; });
+  return sections;
+}
+
+ProfitAndLoss profitAndLoss(const Books& books, const PeriodRange& range) {
+  const std::vector<LedgerBalance> balances = ledgerBalances(books, range);
+  ProfitAndLoss statement;
+  statement.income = buildSections(balances, "income");
+  statement.expense = buildSections(balances, "expense");
+  statement.income_total = sumOfSubtotals(statement.income);
+  statement.expense_total = sumOfSubtotals(statement.expense);
+  statement.net_profit = round2(statement.income_total - statement.expense_total);
+  return statement;
+}
+
+TradingAccount tradingAccount(const Books& books, const PeriodRange& range) {
+  const auto revenueGroups =
+      groupsUnder(books, {DEFAULT_GROUP_IDS::sales_accounts, DEFAULT_GROUP_IDS::direct_income});
+  const auto costGroups =
+      groupsUnder(books, {DEFAULT_GROUP_IDS::purchase_accounts, DEFAULT_GROUP_IDS::direct_expenses});
+  const std::vector<LedgerBalance> balances = ledgerBalances(books, range);
+  std::vector<bool> revenue(balances.size());
+  std::vector<bool> cost(balances.size());
+  for (std::size_t i = 0; i < balances.size(); ++i) {
+    revenue[i] = revenueGroups.count(balances[i].group_id) > 0;
+    cost[i] = costGroups.count(balances[i].group_id) > 0;
+  }
+  TradingAccount statement;
+  statement.income = buildSections(balances, "income", revenue);
+  statement.expense = buildSections(balances, "expense", cost);
+  statement.income_total = sumOfSubtotals(statement.income);
+  statement.expense_total = sumOfSubtotals(statement.expense);
+  statement.gross_profit = round2(statement.income_total - statement.expense_total);
+  return statement;
+}
+
+BalanceSheet balanceSheet(const Books& books, const std::optional<std::string>& asOf) {
+  const PeriodRange range{std::nullopt, asOf};
+  const std::vector<LedgerBalance> balances = ledgerBalances(books, range);
+  BalanceSheet sheet;
+  sheet.assets = buildSections(balances, "asset");
+  sheet.liabilities = buildSections(balances, "liability");
+  sheet.equity = buildSections(balances, "equity");
+  sheet.asset_total = sumOfSubtotals(sheet.assets);
+  sheet.liability_total = sumOfSubtotals(sheet.liabilities);
+  sheet.equity_total = sumOfSubtotals(sheet.equity);
+  sheet.retained_pl = profitAndLoss(books, range).net_profit;
+  sheet.total_left = sheet.asset_total;
+  sheet.total_right = round2(sheet.liability_total + sheet.equity_total + sheet.retained_pl);
+  return sheet;
+}
+
+std::vector<Voucher> dayBook(const Books& books, const PeriodRange& range) {
+  std::vector<Voucher> selected;
+  for (const Voucher& voucher : books.vouchers) {
+    if (range.contains(voucher.date)) selected.push_back(voucher);
+  }
+  std::stable_sort(selected.begin(), selected.end(), [](const Voucher& a, const Voucher& b) {
+    if (a.date != b.date) return a.date > b.date;
+    return a.created_at > b.created_at;
+  });
+  return selected;
+}
+
+std::optional<LedgerStatement> ledgerStatement(const Books& books, const std::string& ledgerId,
+                                               const PeriodRange& range) {
+  const auto ledger = std::find_if(books.ledgers.begin(), books.ledgers.end(),
+                                   [&](const Ledger& l) { return l.id == ledgerId; });
+  if (ledger == books.ledgers.end()) return std::nullopt;
+  const auto group = std::find_if(books.groups.begin(), books.groups.end(),
+                                  [&](const Group& g) { return g.id == ledger->group_id; });
+  if (group == books.groups.end()) return std::nullopt;
+
+  LedgerStatement statement;
+  statement.ledger = *ledger;
+  statement.group = *group;
+  (ledger->opening_type == Side::Debit ? statement.opening_debit : statement.opening_credit) =
+      ledger->opening_balance;
+
+  std::vector<const Voucher*> selected;
+  for (const Voucher& voucher : books.vouchers) {
+    if (range.contains(voucher.date) && mentionsLedger(voucher, ledgerId)) selected.push_back(&voucher);
+  }
+  std::stable_sort(selected.begin(), selected.end(), [](const Voucher* a, const Voucher* b) {
+    if (a->date != b->date) return a->date < b->date;
+    return a->created_at < b->created_at;
+  });
+
+  double running = statement.opening_debit - statement.opening_credit;
+  statement.total_debit = statement.opening_debit;
+  statement.total_credit = statement.opening_credit;
+  for (const Voucher* voucher : selected) {
+    LedgerStatementRow row{voucher->id, voucher->number, voucher->type, voucher->date, voucher->narration};
+    for (const VoucherEntry& entry : voucher->entries) {
+      if (entry.ledger_id != ledgerId) continue;
+      (entry.type == Side::Debit ? row.debit : row.credit) += entry.amount;
+    }
+    running = running + row.debit - row.credit;
+    row.running_balance = running;
+    statement.total_debit += row.debit;
+    statement.total_credit += row.credit;
+    statement.rows.push_back(std::move(row));
+  }
+  const double closing = statement.total_debit - statement.total_credit;
+  statement.closing_debit = closing > 0 ? closing : 0;
+  statement.closing_credit = closing < 0 ? -closing : 0;
+  return statement;
+}
+
+Json toJson(const LedgerBalance& b) {
+  return Json{{"ledger_id", b.ledger_id}, {"ledger_name", b.ledger_name}, {"group_id", b.group_id},
+              {"group_name", b.group_name}, {"nature", b.nature}, {"debit", b.debit},
+              {"credit", b.credit}, {"net", b.net}};
+}
+
+Json toJson(const TrialBalance& trial) {
+  Json rows = Json::array();
+  for (const TrialBalanceRow& r : trial.rows) {
+    rows.push_back(Json{{"ledger_id", r.ledger_id}, {"ledger_name", r.ledger_name},
+                        {"group_name", r.group_name}, {"debit_total", r.debit_total},
+                        {"credit_total", r.credit_total}, {"net_debit", r.net_debit},
+                        {"net_credit", r.net_credit}});
+  }
+  return Json{{"rows", rows}, {"debit_total", trial.debit_total}, {"credit_total", trial.credit_total}};
+}
+
+Json toJson(const StatementSection& section) {
+  Json ledgers = Json::array();
+  for (const StatementLine& line : section.ledgers) {
+    ledgers.push_back(Json{{"id", line.id}, {"name", line.name}, {"amount", line.amount}});
+  }
+  return Json{{"group_id", section.group_id}, {"group_name", section.group_name},
+              {"ledgers", ledgers}, {"subtotal", section.subtotal}};
+}
+
+Json toJson(const ProfitAndLoss& s) {
+  return Json{{"income", sectionsJson(s.income)}, {"expense", sectionsJson(s.expense)},
+              {"income_total", s.income_total}, {"expense_total", s.expense_total},
+              {"net_profit", s.net_profit}};
+}
+
+Json toJson(const TradingAccount& s) {
+  return Json{{"income", sectionsJson(s.income)}, {"expense", sectionsJson(s.expense)},
+              {"income_total", s.income_total}, {"expense_total", s.expense_total},
+              {"gross_profit", s.gross_profit}};
+}
+
+Json toJson(const BalanceSheet& s) {
+  return Json{{"assets", sectionsJson(s.assets)},     {"liabilities", sectionsJson(s.liabilities)},
+              {"equity", sectionsJson(s.equity)},     {"asset_total", s.asset_total},
+              {"liability_total", s.liability_total}, {"equity_total", s.equity_total},
+              {"retained_pl", s.retained_pl},         {"total_left", s.total_left},
+              {"total_right", s.total_right}};
+}
+
+Json toJson(const LedgerStatementRow& r) {
+  return Json{{"voucher_id", r.voucher_id}, {"voucher_number", r.voucher_number},
+              {"voucher_type", r.voucher_type}, {"date", r.date},
+              {"narration", r.narration}, {"debit", r.debit}, {"credit", r.credit},
+              {"running_balance", r.running_balance}};
+}
+
+Json toJson(const LedgerStatement& s) {
+  Json rows = Json::array();
+  for (const LedgerStatementRow& row : s.rows) rows.push_back(toJson(row));
+  return Json{{"ledger", toJson(s.ledger)},   {"group", toJson(s.group)},
+              {"opening_debit", s.opening_debit}, {"opening_credit", s.opening_credit},
+              {"rows", rows},                 {"total_debit", s.total_debit},
+              {"total_credit", s.total_credit}, {"closing_debit", s.closing_debit},
+              {"closing_credit", s.closing_credit}};
+}
+
+}  // namespace tallyhall
