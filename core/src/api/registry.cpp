@@ -12,6 +12,7 @@ void append(std::vector<Operation>& all, std::vector<Operation> more) {
 std::vector<Operation> allOperations() {
   std::vector<Operation> all;
   append(all, coreOperations());
+  append(all, filesOperations());
   append(all, accountingOperations());
   return all;
 }

@@ -8,6 +8,7 @@ namespace tallyhall {
 
 // Each area of the core publishes its operations from its own *_operations.cpp.
 std::vector<Operation> coreOperations();
+std::vector<Operation> filesOperations();
 std::vector<Operation> accountingOperations();
 
 std::vector<Operation> allOperations();

@@ -1,0 +1,20 @@
+#include "files/cell.h"
+
+#include <cmath>
+
+#include "numeric/number_text.h"
+
+namespace tallyhall {
+
+std::string cellText(const Cell& cell) {
+  if (const auto* text = std::get_if<std::string>(&cell)) return *text;
+  if (const auto* flag = std::get_if<bool>(&cell)) return *flag ? "true" : "false";
+  if (const auto* number = std::get_if<double>(&cell)) {
+    if (std::isnan(*number)) return "NaN";
+    if (std::isinf(*number)) return *number > 0 ? "Infinity" : "-Infinity";
+    return formatNumber(*number);
+  }
+  return {};
+}
+
+}  // namespace tallyhall

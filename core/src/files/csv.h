@@ -1,0 +1,24 @@
+#pragma once
+
+// CSV as the exports write it:
+//   ﻿Name,Amount\r\nTea,12.5\r\n"A, B",\r\n"say ""hi""",true
+// A leading U+FEFF so spreadsheet programs read UTF-8; cells joined by ",", rows by CR LF,
+// no line break after the last row; a cell with a double quote, comma, CR or LF is quoted
+// with its inner double quotes doubled; every other cell is written bare.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/cell.h"
+#include "files/generated_file.h"
+
+namespace tallyhall {
+
+inline constexpr std::string_view kCsvMediaType = "text/csv;charset=utf-8";
+
+std::string csvText(const std::vector<Row>& rows);
+
+GeneratedFile csvFile(std::string fileName, const std::vector<Row>& rows);
+
+}  // namespace tallyhall

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "files/csv.h"
+
+namespace tallyhall {
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+TEST(Csv, QuotesOnlyCellsThatNeedIt) {
+  const std::pair<Cell, std::string> cases[] = {
+      {std::string("A, B"), "\"A, B\""},
+      {std::string("line\nbreak"), "\"line\nbreak\""},
+      {std::string("carriage\rreturn"), "\"carriage\rreturn\""},
+      {std::string("say \"hi\""), "\"say \"\"hi\"\"\""},
+      {std::string("\""), "\"\"\"\""},
+      {std::string("Dr"), "Dr"},
+      {std::string("  indented; semi"), "  indented; semi"},
+      {std::string("₹ Café"), "₹ Café"},
+      {12.5, "12.5"},
+      {100.0, "100"},
+      {-0.1 - 0.2, "-0.30000000000000004"},
+      {1e-7, "1e-7"},
+      {1e21, "1e+21"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {true, "true"},
+      {false, "false"},
+      {std::monostate{}, ""},
+      {std::string(), ""},
+  };
+  for (const auto& [cell, expected] : cases) {
+    EXPECT_EQ(csvText({{cell}}), kBom + expected) << expected;
+  }
+}
+
+TEST(Csv, JoinsCellsWithCommasAndRowsWithCrLfWithoutATrailingBreak) {
+  const std::vector<Row> rows = {
+      {std::string("Ledger"), std::string("Side"), std::string("Amount")},
+      {std::string("Cash A/c"), std::string("Dr"), 12.5},
+      {std::string("Sales, Local"), std::monostate{}, 1200.0},
+      {},
+      {std::string("only")},
+  };
+  EXPECT_EQ(csvText(rows), kBom +
+                               "Ledger,Side,Amount\r\n"
+                               "Cash A/c,Dr,12.5\r\n"
+                               "\"Sales, Local\",,1200\r\n"
+                               "\r\n"
+                               "only");
+  EXPECT_EQ(csvText({}), kBom);
+}
+
+TEST(Csv, FileCarriesNameAndUtf8MediaType) {
+  const GeneratedFile file = csvFile("vouchers-2025-03-31.csv", {{std::string("x")}});
+  EXPECT_EQ(file.fileName, "vouchers-2025-03-31.csv");
+  EXPECT_EQ(file.mediaType, "text/csv;charset=utf-8");
+  EXPECT_EQ(file.bytes, kBom + "x");
+}
+
+}  // namespace
+}  // namespace tallyhall

@@ -1,0 +1,42 @@
+#pragma once
+
+// Running the real readers (openpyxl, qpdf, pdftotext) over files the writers produce.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tallyhall::testing {
+
+struct CommandResult {
+  int exitCode;
+  std::string output;  // stdout and stderr together
+};
+
+inline CommandResult runCommand(const std::string& command) {
+  CommandResult result{-1, {}};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// A path under the build's scratch folder, with the folder created.
+inline std::string scratchPath(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(TH_TEST_TMP) / "files";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+inline std::string writeScratchFile(const std::string& name, const std::string& bytes) {
+  const std::string path = scratchPath(name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+}  // namespace tallyhall::testing
