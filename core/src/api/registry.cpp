@@ -14,6 +14,7 @@ std::vector<Operation> allOperations() {
   append(all, coreOperations());
   append(all, filesOperations());
   append(all, accountingOperations());
+  append(all, storeOperations());
   return all;
 }
 

@@ -10,6 +10,7 @@ namespace tallyhall {
 std::vector<Operation> coreOperations();
 std::vector<Operation> filesOperations();
 std::vector<Operation> accountingOperations();
+std::vector<Operation> storeOperations();
 
 std::vector<Operation> allOperations();
 

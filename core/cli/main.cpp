@@ -1,0 +1,180 @@
+// tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION [JSON]
+// tallyhall --data-dir DIR dump
+// tallyhall ops
+//
+// Runs core operations against a data directory's data file the way the pages do against
+// the web view's storage. Exit status 0 on success, 2 with one line on standard error for
+// anything else. The data file is replaced (atomically) only when the storage changed.
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/invoke.h"
+#include "data_file.h"
+#include "native_ports.h"
+#include "records/moments.h"
+#include "store/device_key.h"
+#include "store/persist_snapshot.h"
+#include "store/secure_store.h"
+
+namespace tallyhall {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION "
+    "[JSON] | tallyhall --data-dir DIR dump | tallyhall ops";
+
+struct Failure {
+  std::string message;
+};
+
+struct CommandLine {
+  std::optional<std::string> dataDir;
+  std::optional<double> nowMs;
+  std::optional<int> offsetMinutes;
+  std::vector<std::string> command;  // "call" OPERATION [JSON], "dump" or "ops"
+};
+
+std::optional<int> parseOffset(const std::string& text) {
+  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return std::nullopt;
+  for (const int i : {1, 2, 4, 5}) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  }
+  const int hours = (text[1] - '0') * 10 + (text[2] - '0');
+  const int minutes = (text[4] - '0') * 10 + (text[5] - '0');
+  if (hours > 14 || minutes > 59) return std::nullopt;
+  return (text[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  std::size_t i = 0;
+  const auto value = [&](const std::string& option) {
+    if (i + 1 >= args.size()) throw Failure{option + " needs a value"};
+    return args[++i];
+  };
+  for (; i < args.size() && args[i].starts_with("--"); ++i) {
+    const std::string& option = args[i];
+    if (option == "--data-dir") {
+      line.dataDir = value(option);
+    } else if (option == "--now") {
+      const std::string text = value(option);
+      line.nowMs = parseIsoTimestamp(text);
+      if (!line.nowMs) throw Failure{"--now is not an ISO-8601 moment: " + text};
+    } else if (option == "--utc-offset") {
+      const std::string text = value(option);
+      line.offsetMinutes = parseOffset(text);
+      if (!line.offsetMinutes) throw Failure{"--utc-offset is not of the form +HH:MM: " + text};
+    } else {
+      throw Failure{"unknown option " + option};
+    }
+  }
+  line.command.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  return line;
+}
+
+void listOperations() {
+  for (const Operation& operation : operations()) {
+    std::cout << operation.name;
+    for (const std::string& parameter : operation.parameters) std::cout << ' ' << parameter;
+    std::cout << '\n';
+  }
+}
+
+// The data directory's storage, with the device key taken from the storage itself or else
+// from the device-identifier file, as the desktop host provides it.
+void openDataDirectory(const std::filesystem::path& directory, NativeEnvironment& env) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    throw Failure{"data directory does not exist: " + directory.string()};
+  }
+  if (const auto problem = loadDataFile(directory, env.storage)) throw Failure{*problem};
+  const std::optional<std::string> stored = env.storage.get(kDeviceKey);
+  if (stored && !unscrambleDeviceId(*stored).empty()) return;
+  if (const auto fileId = readWholeFile(directory / kDeviceIdFileName)) {
+    const std::size_t first = fileId->find_first_not_of(" \t\r\n");
+    if (first != std::string::npos) {
+      const std::size_t last = fileId->find_last_not_of(" \t\r\n");
+      env.storage.set(kDeviceKey, scrambleDeviceId(fileId->substr(first, last - first + 1)));
+    }
+  }
+}
+
+void dump(NativeEnvironment& env) {
+  Ports ports = env.ports();
+  Json all = Json::object();
+  for (const std::string& key : env.storage.keys()) {
+    const std::string raw = env.storage.get(key).value_or("");
+    all[key] = decryptValue(ports, raw).value_or(raw);
+  }
+  std::cout << toJsonText(all) << '\n';
+}
+
+int call(const std::filesystem::path& directory, NativeEnvironment& env,
+         const std::string& operation, const std::string& arguments) {
+  Ports ports = env.ports();
+  const std::string before = buildPersistSnapshot(env.storage);
+  const std::string result = invoke(ports, operation, arguments);
+  const std::optional<Json> parsed = parseJson(result);
+  if (parsed && parsed->is_object() && parsed->contains("error") && parsed->size() == 1) {
+    throw Failure{(*parsed)["error"].get<std::string>()};
+  }
+  const std::string after = buildPersistSnapshot(env.storage);
+  if (after != before) {
+    if (const auto problem = writeFileAtomically(directory / kDataFileName, after)) {
+      throw Failure{*problem};
+    }
+  }
+  std::cout << result << '\n';
+  return 0;
+}
+
+int run(const std::vector<std::string>& args) {
+  const CommandLine line = parseCommandLine(args);
+  if (line.command.size() == 1 && line.command[0] == "ops") {
+    listOperations();
+    return 0;
+  }
+  const bool isCall = !line.command.empty() && line.command[0] == "call" &&
+                      (line.command.size() == 2 || line.command.size() == 3);
+  const bool isDump = line.command.size() == 1 && line.command[0] == "dump";
+  if (!isCall && !isDump) throw Failure{kUsage};
+  if (!line.dataDir) throw Failure{"--data-dir is required"};
+  if (isCall) {
+    const std::string& operation = line.command[1];
+    bool known = false;
+    for (const Operation& op : operations()) known = known || op.name == operation;
+    if (!known) throw Failure{"unknown operation '" + operation + "'"};
+    if (line.command.size() == 3 && !parseJson(line.command[2])) {
+      throw Failure{"arguments are not valid JSON"};
+    }
+  }
+  NativeEnvironment env;
+  env.clock = NativeClock(line.nowMs, line.offsetMinutes);
+  openDataDirectory(*line.dataDir, env);
+  if (isDump) {
+    dump(env);
+    return 0;
+  }
+  return call(*line.dataDir, env, line.command[1], line.command.size() == 3 ? line.command[2] : "{}");
+}
+
+}  // namespace
+}  // namespace tallyhall
+
+int main(int argc, char** argv) {
+  try {
+    return tallyhall::run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const tallyhall::Failure& failure) {
+    std::cerr << "tallyhall: " << failure.message << '\n';
+  } catch (const std::exception& e) {
+    std::cerr << "tallyhall: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "tallyhall: unexpected failure\n";
+  }
+  return 2;
+}

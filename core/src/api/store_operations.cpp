@@ -1,0 +1,216 @@
+// The main store's operations at the JSON boundary.
+//
+// Writing operations report a write the storage refused (full, or broken) with the member
+// "storeFailure": "quota" or "failed" added to their result: a returned record carries it
+// beside its own members, an operation without a result returns {} when stored and
+// {"storeFailure": ...} when not. A caller that sees it must not report the data as saved.
+//
+// Besides the store's records, the pages' device step and persistence mirror call:
+//   scrambleDeviceId {text}, unscrambleDeviceId {text}
+//   resolveDeviceId {hostDeviceId?}     -> the identifier in force (host's wins, else stored,
+//                                          else a new random one), stored scrambled
+//   buildPersistSnapshot {}             -> the snapshot text of the storage's "tl" keys
+//   needsRestoreFromPersisted {}        -> true while the storage holds no mirrored key
+//   restoreFromPersisted {snapshot}     -> refills an empty storage from a snapshot text;
+//                                          true when anything was written
+
+#include "api/arguments.h"
+#include "api/registry.h"
+#include "records/moments.h"
+#include "store/admin_access.h"
+#include "store/catalogue_store.h"
+#include "store/device_key.h"
+#include "store/local_backups.h"
+#include "store/numbering.h"
+#include "store/persist_snapshot.h"
+#include "store/sales_store.h"
+#include "store/settings_store.h"
+
+namespace tallyhall {
+namespace {
+
+Json withStatus(Json result, WriteStatus status) {
+  if (status == WriteStatus::Ok) return result;
+  if (!result.is_object()) result = Json::object();
+  result["storeFailure"] = status == WriteStatus::QuotaExceeded ? "quota" : "failed";
+  return result;
+}
+
+Json statusOnly(WriteStatus status) { return withStatus(Json::object(), status); }
+
+template <typename T>
+Json saved(const Saved<T>& result) {
+  return withStatus(Json(result.value), result.status);
+}
+
+void appendCatalogueOperations(Catalogue which, std::vector<Operation>& out) {
+  const bool products = which == Catalogue::Products;
+  const std::string noun = products ? "Product" : "Service";
+  out.push_back({products ? "getProducts" : "getServices", {},
+                 [which](const Json&, Ports& p) { return getCatalogue(p, which); }});
+  out.push_back({products ? "saveProducts" : "saveServices", {"array"},
+                 [which](const Json& a, Ports& p) {
+                   return statusOnly(saveCatalogue(p, which, requireArray(a, "array")));
+                 }});
+  out.push_back({"add" + noun, {"fields"}, [which](const Json& a, Ports& p) {
+                   return saved(addCatalogueItem(p, which, requireObject(a, "fields")));
+                 }});
+  out.push_back({"update" + noun, {"id", "fields"}, [which](const Json& a, Ports& p) {
+                   return statusOnly(updateCatalogueItem(p, which, requireString(a, "id"),
+                                                         requireObject(a, "fields")));
+                 }});
+  out.push_back({"delete" + noun, {"id"}, [which](const Json& a, Ports& p) {
+                   return statusOnly(deleteCatalogueItem(p, which, requireString(a, "id")));
+                 }});
+}
+
+std::vector<StockLine> stockLines(const Json& lines) {
+  std::vector<StockLine> out;
+  for (const Json& line : lines) {
+    if (!line.is_object()) throw ArgumentError("argument 'lines' must hold objects");
+    out.push_back({requireString(line, "id"), requireNumber(line, "quantity")});
+  }
+  return out;
+}
+
+LocalDateTime calendarDate(const std::string& text) {
+  const std::optional<double> ms = text.size() == 10 ? parseIsoTimestamp(text) : std::nullopt;
+  if (!ms) throw ArgumentError("argument 'date' must be a date YYYY-MM-DD");
+  return dateTimeAt(*ms, 0);
+}
+
+std::vector<Operation> operationsOfTheStore() {
+  std::vector<Operation> ops = {
+      {"getAppSettings", {}, [](const Json&, Ports& p) { return getAppSettings(p); }},
+      {"saveAppSettings", {"fields"},
+       [](const Json& a, Ports& p) { return saved(saveAppSettings(p, requireObject(a, "fields"))); }},
+      {"getReceiptConfig", {}, [](const Json&, Ports& p) { return getReceiptConfig(p); }},
+      {"saveReceiptConfig", {"fields"},
+       [](const Json& a, Ports& p) {
+         return saved(saveReceiptConfig(p, requireObject(a, "fields")));
+       }},
+      {"getInvoiceConfig", {}, [](const Json&, Ports& p) { return getInvoiceConfig(p); }},
+      {"saveInvoiceConfig", {"fields"},
+       [](const Json& a, Ports& p) {
+         return saved(saveInvoiceConfig(p, requireObject(a, "fields")));
+       }},
+      {"getTaxSettings", {}, [](const Json&, Ports& p) { return getTaxSettings(p); }},
+  };
+  appendCatalogueOperations(Catalogue::Products, ops);
+  appendCatalogueOperations(Catalogue::Services, ops);
+  std::vector<Operation> rest = {
+      {"adjustProductStock", {"id", "quantity"},
+       [](const Json& a, Ports& p) {
+         const auto result =
+             adjustProductStock(p, requireString(a, "id"), requireNumber(a, "quantity"));
+         return withStatus(result.value ? *result.value : Json(nullptr), result.status);
+       }},
+      {"deductStock", {"lines"},
+       [](const Json& a, Ports& p) {
+         return statusOnly(deductStock(p, stockLines(requireArray(a, "lines"))));
+       }},
+      {"getTransactions", {}, [](const Json&, Ports& p) { return getTransactions(p); }},
+      {"addTransaction", {"sale"},
+       [](const Json& a, Ports& p) { return saved(addTransaction(p, requireObject(a, "sale"))); }},
+      {"replaceTransaction", {"id", "sale"},
+       [](const Json& a, Ports& p) {
+         return statusOnly(
+             replaceTransaction(p, requireString(a, "id"), requireObject(a, "sale")));
+       }},
+      {"getBookings", {}, [](const Json&, Ports& p) { return getBookings(p); }},
+      {"addBooking", {"booking"},
+       [](const Json& a, Ports& p) { return saved(addBooking(p, requireObject(a, "booking"))); }},
+      {"updateBooking", {"id", "fields"},
+       [](const Json& a, Ports& p) {
+         return statusOnly(updateBooking(p, requireString(a, "id"), requireObject(a, "fields")));
+       }},
+      {"deleteBooking", {"id"},
+       [](const Json& a, Ports& p) { return statusOnly(deleteBooking(p, requireString(a, "id"))); }},
+      {"getCustomers", {}, [](const Json&, Ports& p) { return getCustomers(p); }},
+      {"upsertCustomer", {"snapshot"},
+       [](const Json& a, Ports& p) {
+         return statusOnly(upsertCustomer(p, requireObject(a, "snapshot")));
+       }},
+      {"formatInvoiceNumber", {"template", "serial", "date"},
+       [](const Json& a, Ports&) {
+         const double serial = requireNumber(a, "serial");
+         if (serial < 0 || serial > 9e15 || serial != static_cast<double>(static_cast<long long>(serial))) {
+           throw ArgumentError("argument 'serial' must be a whole number");
+         }
+         return Json(formatInvoiceNumber(requireString(a, "template"),
+                                         static_cast<long long>(serial),
+                                         calendarDate(requireString(a, "date"))));
+       }},
+      {"generateInvoiceNumber", {}, [](const Json&, Ports& p) {
+         return Json(generateInvoiceNumber(p).value);
+       }},
+      {"peekNextInvoiceNumber", {"config"},
+       [](const Json& a, Ports& p) {
+         const Json* config = optionalMember(a, "config");
+         return Json(peekNextInvoiceNumber(p, config ? std::optional<Json>(*config) : std::nullopt));
+       }},
+      {"getAdminCredentials", {}, [](const Json&, Ports& p) { return getAdminCredentials(p); }},
+      {"saveAdminCredentials", {"record"},
+       [](const Json& a, Ports& p) {
+         return statusOnly(saveAdminCredentials(p, requireObject(a, "record")));
+       }},
+      {"verifyAdminLogin", {"username", "password", "remember"},
+       [](const Json& a, Ports& p) {
+         const Json* remember = optionalMember(a, "remember");
+         if (remember && !remember->is_boolean()) {
+           throw ArgumentError("argument 'remember' must be a boolean");
+         }
+         return Json(verifyAdminLogin(p, requireString(a, "username"),
+                                      requireString(a, "password"),
+                                      remember && remember->get<bool>()));
+       }},
+      {"adminLogout", {}, [](const Json&, Ports& p) {
+         adminLogout(p);
+         return Json::object();
+       }},
+      {"isAdminSessionActive", {}, [](const Json&, Ports& p) { return Json(isAdminSessionActive(p)); }},
+      {"isDefaultAdminCredentials", {},
+       [](const Json&, Ports& p) { return Json(isDefaultAdminCredentials(p)); }},
+      {"createLocalBackup", {}, [](const Json&, Ports& p) { return statusOnly(createLocalBackup(p)); }},
+      {"listLocalBackups", {}, [](const Json&, Ports& p) {
+         Json list = Json::array();
+         for (const LocalBackupEntry& entry : listLocalBackups(p)) {
+           list.push_back({{"key", entry.key}, {"timestamp", entry.timestamp}, {"label", entry.label}});
+         }
+         return list;
+       }},
+      {"restoreLocalBackup", {"key"},
+       [](const Json& a, Ports& p) { return Json(restoreLocalBackup(p, requireString(a, "key"))); }},
+      {"deleteLocalBackup", {"key"}, [](const Json& a, Ports& p) {
+         deleteLocalBackup(p, requireString(a, "key"));
+         return Json::object();
+       }},
+      {"scrambleDeviceId", {"text"},
+       [](const Json& a, Ports&) { return Json(scrambleDeviceId(requireString(a, "text"))); }},
+      {"unscrambleDeviceId", {"text"},
+       [](const Json& a, Ports&) { return Json(unscrambleDeviceId(requireString(a, "text"))); }},
+      {"resolveDeviceId", {"hostDeviceId"},
+       [](const Json& a, Ports& p) {
+         const Json* host = optionalMember(a, "hostDeviceId");
+         if (host && !host->is_string()) {
+           throw ArgumentError("argument 'hostDeviceId' must be a string");
+         }
+         return Json(resolveDeviceId(p, host ? std::optional(host->get<std::string>()) : std::nullopt));
+       }},
+      {"buildPersistSnapshot", {}, [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p.storage)); }},
+      {"needsRestoreFromPersisted", {},
+       [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); }},
+      {"restoreFromPersisted", {"snapshot"},
+       [](const Json& a, Ports& p) {
+         return Json(restoreFromPersistSnapshot(p.storage, requireString(a, "snapshot")));
+       }},
+  };
+  for (Operation& op : rest) ops.push_back(std::move(op));
+  return ops;
+}
+
+}  // namespace
+
+std::vector<Operation> storeOperations() { return operationsOfTheStore(); }
+
+}  // namespace tallyhall

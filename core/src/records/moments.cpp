@@ -1,0 +1,134 @@
+#include "records/moments.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tallyhall {
+namespace {
+
+constexpr double kMsPerDay = 86'400'000;
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void civilFromDays(long long z, int& year, int& month, int& day) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (month <= 2));
+}
+
+std::optional<int> digits(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+LocalDateTime dateTimeAt(double momentMs, int utcOffsetMinutes) {
+  const double shifted = std::floor(momentMs) + utcOffsetMinutes * 60'000.0;
+  const auto days = static_cast<long long>(std::floor(shifted / kMsPerDay));
+  const auto msOfDay = static_cast<long long>(shifted - static_cast<double>(days) * kMsPerDay);
+  LocalDateTime at;
+  civilFromDays(days, at.year, at.month, at.day);
+  at.hour = static_cast<int>(msOfDay / 3'600'000);
+  at.minute = static_cast<int>(msOfDay / 60'000 % 60);
+  at.second = static_cast<int>(msOfDay / 1000 % 60);
+  return at;
+}
+
+LocalDateTime localDateTime(const Clock& clock, double momentMs) {
+  return dateTimeAt(momentMs, clock.utcOffsetMinutes(momentMs));
+}
+
+std::string isoTimestamp(double momentMs) {
+  const LocalDateTime at = dateTimeAt(momentMs, 0);
+  const double whole = std::floor(momentMs);
+  const auto ms = static_cast<int>(whole - std::floor(whole / 1000) * 1000);
+  char out[40];
+  std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", at.year, at.month, at.day,
+                at.hour, at.minute, at.second, ms);
+  return out;
+}
+
+std::optional<double> parseIsoTimestamp(std::string_view t) {
+  const auto year = digits(t, 0, 4);
+  const auto month = digits(t, 5, 2);
+  const auto day = digits(t, 8, 2);
+  if (!year || !month || !day || t[4] != '-' || t[7] != '-' || *month < 1 || *month > 12 ||
+      *day < 1 || *day > 31) {
+    return std::nullopt;
+  }
+  double ms = static_cast<double>(daysFromCivil(*year, *month, *day)) * kMsPerDay;
+  if (t.size() == 10) return ms;
+  const auto hour = digits(t, 11, 2);
+  const auto minute = digits(t, 14, 2);
+  if (t[10] != 'T' || !hour || !minute || t[13] != ':' || *hour > 23 || *minute > 59) {
+    return std::nullopt;
+  }
+  ms += *hour * 3'600'000.0 + *minute * 60'000.0;
+  std::size_t at = 16;
+  if (at < t.size() && t[at] == ':') {
+    const auto second = digits(t, at + 1, 2);
+    if (!second || *second > 59) return std::nullopt;
+    ms += *second * 1000.0;
+    at += 3;
+    if (at < t.size() && t[at] == '.') {
+      std::size_t end = at + 1;
+      double fraction = 0;
+      double scale = 100;
+      while (end < t.size() && t[end] >= '0' && t[end] <= '9') {
+        fraction += (t[end] - '0') * scale;
+        scale /= 10;
+        ++end;
+      }
+      if (end == at + 1) return std::nullopt;
+      ms += std::floor(fraction);
+      at = end;
+    }
+  }
+  if (at + 1 == t.size() && t[at] == 'Z') return ms;
+  if (at + 6 == t.size() && (t[at] == '+' || t[at] == '-') && t[at + 3] == ':') {
+    const auto offsetHours = digits(t, at + 1, 2);
+    const auto offsetMinutes = digits(t, at + 4, 2);
+    if (!offsetHours || !offsetMinutes) return std::nullopt;
+    const double offset = (*offsetHours * 60 + *offsetMinutes) * 60'000.0;
+    return t[at] == '+' ? ms - offset : ms + offset;
+  }
+  return std::nullopt;
+}
+
+std::string compactDate(const LocalDateTime& at) {
+  char out[16];
+  std::snprintf(out, sizeof out, "%04d%02d%02d", at.year, at.month, at.day);
+  return out;
+}
+
+std::string enInLabel(const LocalDateTime& at) {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int hour12 = at.hour % 12 == 0 ? 12 : at.hour % 12;
+  char out[48];
+  std::snprintf(out, sizeof out, "%02d %s %d, %02d:%02d:%02d %s", at.day, kMonths[at.month - 1],
+                at.year, hour12, at.minute, at.second, at.hour < 12 ? "am" : "pm");
+  return out;
+}
+
+}  // namespace tallyhall

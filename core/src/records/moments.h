@@ -1,0 +1,42 @@
+#pragma once
+
+// Moments as the records carry them (ISO-8601 UTC text with milliseconds) and their local
+// calendar form. Local always means the clock port's offset at that moment, never the
+// system time zone, so the same moment gives the same local date natively and in the page.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ports/ports.h"
+
+namespace tallyhall {
+
+struct LocalDateTime {
+  int year = 1970;
+  int month = 1;  // 1-12
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// "2025-03-05T10:20:30.456Z", as Date.prototype.toISOString writes it.
+std::string isoTimestamp(double momentMs);
+
+// Milliseconds of an ISO-8601 moment ("YYYY-MM-DDTHH:MM[:SS[.sss]]" followed by "Z" or an
+// offset "+HH:MM"), or of a plain date "YYYY-MM-DD" at UTC midnight.
+std::optional<double> parseIsoTimestamp(std::string_view text);
+
+// The calendar fields of a moment shifted by `utcOffsetMinutes`.
+LocalDateTime dateTimeAt(double momentMs, int utcOffsetMinutes);
+LocalDateTime localDateTime(const Clock& clock, double momentMs);
+
+// "YYYYMMDD", the form the day counters' keys use.
+std::string compactDate(const LocalDateTime& at);
+
+// "05 Mar 2025, 02:34:05 pm": the "en-IN" form with two-digit day, short month, numeric
+// year and two-digit 12-hour time.
+std::string enInLabel(const LocalDateTime& at);
+
+}  // namespace tallyhall

@@ -1,0 +1,261 @@
+#include "records/sales_records.h"
+
+namespace tallyhall {
+namespace {
+
+// Forgiving member readers: absent or mistyped members give the empty value.
+std::string text(const Json& json, const char* name, std::string fallback = {}) {
+  if (!json.is_object()) return fallback;
+  const auto found = json.find(name);
+  return found != json.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+double number(const Json& json, const char* name) {
+  if (!json.is_object()) return 0;
+  const auto found = json.find(name);
+  return found != json.end() && found->is_number() ? found->get<double>() : 0;
+}
+
+bool flag(const Json& json, const char* name) {
+  if (!json.is_object()) return false;
+  const auto found = json.find(name);
+  return found != json.end() && found->is_boolean() && found->get<bool>();
+}
+
+std::optional<double> maybeNumber(const Json& json, const char* name) {
+  if (!json.is_object()) return std::nullopt;
+  const auto found = json.find(name);
+  if (found == json.end() || !found->is_number()) return std::nullopt;
+  return found->get<double>();
+}
+
+std::optional<bool> maybeFlag(const Json& json, const char* name) {
+  if (!json.is_object()) return std::nullopt;
+  const auto found = json.find(name);
+  if (found == json.end() || !found->is_boolean()) return std::nullopt;
+  return found->get<bool>();
+}
+
+std::optional<std::string> maybeText(const Json& json, const char* name) {
+  if (!json.is_object()) return std::nullopt;
+  const auto found = json.find(name);
+  if (found == json.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+template <typename T>
+void putIf(Json& json, const char* name, const std::optional<T>& value) {
+  if (value) json[name] = *value;
+}
+
+std::vector<LineItem> linesFromJson(const Json& json) {
+  std::vector<LineItem> lines;
+  if (json.is_object() && json.contains("items") && json["items"].is_array()) {
+    for (const Json& line : json["items"]) lines.push_back(lineItemFromJson(line));
+  }
+  return lines;
+}
+
+Json linesToJson(const std::vector<LineItem>& lines) {
+  Json out = Json::array();
+  for (const LineItem& line : lines) out.push_back(toJson(line));
+  return out;
+}
+
+const Json& member(const Json& json, const char* name) {
+  static const Json kNull;
+  if (!json.is_object()) return kNull;
+  const auto found = json.find(name);
+  return found != json.end() ? *found : kNull;
+}
+
+}  // namespace
+
+Product productFromJson(const Json& j) {
+  return {text(j, "id"),
+          text(j, "name"),
+          text(j, "sku"),
+          number(j, "price"),
+          text(j, "icon", kDefaultProductIcon),
+          text(j, "description"),
+          maybeNumber(j, "tax_rate"),
+          maybeFlag(j, "track_stock"),
+          maybeNumber(j, "cost_price"),
+          maybeNumber(j, "opening_qty"),
+          maybeNumber(j, "current_qty"),
+          maybeNumber(j, "low_stock")};
+}
+
+Service serviceFromJson(const Json& j) {
+  return {text(j, "id"),          text(j, "name"),
+          text(j, "sku"),         number(j, "price"),
+          text(j, "icon", kDefaultServiceIcon), text(j, "description"),
+          maybeNumber(j, "tax_rate")};
+}
+
+Customer customerFromJson(const Json& j) {
+  return {text(j, "id"), text(j, "name"), text(j, "phone"), text(j, "address")};
+}
+
+CustomerSnapshot customerSnapshotFromJson(const Json& j) {
+  return {text(j, "name"), text(j, "phone"), text(j, "address")};
+}
+
+LineItem lineItemFromJson(const Json& j) {
+  return {text(j, "id"),
+          text(j, "name"),
+          text(j, "sku"),
+          number(j, "price"),
+          text(j, "icon"),
+          text(j, "description"),
+          maybeNumber(j, "tax_rate"),
+          maybeFlag(j, "track_stock"),
+          maybeNumber(j, "cost_price"),
+          maybeNumber(j, "opening_qty"),
+          maybeNumber(j, "current_qty"),
+          maybeNumber(j, "low_stock"),
+          number(j, "quantity"),
+          text(j, "kind"),
+          maybeNumber(j, "cost_at_sale"),
+          maybeFlag(j, "price_overridden")};
+}
+
+Transaction transactionFromJson(const Json& j) {
+  Transaction sale;
+  sale.id = text(j, "id");
+  sale.created_at = text(j, "created_at");
+  sale.invoice_number = text(j, "invoice_number");
+  sale.date = text(j, "date");
+  sale.time = text(j, "time");
+  sale.items = linesFromJson(j);
+  sale.subtotal = number(j, "subtotal");
+  sale.tax_enabled = flag(j, "tax_enabled");
+  sale.tax_rate = number(j, "tax_rate");
+  sale.tax_amount = number(j, "tax_amount");
+  sale.total = number(j, "total");
+  sale.received = number(j, "received");
+  sale.balance = number(j, "balance");
+  sale.total_qty = number(j, "total_qty");
+  sale.discount_amount = maybeNumber(j, "discount_amount");
+  sale.discount_reason = maybeText(j, "discount_reason");
+  sale.delivery_date = maybeText(j, "delivery_date");
+  sale.payment_mode = text(j, "payment_mode");
+  sale.pay_later = flag(j, "pay_later");
+  sale.notes = maybeText(j, "notes");
+  sale.customer = customerSnapshotFromJson(member(j, "customer"));
+  sale.currency = text(j, "currency", "INR");
+  sale.currency_symbol = text(j, "currency_symbol", "\xE2\x82\xB9");
+  sale.edited_at = maybeText(j, "edited_at");
+  return sale;
+}
+
+Booking bookingFromJson(const Json& j) {
+  Booking booking;
+  booking.id = text(j, "id");
+  booking.booking_number = text(j, "booking_number");
+  booking.name = text(j, "name");
+  booking.items = linesFromJson(j);
+  booking.customer = customerSnapshotFromJson(member(j, "customer"));
+  booking.payment_mode = text(j, "payment_mode");
+  booking.received = number(j, "received");
+  booking.discount_amount = maybeNumber(j, "discount_amount");
+  booking.discount_reason = maybeText(j, "discount_reason");
+  booking.delivery_date = maybeText(j, "delivery_date");
+  booking.notes = text(j, "notes");
+  booking.created_at = text(j, "created_at");
+  booking.updated_at = text(j, "updated_at");
+  return booking;
+}
+
+Json toJson(const Product& p) {
+  Json j = {{"id", p.id},     {"name", p.name},
+            {"sku", p.sku},   {"price", p.price},
+            {"icon", p.icon}, {"description", p.description}};
+  putIf(j, "tax_rate", p.tax_rate);
+  putIf(j, "track_stock", p.track_stock);
+  putIf(j, "cost_price", p.cost_price);
+  putIf(j, "opening_qty", p.opening_qty);
+  putIf(j, "current_qty", p.current_qty);
+  putIf(j, "low_stock", p.low_stock);
+  return j;
+}
+
+Json toJson(const Service& s) {
+  Json j = {{"id", s.id},     {"name", s.name},
+            {"sku", s.sku},   {"price", s.price},
+            {"icon", s.icon}, {"description", s.description}};
+  putIf(j, "tax_rate", s.tax_rate);
+  return j;
+}
+
+Json toJson(const Customer& c) {
+  return {{"id", c.id}, {"name", c.name}, {"phone", c.phone}, {"address", c.address}};
+}
+
+Json toJson(const CustomerSnapshot& c) {
+  return {{"name", c.name}, {"phone", c.phone}, {"address", c.address}};
+}
+
+Json toJson(const LineItem& l) {
+  Json j = {{"id", l.id},     {"name", l.name},
+            {"sku", l.sku},   {"price", l.price},
+            {"icon", l.icon}, {"description", l.description}};
+  putIf(j, "tax_rate", l.tax_rate);
+  putIf(j, "track_stock", l.track_stock);
+  putIf(j, "cost_price", l.cost_price);
+  putIf(j, "opening_qty", l.opening_qty);
+  putIf(j, "current_qty", l.current_qty);
+  putIf(j, "low_stock", l.low_stock);
+  j["quantity"] = l.quantity;
+  j["kind"] = l.kind;
+  putIf(j, "cost_at_sale", l.cost_at_sale);
+  putIf(j, "price_overridden", l.price_overridden);
+  return j;
+}
+
+Json toJson(const Transaction& s) {
+  Json j = {{"id", s.id},
+            {"created_at", s.created_at},
+            {"invoice_number", s.invoice_number},
+            {"date", s.date},
+            {"time", s.time},
+            {"items", linesToJson(s.items)},
+            {"subtotal", s.subtotal},
+            {"tax_enabled", s.tax_enabled},
+            {"tax_rate", s.tax_rate},
+            {"tax_amount", s.tax_amount},
+            {"total", s.total},
+            {"received", s.received},
+            {"balance", s.balance},
+            {"total_qty", s.total_qty}};
+  putIf(j, "discount_amount", s.discount_amount);
+  putIf(j, "discount_reason", s.discount_reason);
+  putIf(j, "delivery_date", s.delivery_date);
+  j["payment_mode"] = s.payment_mode;
+  j["pay_later"] = s.pay_later;
+  putIf(j, "notes", s.notes);
+  j["customer"] = toJson(s.customer);
+  j["currency"] = s.currency;
+  j["currency_symbol"] = s.currency_symbol;
+  putIf(j, "edited_at", s.edited_at);
+  return j;
+}
+
+Json toJson(const Booking& b) {
+  Json j = {{"id", b.id},
+            {"booking_number", b.booking_number},
+            {"name", b.name},
+            {"items", linesToJson(b.items)},
+            {"customer", toJson(b.customer)},
+            {"payment_mode", b.payment_mode},
+            {"received", b.received}};
+  putIf(j, "discount_amount", b.discount_amount);
+  putIf(j, "discount_reason", b.discount_reason);
+  putIf(j, "delivery_date", b.delivery_date);
+  j["notes"] = b.notes;
+  j["created_at"] = b.created_at;
+  j["updated_at"] = b.updated_at;
+  return j;
+}
+
+}  // namespace tallyhall

@@ -1,0 +1,146 @@
+#pragma once
+
+// The point of sale's records as value types: catalogue items, customers, sales and held
+// bills. Stored values are JSON arrays with exactly these member names; the store keeps
+// them as JSON so that members written by other versions survive a read-modify-write, and
+// the rules compute on these types. Reading is forgiving: a missing or mistyped member reads
+// as its empty value, because arrays may come from older versions or restored backups.
+// Optional members are written only when present, in the order listed here.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/json.h"
+
+namespace tallyhall {
+
+inline constexpr char kDefaultProductIcon[] = "\xF0\x9F\x93\xA6";            // package
+inline constexpr char kDefaultServiceIcon[] = "\xF0\x9F\x9B\xA0\xEF\xB8\x8F";  // hammer and wrench
+
+struct Product {
+  std::string id;
+  std::string name;
+  std::string sku;
+  double price = 0;
+  std::string icon = kDefaultProductIcon;
+  std::string description;
+  std::optional<double> tax_rate;  // absent: the global rate applies; 0: exempt
+  std::optional<bool> track_stock;
+  std::optional<double> cost_price;
+  std::optional<double> opening_qty;
+  std::optional<double> current_qty;
+  std::optional<double> low_stock;
+
+  bool tracksStock() const { return track_stock.value_or(false); }
+};
+
+struct Service {
+  std::string id;
+  std::string name;
+  std::string sku;
+  double price = 0;
+  std::string icon = kDefaultServiceIcon;
+  std::string description;
+  std::optional<double> tax_rate;
+};
+
+struct Customer {
+  std::string id;
+  std::string name;
+  std::string phone;
+  std::string address;
+};
+
+// The customer as copied into a sale or booking; later changes to the master leave it be.
+struct CustomerSnapshot {
+  std::string name;
+  std::string phone;
+  std::string address;
+};
+
+// A catalogue record as it was when the line was first added (its own `id`, `price` and
+// stock figures of that moment) plus the line's own members.
+struct LineItem {
+  std::string id;
+  std::string name;
+  std::string sku;
+  double price = 0;  // unit price of this sale, 2 decimals
+  std::string icon;
+  std::string description;
+  std::optional<double> tax_rate;
+  std::optional<bool> track_stock;
+  std::optional<double> cost_price;
+  std::optional<double> opening_qty;
+  std::optional<double> current_qty;
+  std::optional<double> low_stock;
+  double quantity = 0;
+  std::string kind;  // "product" or "service"
+  std::optional<double> cost_at_sale;
+  std::optional<bool> price_overridden;
+};
+
+struct Transaction {
+  std::string id;
+  std::string created_at;
+  std::string invoice_number;
+  std::string date;  // DD/MM/YYYY, local
+  std::string time;  // HH:MM:SS, local
+  std::vector<LineItem> items;
+  double subtotal = 0;
+  bool tax_enabled = false;
+  double tax_rate = 0;
+  double tax_amount = 0;
+  double total = 0;
+  double received = 0;
+  double balance = 0;
+  double total_qty = 0;
+  std::optional<double> discount_amount;
+  std::optional<std::string> discount_reason;
+  std::optional<std::string> delivery_date;
+  std::string payment_mode;  // "Cash", "UPI" or "Pay Later"
+  bool pay_later = false;
+  std::optional<std::string> notes;
+  CustomerSnapshot customer;
+  std::string currency = "INR";
+  std::string currency_symbol = "\xE2\x82\xB9";
+  std::optional<std::string> edited_at;
+
+  // Every reader treats either mark as unpaid.
+  bool isUnpaid() const { return pay_later || payment_mode == "Pay Later"; }
+  double discount() const { return discount_amount.value_or(0); }
+};
+
+struct Booking {
+  std::string id;
+  std::string booking_number;
+  std::string name;
+  std::vector<LineItem> items;
+  CustomerSnapshot customer;
+  std::string payment_mode;
+  double received = 0;
+  std::optional<double> discount_amount;
+  std::optional<std::string> discount_reason;
+  std::optional<std::string> delivery_date;
+  std::string notes;
+  std::string created_at;
+  std::string updated_at;
+};
+
+Product productFromJson(const Json& json);
+Service serviceFromJson(const Json& json);
+Customer customerFromJson(const Json& json);
+CustomerSnapshot customerSnapshotFromJson(const Json& json);
+LineItem lineItemFromJson(const Json& json);
+Transaction transactionFromJson(const Json& json);
+Booking bookingFromJson(const Json& json);
+
+Json toJson(const Product& product);
+Json toJson(const Service& service);
+Json toJson(const Customer& customer);
+Json toJson(const CustomerSnapshot& customer);
+Json toJson(const LineItem& line);
+Json toJson(const Transaction& sale);
+Json toJson(const Booking& booking);
+
+}  // namespace tallyhall

@@ -1,0 +1,78 @@
+#pragma once
+
+// The settings records with their defaults. A stored record is always read as its
+// defaults with the stored members laid over them, so a record written by an older
+// version gains new members' defaults and keeps any members it carries beyond these.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "json/json.h"
+
+namespace tallyhall {
+
+// `base` with every member of `fields` laid over it (replacing, never merging deeper).
+// Members of `base` keep their order; new members follow in the order of `fields`.
+// `fields` that is not an object changes nothing.
+Json layOver(Json base, const Json& fields);
+
+// `created_at` and `updated_at` are `nowIso`: the moment the defaults are produced.
+Json defaultAppSettings(std::string_view nowIso);
+Json defaultReceiptConfig();
+Json defaultInvoiceConfig();
+Json defaultTaxSettings();
+// The installation's default sign-in, as typed (never stored this way by saves).
+Json defaultAdminCredentials();
+
+struct TaxSettings {
+  bool enabled = false;
+  double rate = 18;
+  std::string label = "GST";
+  bool inclusive = false;
+};
+
+struct InvoiceConfig {
+  std::string template_ = "{YYYY}{MM}{DD}-INV-{SEQ:4}";
+  std::string scope = "daily";  // anything but "continuous" numbers per day
+  bool allow_manual = false;
+
+  bool continuous() const { return scope == "continuous"; }
+};
+
+struct ReceiptConfig {
+  std::string header = "Tax Invoice";
+  std::string shop_name = "My Shop";
+  std::string address = "Shop Address";
+  std::string phone = "+91 98765 43210";
+  std::string gstin;
+  std::string footer = "Thank you for your business!";
+  bool show_gst = false;
+  bool show_address = true;
+  bool show_phone = true;
+  bool show_logo = true;
+  bool show_signature = false;
+  std::string signature_label = "Authorized Signature";
+  std::string signature_image;
+};
+
+// The members of AppSettings the sales screen and documents read.
+struct AppSettings {
+  std::string currency = "INR";
+  std::string currency_symbol = "\xE2\x82\xB9";
+  std::optional<std::string> logo_url;
+  std::string header_title = "Tallyhall";
+  // A visibility flag counts as on unless it is exactly false.
+  bool show_products = true;
+  bool show_services = true;
+  bool show_customer_details = true;
+};
+
+// Readers of merged records (as the store's getters return them); mistyped members keep
+// the default.
+TaxSettings taxSettingsFromJson(const Json& json);
+InvoiceConfig invoiceConfigFromJson(const Json& json);
+ReceiptConfig receiptConfigFromJson(const Json& json);
+AppSettings appSettingsFromJson(const Json& json);
+
+}  // namespace tallyhall

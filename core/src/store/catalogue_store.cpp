@@ -1,0 +1,98 @@
+#include "store/catalogue_store.h"
+
+#include <unordered_map>
+
+#include "numeric/rounding.h"
+#include "records/settings_records.h"
+#include "store/secure_store.h"
+
+namespace tallyhall {
+namespace {
+
+std::string_view keyOf(Catalogue which) {
+  return which == Catalogue::Products ? PRODUCTS_KEY : SERVICES_KEY;
+}
+
+bool hasId(const Json& item, std::string_view id) {
+  return item.is_object() && item.contains("id") && item["id"].is_string() &&
+         item["id"].get_ref<const std::string&>() == id;
+}
+
+bool tracksStock(const Json& product) {
+  return product.is_object() && product.value("track_stock", Json(false)) == Json(true);
+}
+
+double currentQty(const Json& product) {
+  const auto found = product.find("current_qty");
+  return found != product.end() && found->is_number() ? found->get<double>() : 0;
+}
+
+}  // namespace
+
+Json getCatalogue(Ports& ports, Catalogue which) { return readArray(ports, keyOf(which)); }
+
+WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items) {
+  return writeRecord(ports, StoreCopy::Main, keyOf(which), items);
+}
+
+Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields) {
+  Json item = layOver(Json::object(), fields);
+  item["id"] = newId(ports);
+  Json items = getCatalogue(ports, which);
+  items.push_back(item);
+  return {std::move(item), saveCatalogue(ports, which, items)};
+}
+
+WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view id,
+                                const Json& fields) {
+  Json items = getCatalogue(ports, which);
+  for (Json& item : items) {
+    if (hasId(item, id)) item = layOver(std::move(item), fields);
+  }
+  return saveCatalogue(ports, which, items);
+}
+
+WriteStatus deleteCatalogueItem(Ports& ports, Catalogue which, std::string_view id) {
+  Json items = getCatalogue(ports, which);
+  Json kept = Json::array();
+  for (Json& item : items) {
+    if (!hasId(item, id)) kept.push_back(std::move(item));
+  }
+  return saveCatalogue(ports, which, kept);
+}
+
+Saved<std::optional<Json>> adjustProductStock(Ports& ports, std::string_view id, double quantity) {
+  Json products = getCatalogue(ports, Catalogue::Products);
+  for (Json& product : products) {
+    if (!hasId(product, id)) continue;
+    if (!tracksStock(product)) return {product, WriteStatus::Ok};
+    product["current_qty"] = round3(currentQty(product) + quantity);
+    Json updated = product;
+    return {std::move(updated), saveCatalogue(ports, Catalogue::Products, products)};
+  }
+  return {std::nullopt, WriteStatus::Ok};
+}
+
+WriteStatus deductStock(Ports& ports, const std::vector<StockLine>& lines) {
+  Json products = getCatalogue(ports, Catalogue::Products);
+  // Indexed by id; should two products share an id, the later one is the one found.
+  std::unordered_map<std::string, std::size_t> byId;
+  for (std::size_t i = 0; i < products.size(); ++i) {
+    const Json& product = products[i];
+    if (product.is_object() && product.contains("id") && product["id"].is_string()) {
+      byId.insert_or_assign(product["id"].get<std::string>(), i);
+    }
+  }
+  bool changed = false;
+  for (const StockLine& line : lines) {
+    const auto found = byId.find(line.id);
+    if (found == byId.end()) continue;
+    Json& product = products[found->second];
+    if (!tracksStock(product)) continue;
+    product["current_qty"] = round3(currentQty(product) - line.quantity);
+    changed = true;
+  }
+  return changed ? saveCatalogue(ports, Catalogue::Products, products) : WriteStatus::Ok;
+}
+
+}  // namespace tallyhall

@@ -1,0 +1,44 @@
+#pragma once
+
+// Products and services, each one array in creation order, and the stock figures of the
+// products that track stock. Records travel as JSON so members this version does not know
+// survive an update.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "json/json.h"
+#include "ports/ports.h"
+#include "store/main_store.h"
+
+namespace tallyhall {
+
+enum class Catalogue { Products, Services };
+
+Json getCatalogue(Ports& ports, Catalogue which);
+WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items);
+// Appends `fields` with a new `id` (a given `id` is replaced).
+Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields);
+// Lays `fields` over every item with that `id`; the array is written even when none matched.
+WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view id,
+                                const Json& fields);
+// Removes every item with that `id`; written even when none matched.
+WriteStatus deleteCatalogueItem(Ports& ports, Catalogue which, std::string_view id);
+
+// Adds `quantity` (signed) to a tracked product's `current_qty`, rounded to 3 decimals;
+// negative results stay. nullopt for no such product; an untracked product comes back
+// unchanged and nothing is written.
+Saved<std::optional<Json>> adjustProductStock(Ports& ports, std::string_view id, double quantity);
+
+struct StockLine {
+  std::string id;
+  double quantity = 0;
+};
+
+// Takes each line's quantity off its tracked product (lines naming services, unknown ids or
+// untracked products are skipped; repeated ids all apply), then writes once if anything
+// changed.
+WriteStatus deductStock(Ports& ports, const std::vector<StockLine>& lines);
+
+}  // namespace tallyhall

@@ -1,0 +1,15 @@
+#include "store/main_store.h"
+
+#include "store/device_key.h"
+#include "store/secure_store.h"
+
+namespace tallyhall {
+
+Json readArray(Ports& ports, std::string_view key) {
+  Json stored = readRecord(ports, StoreCopy::Main, key, Json::array());
+  return stored.is_array() ? stored : Json::array();
+}
+
+std::string newId(Ports& ports) { return randomUuidV4(ports.random); }
+
+}  // namespace tallyhall

@@ -1,0 +1,55 @@
+#pragma once
+
+// The keys of the main store and the result every writing operation gives: what it
+// computed, and whether the write really reached the storage. A caller that gets a status
+// other than Ok must not tell the user the data was saved.
+
+#include <string>
+#include <string_view>
+
+#include "json/json.h"
+#include "ports/ports.h"
+
+namespace tallyhall {
+
+inline constexpr std::string_view APP_SETTINGS_KEY = "tl_ticket_settings";
+inline constexpr std::string_view PRODUCTS_KEY = "tl_pos_products";
+inline constexpr std::string_view SERVICES_KEY = "tl_pos_services";
+inline constexpr std::string_view TRANSACTIONS_KEY = "tl_pos_transactions";
+inline constexpr std::string_view BOOKINGS_KEY = "tl_pos_drafts";
+inline constexpr std::string_view CUSTOMERS_KEY = "tl_pos_customers";
+inline constexpr std::string_view RECEIPT_CONFIG_KEY = "tl_pos_receipt_config";
+inline constexpr std::string_view INVOICE_CONFIG_KEY = "tl_pos_invoice_config";
+inline constexpr std::string_view TAX_SETTINGS_KEY = "tl_tax_settings";
+inline constexpr std::string_view ADMIN_AUTH_KEY = "tl_admin_auth";
+inline constexpr std::string_view ADMIN_TOKEN_KEY = "tl_admin_token";
+inline constexpr std::string_view ADMIN_SESSION_KEY = "tl_admin_session";  // session storage
+inline constexpr std::string_view CONTINUOUS_SERIAL_KEY = "tl_pos_serial_continuous";
+inline constexpr std::string_view DAILY_SERIAL_KEY_PREFIX = "tl_pos_serial_";
+inline constexpr std::string_view BOOKING_SERIAL_KEY_PREFIX = "tl_pos_booking_serial_";
+
+template <typename T>
+struct Saved {
+  T value;
+  WriteStatus status = WriteStatus::Ok;
+
+  bool stored() const { return status == WriteStatus::Ok; }
+};
+
+// The worse of two outcomes of one operation that writes twice.
+inline WriteStatus worse(WriteStatus a, WriteStatus b) {
+  if (a == WriteStatus::Failed || b == WriteStatus::Failed) return WriteStatus::Failed;
+  if (a == WriteStatus::QuotaExceeded || b == WriteStatus::QuotaExceeded) {
+    return WriteStatus::QuotaExceeded;
+  }
+  return WriteStatus::Ok;
+}
+
+// The array stored under `key`, or an empty array when it is absent, unreadable or not an
+// array.
+Json readArray(Ports& ports, std::string_view key);
+
+// A new record identity: a random version-4 UUID.
+std::string newId(Ports& ports);
+
+}  // namespace tallyhall

@@ -1,0 +1,40 @@
+#include "store/persist_snapshot.h"
+
+#include "json/json.h"
+
+namespace tallyhall {
+
+bool isMirroredEntry(std::string_view key, std::string_view value) {
+  return key.starts_with("tl") && !value.empty();
+}
+
+std::string buildPersistSnapshot(const KeyValueStorage& storage) {
+  Json snapshot = Json::object();
+  for (const std::string& key : storage.keys()) {
+    const std::optional<std::string> value = storage.get(key);
+    if (value && isMirroredEntry(key, *value)) snapshot[key] = *value;
+  }
+  return toJsonText(snapshot);
+}
+
+bool needsRestoreFromPersisted(const KeyValueStorage& storage) {
+  for (const std::string& key : storage.keys()) {
+    const std::optional<std::string> value = storage.get(key);
+    if (value && isMirroredEntry(key, *value)) return false;
+  }
+  return true;
+}
+
+bool restoreFromPersistSnapshot(KeyValueStorage& storage, std::string_view snapshotText) {
+  if (!needsRestoreFromPersisted(storage) || snapshotText.empty()) return false;
+  const std::optional<Json> snapshot = parseJson(snapshotText);
+  if (!snapshot || !snapshot->is_object() || snapshot->empty()) return false;
+  bool wrote = false;
+  for (const auto& [key, value] : snapshot->items()) {
+    if (!value.is_string()) continue;
+    wrote = storage.set(key, value.get_ref<const std::string&>()) == WriteStatus::Ok || wrote;
+  }
+  return wrote;
+}
+
+}  // namespace tallyhall

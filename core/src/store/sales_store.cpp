@@ -1,0 +1,134 @@
+#include "store/sales_store.h"
+
+#include <algorithm>
+
+#include "records/moments.h"
+#include "records/settings_records.h"
+#include "store/numbering.h"
+#include "store/secure_store.h"
+
+namespace tallyhall {
+namespace {
+
+bool hasId(const Json& record, std::string_view id) {
+  return record.is_object() && record.contains("id") && record["id"].is_string() &&
+         record["id"].get_ref<const std::string&>() == id;
+}
+
+std::string textMember(const Json& record, const char* name) {
+  if (!record.is_object()) return {};
+  const auto found = record.find(name);
+  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n\f\v");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1));
+}
+
+// Lower case for the comparison of names (letters of the Latin alphabet).
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
+  return text;
+}
+
+// `record` laid over `base`, then `id` and the creation moments put in front.
+Json stamped(const Json& record, std::initializer_list<std::pair<const char*, Json>> first) {
+  Json out = Json::object();
+  for (const auto& [name, value] : first) out[name] = value;
+  if (record.is_object()) {
+    for (const auto& [name, value] : record.items()) {
+      if (!out.contains(name)) out[name] = value;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Json getTransactions(Ports& ports) { return readArray(ports, TRANSACTIONS_KEY); }
+
+Saved<Json> addTransaction(Ports& ports, const Json& sale) {
+  Json stored =
+      stamped(sale, {{"id", newId(ports)}, {"created_at", isoTimestamp(ports.clock.nowMs())}});
+  Json sales = getTransactions(ports);
+  sales.insert(sales.begin(), stored);
+  return {std::move(stored), writeRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY, sales)};
+}
+
+WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale) {
+  Json sales = getTransactions(ports);
+  for (Json& existing : sales) {
+    if (hasId(existing, id)) existing = sale;
+  }
+  return writeRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY, sales);
+}
+
+Json getBookings(Ports& ports) { return readArray(ports, BOOKINGS_KEY); }
+
+Saved<Json> addBooking(Ports& ports, const Json& booking) {
+  const double now = ports.clock.nowMs();
+  std::string number = textMember(booking, "booking_number");
+  WriteStatus counterStatus = WriteStatus::Ok;
+  if (number.empty()) {
+    Saved<std::string> issued = generateBookingNumber(ports, now);
+    number = std::move(issued.value);
+    counterStatus = issued.status;
+  }
+  Json stored = layOver(booking, Json::object());
+  stored["id"] = newId(ports);
+  stored["booking_number"] = number;
+  stored["created_at"] = isoTimestamp(now);
+  stored["updated_at"] = isoTimestamp(now);
+  Json bookings = getBookings(ports);
+  bookings.insert(bookings.begin(), stored);
+  const WriteStatus status = writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, bookings);
+  return {std::move(stored), worse(counterStatus, status)};
+}
+
+WriteStatus updateBooking(Ports& ports, std::string_view id, const Json& fields) {
+  const std::string now = isoTimestamp(ports.clock.nowMs());
+  Json bookings = getBookings(ports);
+  for (Json& booking : bookings) {
+    if (!hasId(booking, id)) continue;
+    booking = layOver(std::move(booking), fields);
+    booking["updated_at"] = now;
+  }
+  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, bookings);
+}
+
+WriteStatus deleteBooking(Ports& ports, std::string_view id) {
+  Json bookings = getBookings(ports);
+  Json kept = Json::array();
+  for (Json& booking : bookings) {
+    if (!hasId(booking, id)) kept.push_back(std::move(booking));
+  }
+  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, kept);
+}
+
+Json getCustomers(Ports& ports) { return readArray(ports, CUSTOMERS_KEY); }
+
+WriteStatus upsertCustomer(Ports& ports, const Json& snapshot) {
+  const std::string name = textMember(snapshot, "name");
+  const std::string phone = textMember(snapshot, "phone");
+  if (trimmed(name).empty() && trimmed(phone).empty()) return WriteStatus::Ok;
+  Json customers = getCustomers(ports);
+  const std::string lowerName = lowered(name);
+  const auto match = std::find_if(customers.begin(), customers.end(), [&](const Json& c) {
+    return (!phone.empty() && textMember(c, "phone") == phone) ||
+           (!name.empty() && lowered(textMember(c, "name")) == lowerName);
+  });
+  if (match != customers.end()) {
+    const Json id = match->value("id", Json());
+    *match = layOver(std::move(*match), snapshot);
+    if (!id.is_null()) (*match)["id"] = id;
+  } else {
+    customers.push_back(stamped(snapshot, {{"id", newId(ports)}}));
+  }
+  return writeRecord(ports, StoreCopy::Main, CUSTOMERS_KEY, customers);
+}
+
+}  // namespace tallyhall
