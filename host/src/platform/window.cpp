@@ -45,6 +45,8 @@ void onFlushed(GObject* view, GAsyncResult* result, gpointer data) {
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value) g_object_unref(value);
   bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (error && !cancelled)
+    std::fprintf(stderr, "corvane: closing without the pages' last snapshot: %s\n", error->message);
   g_clear_error(&error);
   if (!cancelled) finishClose(static_cast<MainWindow*>(data));
 }

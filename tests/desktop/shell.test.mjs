@@ -1,0 +1,161 @@
+// End-to-end checks of the desktop host with the real pages, driven through WebKitWebDriver.
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { after, before, describe, test } from 'node:test';
+
+import { appOrigin, DesktopApp, pidsRunning } from './desktop_app.mjs';
+
+async function waitUntil(check, what, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const shellReady = `return document.querySelector('.app-footer') !== null && document.readyState === 'complete'`;
+
+describe('a fresh start', () => {
+  const app = new DesktopApp();
+  before(async () => {
+    await app.start();
+    await app.waitFor(shellReady, { what: 'the page shell' });
+  });
+  after(() => app.dispose());
+
+  test('"/" lands on "/pos" with no history entry back to "/"', async () => {
+    assert.equal(await app.url(), `${appOrigin}/pos`);
+    assert.equal(await app.run('return history.length'), 1);
+
+    await app.navigate(`${appOrigin}/`);
+    await app.waitFor(`return location.pathname === '/pos'`, { what: 'the redirect to /pos' });
+    const lengthAfterRedirect = await app.run('return history.length');
+    await app.command('POST', '/back', {});
+    assert.equal(new URL(await app.url()).pathname, '/pos');
+    assert.ok(lengthAfterRedirect <= 2, `history has ${lengthAfterRedirect} entries`);
+  });
+
+  test('the window is "Corvane" at 1400 × 860 and the document is "Tallyhall"', async () => {
+    assert.ok(app.windowTitles().includes('Corvane'), app.windowTitles().join(', '));
+    assert.equal(await app.title(), 'Tallyhall');
+    const rect = await app.command('GET', '/window/rect');
+    assert.deepEqual([rect.width, rect.height], [1400, 860]);
+
+    const shrunk = await app.command('POST', '/window/rect', { width: 600, height: 400 });
+    assert.ok(shrunk.width >= 1024 && shrunk.height >= 680, JSON.stringify(shrunk));
+    await app.command('POST', '/window/rect', { width: 1400, height: 860 });
+  });
+
+  test('a refused call rejects with its text, runs nothing, and the page stays usable', async () => {
+    const cases = [
+      { command: 'format_disk', args: {}, rejected: 'Unknown command "format_disk"' },
+      { command: 'save_db', args: {}, rejected: 'Missing argument "data" for "save_db"' },
+      { command: 'save_db', args: { data: 7 }, rejected: 'Argument "data" of "save_db" must be a string' },
+      { command: 'open_url', args: { url: 'https://example.com' }, rejected: 'Only tel: URLs are supported' },
+      { command: 'write_file', args: { path: join(app.root, 'x.txt'), content: '' }, rejected: 'Only .json files are writable via this command' },
+      { command: 'write_file', args: { path: join(app.root, 'y.json') }, rejected: 'Missing argument "content" for "write_file"' },
+    ];
+    for (const { command, args, rejected } of cases) {
+      assert.deepEqual(await app.invoke(command, args), { rejected, kind: 'string' }, command);
+    }
+    assert.equal(existsSync(join(app.root, 'x.txt')) || existsSync(join(app.root, 'y.json')), false);
+
+    assert.deepEqual(await app.invoke('get_data_path'), { value: app.dataDir });
+    assert.deepEqual(await app.invoke('read_file', { path: join(app.root, 'none.json') }), { value: null });
+    const theme = await app.run(`document.querySelector('.theme-toggle').click();
+      await new Promise((done) => requestAnimationFrame(done));
+      return document.documentElement.getAttribute('data-theme')`);
+    assert.ok(['light', 'dark'].includes(theme));
+  });
+});
+
+describe('across restarts', () => {
+  const app = new DesktopApp();
+  before(() => app.start());
+  after(() => app.dispose());
+
+  test('the stored theme survives a restart and is in place before the pages\' scripts run', async () => {
+    await app.waitFor(shellReady, { what: 'the page shell' });
+    assert.equal(await app.run(`return document.documentElement.getAttribute('data-theme')`), 'dark');
+    await app.run(`document.querySelector('.theme-toggle').click()`);
+    await app.waitFor(`return localStorage.getItem('tl-theme') === 'light'`, { what: 'the stored theme' });
+    await app.stop();
+
+    await app.start();
+    await app.waitFor(shellReady, { what: 'the page shell after the restart' });
+    assert.equal(await app.run(`return localStorage.getItem('tl-theme')`), 'light');
+    assert.equal(await app.run(`return document.documentElement.getAttribute('data-theme')`), 'light');
+
+    // The head's bootstrap must be admitted by the served policy, or the first paint would be
+    // in the default theme until the module scripts ran.
+    const admitted = await app.run(`
+      const response = await fetch(location.href);
+      const policy = response.headers.get('content-security-policy') ?? '';
+      const html = await response.text();
+      const scripts = [...new DOMParser().parseFromString(html, 'text/html').querySelectorAll('script:not([src])')];
+      const sources = [];
+      for (const script of scripts) {
+        const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(script.textContent));
+        sources.push("'sha256-" + btoa(String.fromCharCode(...new Uint8Array(digest))) + "'");
+      }
+      return { count: scripts.length, admitted: sources.every((source) => policy.includes(source)), policy };`);
+    assert.ok(admitted.count > 0, 'the document has an inline theme bootstrap');
+    assert.ok(admitted.admitted, admitted.policy);
+  });
+});
+
+describe('handing things to the system', () => {
+  const app = new DesktopApp();
+  const record = join(app.root, 'tel-links.txt');
+  before(async () => {
+    app.registerSchemeRecorder('tel', record);
+    await app.start();
+    await app.waitFor(shellReady, { what: 'the page shell' });
+  });
+  after(() => app.dispose());
+
+  test('the footer\'s helpline goes to the system\'s tel: handler', async () => {
+    await app.run(`document.querySelector('.app-footer__helpline').click()`);
+    const dialled = await waitUntil(() => existsSync(record) && readFileSync(record, 'utf8'), 'the tel: handler');
+    assert.equal(dialled.trim(), 'tel:+919876543210');
+  });
+});
+
+describe('closing the window', () => {
+  test('waits for the pages to hand over their pending snapshot', async () => {
+    const app = new DesktopApp();
+    try {
+      await app.start();
+      await app.waitFor(shellReady, { what: 'the page shell' });
+      await app.run(`window.tallyhallFlushMirror = async () => {
+        await new Promise((done) => setTimeout(done, 700));
+        await window.hostBridge.invoke('save_db', { data: 'written while closing' });
+      };`);
+      await app.command('DELETE', '/window').catch(() => {});
+      await waitUntil(() => pidsRunning(app.executable).length === 0, 'the process to end');
+      assert.equal(readFileSync(join(app.dataDir, 'tallyhall-data.enc'), 'utf8'), 'written while closing');
+    } finally {
+      await app.dispose();
+    }
+  });
+
+  test('closes after a few seconds when the pages do not answer in time', async () => {
+    const app = new DesktopApp();
+    try {
+      await app.start();
+      await app.waitFor(shellReady, { what: 'the page shell' });
+      await app.run(`window.tallyhallFlushMirror = () => new Promise((done) => setTimeout(done, 30000));`);
+      const started = Date.now();
+      await app.command('DELETE', '/window').catch(() => {});
+      await waitUntil(() => pidsRunning(app.executable).length === 0, 'the process to end', 8000);
+      const waited = Date.now() - started;
+      assert.ok(waited >= 2500, `closed after ${waited} ms; ${app.driverLog.join("")}`);
+    } finally {
+      await app.dispose();
+    }
+  });
+});
