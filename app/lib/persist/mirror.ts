@@ -73,9 +73,9 @@ async function readPersistedText(): Promise<string | null> {
 // overwritten from the mirror while it holds any mirrored key.
 export async function restoreFromPersisted(): Promise<boolean> {
   if (!callCore<boolean>('needsRestoreFromPersisted')) return false;
-  const snapshotText = await readPersistedText();
-  if (!snapshotText) return false;
-  return callCore<boolean>('restoreFromPersistSnapshot', { snapshotText });
+  const snapshot = await readPersistedText();
+  if (!snapshot) return false;
+  return callCore<boolean>('restoreFromPersisted', { snapshot });
 }
 
 declare global {
