@@ -150,6 +150,23 @@ describe('header', () => {
     await context.close();
   });
 
+  test('the business title is read from the settings on each mount of the sales header', async () => {
+    const { context, page } = await openPage('/pos');
+    const title = page.locator('.app-header__title');
+    await waitForShell(page);
+    const remountSalesHeader = async () => {
+      await page.locator('a[href="/reports"]').click();
+      await page.getByRole('link', { name: 'Back' }).click();
+      await page.locator('.app-header[data-variant="app"]').waitFor();
+    };
+    for (const [saved, shown] of [['Café Nova', 'Café Nova'], ['', 'Tallyhall']]) {
+      await page.evaluate((value) => window.tallyhallCall('saveAppSettings', { fields: { header_title: value } }), saved);
+      await remountSalesHeader();
+      assert.equal(await title.textContent(), shown, `saved ${JSON.stringify(saved)}`);
+    }
+    await context.close();
+  });
+
   test('section headers lead back to "/pos" even when entered directly', async () => {
     for (const { path } of sectionRoutes) {
       const { context, page } = await openPage(path);
