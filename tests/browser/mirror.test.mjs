@@ -104,6 +104,42 @@ describe('mirror in the desktop host', () => {
     await context.close();
   });
 
+  test('reloading right after a change still sends the snapshot from the page being left', async () => {
+    // Calls from a page that is unloading do not reach a test binding, so this bridge keeps
+    // its record in the tab's session storage, tagged with the document that made the call.
+    const context = await browser.newContext();
+    await context.addInitScript((machineId) => {
+      window.hostBridge = {
+        invoke: async (command, args) => {
+          if (command === 'get_machine_id') return machineId;
+          if (command === 'save_db') {
+            const saves = JSON.parse(sessionStorage.getItem('saves') ?? '[]');
+            saves.push({ document: performance.timeOrigin, data: args.data });
+            sessionStorage.setItem('saves', JSON.stringify(saves));
+          }
+          return '';
+        },
+      };
+    }, MACHINE_ID);
+    const page = await context.newPage();
+    await page.goto(`${server.url}/pos`);
+    await page.locator('.app-footer').waitFor();
+    await eventually(() => page.evaluate(() => sessionStorage.getItem('saves') !== null), { message: 'start-up save' });
+    await page.evaluate(() => sessionStorage.removeItem('saves'));
+    const leftDocument = await page.evaluate(() => performance.timeOrigin);
+    await saveTitle(page, 'Reloaded at once');
+    await page.reload();
+    await page.locator('.app-footer').waitFor();
+    const { saves, stored } = await page.evaluate(() => ({
+      saves: JSON.parse(sessionStorage.getItem('saves') ?? '[]'),
+      stored: localStorage.getItem('tl_ticket_settings'),
+    }));
+    const fromLeftPage = saves.filter((save) => save.document === leftDocument);
+    assert.equal(fromLeftPage.length, 1);
+    assert.equal(JSON.parse(fromLeftPage[0].data).tl_ticket_settings, stored);
+    await context.close();
+  });
+
   test('an empty storage is refilled from the data file before the first screen reads it', async () => {
     const dataFile = { text: '' };
     const first = await openHostPage(dataFile);

@@ -84,4 +84,9 @@ declare global {
   }
 }
 
-if (typeof window !== 'undefined') window.tallyhallFlushMirror = flushMirror;
+if (typeof window !== 'undefined') {
+  window.tallyhallFlushMirror = flushMirror;
+  // A reload or a full navigation within half a second of a change would otherwise leave
+  // the mirror one change behind until the next write.
+  window.addEventListener('pagehide', () => void flushMirror());
+}
