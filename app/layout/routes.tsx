@@ -33,11 +33,20 @@ const routes: Record<string, Route> = {
 
 const notFound: Route = { Page: NotFoundPage, title: notFoundTitle };
 
+// A web server answers an unknown path with the not-found document; the desktop host
+// answers it with the root document instead, which leads on to the sales screen.
+const servedAsNotFound = document.getElementById('app')?.dataset.document === 'not-found';
+
 export const isRoute = (path: string): boolean => Object.hasOwn(routes, path);
+
+function routeFor(path: string): Route {
+  if (isRoute(path)) return routes[path];
+  return servedAsNotFound ? notFound : routes['/'];
+}
 
 export function CurrentRoute() {
   const { path } = useRouter();
-  const { Page, title } = routes[path] ?? notFound;
+  const { Page, title } = routeFor(path);
   useEffect(() => {
     document.title = title;
   }, [title]);

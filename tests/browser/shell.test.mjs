@@ -99,6 +99,17 @@ describe('routes', () => {
     await context.close();
   });
 
+  test('an unknown path answered with the root document, as the desktop host does, leads to "/pos"', async () => {
+    const context = await browser.newContext();
+    const rootDocument = await (await fetch(`${server.url}/`)).text();
+    await context.route('**/old/bookmark', (route) => route.fulfill({ contentType: 'text/html', body: rootDocument }));
+    const page = await context.newPage();
+    await page.goto(`${server.url}/old/bookmark`);
+    await page.waitForURL(`${server.url}/pos`);
+    await page.locator('.app-header[data-variant="app"]').waitFor();
+    await context.close();
+  });
+
   test('the frame fills the window exactly and only the main area scrolls', async () => {
     const { context, page } = await openPage('/pos');
     await waitForShell(page);
