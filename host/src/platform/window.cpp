@@ -77,8 +77,18 @@ void onViewClose(WebKitWebView*, gpointer data) { requestClose(static_cast<MainW
 
 void onDestroy(GtkWidget*, gpointer) { gtk_main_quit(); }
 
-// For the start-up benchmark: once "/pos" has finished loading and painted two frames, print
-// a marker line and quit.
+// For the start-up benchmark: once the pages show "/pos" (the start page moves there without
+// a new load) with content, and two frames have been painted, print a marker line and quit.
+constexpr const char* kFirstPaintOfPosScript = R"JS(
+  await new Promise((done) => {
+    const shown = () => location.pathname.replace(/\/(index\.html)?$/, '') === '/pos' &&
+      document.body !== null && document.body.innerText.trim() !== '';
+    const check = () => (shown() ? done() : setTimeout(check, 4));
+    check();
+  });
+  await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+)JS";
+
 void onFirstPaint(GObject* view, GAsyncResult* result, gpointer) {
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
   if (value) g_object_unref(value);
@@ -90,12 +100,9 @@ void onFirstPaint(GObject* view, GAsyncResult* result, gpointer) {
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* main = static_cast<MainWindow*>(data);
   if (event != WEBKIT_LOAD_FINISHED || !main->app->reportFirstPaint || main->firstPaintReported) return;
-  const std::string uri = webkit_web_view_get_uri(view);
-  if (uri.find("://app/pos") == std::string::npos) return;
   main->firstPaintReported = true;
-  webkit_web_view_call_async_javascript_function(
-      view, "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));", -1,
-      nullptr, nullptr, nullptr, nullptr, onFirstPaint, main);
+  webkit_web_view_call_async_javascript_function(view, kFirstPaintOfPosScript, -1, nullptr, nullptr, nullptr,
+                                                 nullptr, onFirstPaint, main);
 }
 
 WebKitWebContext* createWebContext(const AppContext& app) {

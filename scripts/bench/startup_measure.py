@@ -1,0 +1,64 @@
+"""Times cold starts, from spawning the program to its first-paint marker line on stdout.
+
+Every start gets fresh HOME and XDG folders (and corvane a fresh copy next to an empty data
+directory), so no run profits from the web view's caches of an earlier one.
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+RUNS = 5
+
+
+def one_start(command, marker, extra_env, copy_executable):
+    with tempfile.TemporaryDirectory(prefix="corvane-bench-") as root:
+        home = os.path.join(root, "home")
+        os.makedirs(home)
+        program = command[0]
+        if copy_executable:
+            os.makedirs(os.path.join(root, "bin"))
+            program = shutil.copy(command[0], os.path.join(root, "bin", os.path.basename(command[0])))
+        env = {
+            "PATH": os.environ["PATH"],
+            "DISPLAY": os.environ["DISPLAY"],
+            "XAUTHORITY": os.environ.get("XAUTHORITY", ""),
+            "HOME": home,
+            "XDG_DATA_HOME": os.path.join(home, ".local/share"),
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_RUNTIME_DIR": root,
+            "NO_AT_BRIDGE": "1",
+            **extra_env,
+        }
+        started = time.monotonic()
+        process = subprocess.Popen([program, *command[1:]], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, text=True)
+        try:
+            for line in process.stdout:
+                if marker in line:
+                    return (time.monotonic() - started) * 1000
+            raise RuntimeError(f"{program} ended without printing {marker!r}")
+        finally:
+            process.kill()
+            process.wait()
+
+
+def median_of(label, command, marker, extra_env=None, copy_executable=False):
+    times = [one_start(command, marker, extra_env or {}, copy_executable) for _ in range(RUNS)]
+    print(f"{label:<48} median {statistics.median(times):7.0f} ms   "
+          f"(runs: {', '.join(f'{t:.0f}' for t in times)})", flush=True)
+
+
+def main():
+    corvane, floor = sys.argv[1], sys.argv[2]
+    median_of("corvane, start to first paint of /pos", [corvane], "first paint of /pos",
+              {"CORVANE_REPORT_FIRST_PAINT": "1"}, copy_executable=True)
+    median_of("floor: bare WebKitGTK window, empty page", [floor], "floor: first paint")
+
+
+if __name__ == "__main__":
+    main()
