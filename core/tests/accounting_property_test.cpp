@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+
+#include "accounting/books_store.h"
+#include "accounting/calendar.h"
+#include "accounting/period.h"
+#include "accounting/posting.h"
+#include "accounting/statements.h"
+#include "accounting/year_closing.h"
+#include "accounting_test_support.h"
+#include "numeric/rounding.h"
+
+namespace tallyhall {
+namespace {
+
+using namespace testing_books;
+
+// Random books built the way the till and the voucher form build them; after every step the
+// double-entry invariants must hold.
+class RandomBooks {
+ public:
+  explicit RandomBooks(unsigned seed) : random_(seed) {}
+
+  double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+  int integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool chance(double p) { return uniform(0, 1) < p; }
+  double money(double low, double high) { return round2(uniform(low, high)); }
+
+  std::string date() {
+    const CalendarDate day = normalizedDate(2024, 1, integer(1, 800));
+    return isoDate(day);
+  }
+
+  // A sale as checkout stores it: prices with or without tax, a discount, every payment mode.
+  Json sale(const std::string& id) {
+    SaleSpec s;
+    s.id = id;
+    s.invoice = "INV-" + id;
+    const int lines = integer(1, 4);
+    double gross = 0;
+    for (int i = 0; i < lines; ++i) {
+      SaleLineSpec line{money(1, 900), static_cast<double>(integer(1, 5)), chance(0.3) ? "service" : "product"};
+      if (line.kind == "product" && chance(0.6)) line.costAtSale = money(0.5, line.price);
+      gross += line.price * line.quantity;
+      s.items.push_back(line);
+    }
+    const double discount = chance(0.4) ? round2(gross * uniform(0, 0.3)) : 0;
+    const double rate = chance(0.5) ? 0.18 : (chance(0.5) ? 0.05 : 0);
+    s.taxEnabled = rate > 0;
+    if (chance(0.5)) {  // prices include tax
+      s.total = round2(gross - discount);
+      s.subtotal = round2(s.total / (1 + rate));
+      s.tax = round2(s.total - s.subtotal);
+    } else {
+      s.subtotal = round2(gross - discount);
+      s.tax = round2(s.subtotal * rate);
+      s.total = round2(s.subtotal + s.tax);
+    }
+    const int mode = integer(0, 2);
+    s.paymentMode = mode == 0 ? "Cash" : (mode == 1 ? "UPI" : "Pay Later");
+    if (mode == 2) {
+      s.received = 0;
+    } else if (chance(0.3)) {
+      s.received = money(0, s.total);  // part paid
+    } else if (chance(0.3)) {
+      s.received = money(s.total, s.total + 500);  // change handed back
+    } else if (chance(0.5)) {
+      s.received = s.total;
+    }
+    const std::string day = date();
+    s.createdAt = day + "T0" + std::to_string(integer(0, 9)) + ":15:00.000Z";
+    s.date = chance(0.8) ? day.substr(8, 2) + "/" + day.substr(5, 2) + "/" + day.substr(0, 4) : day;
+    s.customer = chance(0.5) ? "Customer " + std::to_string(integer(1, 5)) : "";
+    return saleJson(s);
+  }
+
+  std::vector<VoucherEntry> handEntries(const std::vector<std::string>& ledgers) {
+    std::vector<VoucherEntry> entries;
+    double debit = 0;
+    const int debits = integer(1, 3);
+    for (int i = 0; i < debits; ++i) {
+      const double amount = money(0.01, 5000);
+      debit += amount;
+      entries.push_back(dr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], amount));
+    }
+    const double split = chance(0.5) ? round2(debit * uniform(0.1, 0.9)) : 0;
+    if (split > 0) entries.push_back(cr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], split));
+    entries.push_back(cr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], round2(debit - split)));
+    return entries;
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+void expectBalanced(const Books& books, const PeriodRange& range, const std::string& asOf, const std::string& where) {
+  for (const PeriodRange& r : {PeriodRange{}, range}) {
+    const TrialBalance trial = trialBalance(books, r);
+    EXPECT_LT(std::fabs(trial.debit_total - trial.credit_total), 0.01) << where;
+  }
+  for (const std::optional<std::string>& date : {std::optional<std::string>{}, std::optional<std::string>(asOf)}) {
+    const BalanceSheet sheet = balanceSheet(books, date);
+    EXPECT_LT(std::fabs(sheet.total_left - sheet.total_right), 0.01) << where;
+  }
+}
+
+TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
+  for (const unsigned seed : {7u, 1234u, 99991u}) {
+    RandomBooks random(seed);
+    BooksStore store(utcMoment(2025, 2, 1));
+    seedDefaultsIfNeeded(store.ports);
+    const std::string hall = addGroup(store.ports, Json{{"name", "Hall Hire"}, {"parent_id", "grp-direct-income"},
+                                                        {"nature", "income"}})["id"];
+    std::vector<std::string> ledgers;
+    for (const Json& ledger : getLedgers(store.ports)) ledgers.push_back(ledger["id"]);
+    ledgers.push_back(addLedger(store.ports, Json{{"name", "Hall A/c"}, {"group_id", hall}})["id"]);
+
+    std::map<std::string, Json> sales;  // posted sales by id
+    for (int step = 0; step < 70; ++step) {
+      const int action = random.integer(0, 9);
+      if (action <= 3 || sales.empty()) {
+        const std::string id = "s" + std::to_string(sales.size() + 1);
+        sales[id] = random.sale(id);
+        postPOSTransaction(store.ports, sales[id]);
+      } else if (action <= 5) {  // edit a sale: new lines and payment, same id and dates
+        auto it = std::next(sales.begin(), random.integer(0, static_cast<int>(sales.size()) - 1));
+        Json edited = random.sale(it->first);
+        edited["date"] = it->second["date"];
+        edited["created_at"] = it->second["created_at"];
+        it->second = edited;
+        postPOSTransaction(store.ports, edited);
+      } else if (action == 6) {  // re-post unchanged
+        postPOSTransaction(store.ports, std::next(sales.begin(), random.integer(0, static_cast<int>(sales.size()) - 1))->second);
+      } else if (action == 7) {
+        postOpeningStock(store.ports, Json{{"product_id", "product-" + std::to_string(random.integer(1, 4))},
+                                           {"product_name", "Item"}, {"qty", random.integer(0, 20) / 2.0},
+                                           {"cost", random.money(0, 300)}, {"date", random.date()}});
+      } else {
+        const std::vector<VoucherEntry> entries = random.handEntries(ledgers);
+        ASSERT_TRUE(validateEntries(entries).ok);
+        addManualVoucher(store.ports, "journal", random.date(), entries);
+      }
+      const std::string from = random.date();
+      const std::string to = std::max(from, random.date());
+      expectBalanced(store.books(), PeriodRange{from, to}, random.date(),
+                     "seed " + std::to_string(seed) + " step " + std::to_string(step));
+    }
+
+    const Books books = store.books();
+    for (const auto& [id, sale] : sales) {
+      int salesVouchers = 0;
+      int costJournals = 0;
+      for (const Voucher& voucher : books.vouchers) {
+        salesVouchers += voucher.source == "pos" && voucher.source_ref == id && voucher.type == "sales";
+        costJournals += voucher.source == "pos" && voucher.source_ref == id + ":cogs";
+      }
+      bool hasCost = false;
+      for (const Json& item : sale["items"]) hasCost = hasCost || item.contains("cost_at_sale");
+      EXPECT_EQ(salesVouchers, 1) << "seed " << seed << " sale " << id;
+      EXPECT_EQ(costJournals, hasCost ? 1 : 0) << "seed " << seed << " sale " << id;
+    }
+
+    // Closing then re-opening gives every voucher and the active year back; only the
+    // journal serial the closing voucher consumed stays used.
+    const Json vouchersBefore = getVouchers(store.ports);
+    const Json settingsBefore = getAccountingSettings(store.ports);
+    const FinancialYear yearBefore = currentFinancialYear(books.settings, localToday(store.env.clock));
+    const bool post = random.chance(0.7);
+    const ClosingResult closed = closeFinancialYear(store.ports, post);
+    ASSERT_TRUE(closed.outcome.ok);
+    expectBalanced(store.books(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to, "after closing");
+    EXPECT_EQ(profitAndLoss(store.books(), PeriodRange{yearBefore.from, yearBefore.to}).net_profit == 0,
+              post || closed.closure->net_profit == 0);
+    ASSERT_TRUE(reopenLastFinancialYear(store.ports).ok);
+
+    EXPECT_EQ(getVouchers(store.ports), vouchersBefore) << seed;
+    Json settingsAfter = getAccountingSettings(store.ports);
+    const Books reopened = store.books();
+    EXPECT_EQ(currentFinancialYear(reopened.settings, localToday(store.env.clock)).from, yearBefore.from);
+    EXPECT_TRUE(reopened.settings.fy_history.empty());
+    EXPECT_EQ(settingsAfter["fy_start_month"], settingsBefore["fy_start_month"]);
+    EXPECT_EQ(settingsAfter["fy_start_day"], settingsBefore["fy_start_day"]);
+    Json serialsBefore = settingsBefore["last_serials"];
+    if (closed.closure->closing_voucher_id) serialsBefore["journal"] = serialsBefore["journal"].get<long long>() + 1;
+    EXPECT_EQ(settingsAfter["last_serials"], serialsBefore) << seed;
+  }
+}
+
+}  // namespace
+}  // namespace tallyhall
