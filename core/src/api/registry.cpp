@@ -15,6 +15,7 @@ std::vector<Operation> allOperations() {
   append(all, filesOperations());
   append(all, accountingOperations());
   append(all, storeOperations());
+  append(all, posOperations());
   return all;
 }
 

@@ -11,6 +11,7 @@ std::vector<Operation> coreOperations();
 std::vector<Operation> filesOperations();
 std::vector<Operation> accountingOperations();
 std::vector<Operation> storeOperations();
+std::vector<Operation> posOperations();
 
 std::vector<Operation> allOperations();
 

@@ -1,0 +1,135 @@
+#include "pos/cart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numeric/number_text.h"
+#include "numeric/rounding.h"
+
+namespace tallyhall {
+namespace {
+
+CartLines::iterator findLine(CartLines& lines, std::string_view id) {
+  return std::find_if(lines.begin(), lines.end(), [&](const LineItem& l) { return l.id == id; });
+}
+
+LineItem newLine(const LineItem& item, std::string_view kind, double quantity) {
+  LineItem line = item;
+  line.quantity = quantity;
+  line.kind = std::string(kind);
+  line.cost_at_sale.reset();
+  if (item.track_stock.value_or(false)) line.cost_at_sale = item.cost_price.value_or(0);
+  return line;
+}
+
+bool exceedsStock(const LineItem& item, double wanted) {
+  return item.track_stock.value_or(false) && wanted > item.current_qty.value_or(0);
+}
+
+}  // namespace
+
+LineItem catalogueLine(const Product& product) {
+  LineItem line;
+  line.id = product.id;
+  line.name = product.name;
+  line.sku = product.sku;
+  line.price = product.price;
+  line.icon = product.icon;
+  line.description = product.description;
+  line.tax_rate = product.tax_rate;
+  line.track_stock = product.track_stock;
+  line.cost_price = product.cost_price;
+  line.opening_qty = product.opening_qty;
+  line.current_qty = product.current_qty;
+  line.low_stock = product.low_stock;
+  return line;
+}
+
+LineItem catalogueLine(const Service& service) {
+  LineItem line;
+  line.id = service.id;
+  line.name = service.name;
+  line.sku = service.sku;
+  line.price = service.price;
+  line.icon = service.icon;
+  line.description = service.description;
+  line.tax_rate = service.tax_rate;
+  return line;
+}
+
+double quantityInCart(const CartLines& lines, std::string_view itemId) {
+  for (const LineItem& line : lines) {
+    if (line.id == itemId) return line.quantity;
+  }
+  return 0;
+}
+
+CartLines addToCart(CartLines lines, const LineItem& item, std::string_view kind) {
+  const double inCart = quantityInCart(lines, item.id);
+  if (exceedsStock(item, inCart + 1)) return lines;
+  if (auto line = findLine(lines, item.id); line != lines.end()) {
+    line->quantity = round3(inCart + 1);
+  } else {
+    lines.push_back(newLine(item, kind, 1));
+  }
+  return lines;
+}
+
+QuantityDialogResult addWithQuantity(CartLines lines, const LineItem& item, std::string_view kind,
+                                     std::string_view quantityText) {
+  const std::optional<double> typed = parseLeadingNumber(quantityText);
+  if (!typed || !std::isfinite(*typed) || *typed <= 0) return {std::move(lines), false, std::nullopt};
+  const double inCart = quantityInCart(lines, item.id);
+  if (exceedsStock(item, inCart + *typed)) {
+    const double left = item.current_qty.value_or(0) - inCart;
+    return {std::move(lines), false, "Only " + formatNumber(left) + " left in stock."};
+  }
+  if (auto line = findLine(lines, item.id); line != lines.end()) {
+    line->quantity = round3(inCart + *typed);
+    if (line->kind.empty()) line->kind = std::string(kind);
+  } else {
+    lines.push_back(newLine(item, kind, round3(*typed)));
+  }
+  return {std::move(lines), true, std::nullopt};
+}
+
+CartLines stepQuantity(CartLines lines, std::string_view lineId, double step) {
+  auto line = findLine(lines, lineId);
+  if (line == lines.end()) return lines;
+  const double quantity = round3(line->quantity + step);
+  if (step > 0 && exceedsStock(*line, quantity)) return lines;
+  if (quantity <= 0) {
+    lines.erase(line);
+  } else {
+    line->quantity = quantity;
+  }
+  return lines;
+}
+
+CartLines setLineQuantity(CartLines lines, std::string_view lineId, std::string_view text) {
+  auto line = findLine(lines, lineId);
+  const std::optional<double> typed = parseLeadingNumber(text);
+  if (line == lines.end() || !typed || !std::isfinite(*typed)) return lines;
+  if (*typed > 0) {
+    line->quantity = round3(*typed);
+  } else {
+    lines.erase(line);
+  }
+  return lines;
+}
+
+CartLines setLinePrice(CartLines lines, std::string_view lineId, std::string_view text) {
+  auto line = findLine(lines, lineId);
+  const std::optional<double> typed = parseLeadingNumber(text);
+  if (line == lines.end() || !typed || !std::isfinite(*typed) || *typed < 0) return lines;
+  line->price = round2(*typed);
+  line->price_overridden = true;
+  return lines;
+}
+
+CartLines removeLine(CartLines lines, std::string_view lineId) {
+  std::erase_if(lines, [&](const LineItem& line) { return line.id == lineId; });
+  return lines;
+}
+
+}  // namespace tallyhall
