@@ -21,7 +21,9 @@ namespace {
 
 PeriodRange rangeArgument(const Json& a) {
   const Json* range = optionalMember(a, "range");
-  return range != nullptr ? periodRangeFromJson(*range) : PeriodRange{};
+  if (range == nullptr) return PeriodRange{};
+  if (!range->is_object()) throw ArgumentError("argument 'range' must be an object");
+  return periodRangeFromJson(*range);
 }
 
 std::string optionalString(const Json& a, std::string_view name) {

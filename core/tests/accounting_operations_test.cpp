@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "api/invoke.h"
+#include "accounting_test_support.h"
+
+namespace tallyhall {
+namespace {
+
+using namespace testing_books;
+
+Json call(Ports& ports, std::string_view operation, const Json& arguments) {
+  return *parseJson(invoke(ports, operation, toJsonText(arguments)));
+}
+
+TEST(AccountingOperations, ASaleTravelsFromPostingToTheStatements) {
+  BooksStore store;
+  Ports& p = store.ports;
+  call(p, "seedDefaultsIfNeeded", Json::object());
+  call(p, "postPOSTransaction",
+       Json{{"transaction", saleJson({.items = {{100, 1}}, .subtotal = 100, .taxEnabled = true, .tax = 18,
+                                      .total = 118, .customer = "Asha"})}});
+
+  const Json trial = call(p, "getTrialBalance", Json{{"range", Json{{"from", "2025-04-01"}, {"to", ""}}}});
+  EXPECT_EQ(trial["debit_total"], 118);
+  EXPECT_EQ(trial["credit_total"], 118);
+  EXPECT_EQ(call(p, "getProfitAndLoss", Json::object())["net_profit"], 100);
+  EXPECT_EQ(call(p, "getBalanceSheet", Json{{"asOf", "2025-05-10"}})["total_right"], 118);
+  EXPECT_EQ(call(p, "getDayBook", Json{{"range", Json::object()}}).size(), 1u);
+  EXPECT_EQ(call(p, "getLedgerStatement", Json{{"ledgerId", "led-cash"}})["closing_debit"], 118);
+  EXPECT_TRUE(call(p, "getLedgerStatement", Json{{"ledgerId", "led-none"}}).is_null());
+  EXPECT_EQ(call(p, "getCurrentFinancialYear", Json::object())["label"], "FY 2025-26");
+  EXPECT_EQ(call(p, "periodPreset", Json{{"preset", "all"}})["slug"], "all-time");
+  EXPECT_EQ(call(p, "getCustomerBreakdown", Json{{"ledgerId", "led-sales"}})["lines"][0]["name"], "Asha");
+  EXPECT_EQ(call(p, "searchVouchers", Json{{"search", "asha"}})["vouchers"].size(), 1u);
+  EXPECT_EQ(call(p, "getAccountsDashboard", Json::object())["income_total"], 100);
+  EXPECT_EQ(call(p, "getAccountingConstants", Json::object())["DEFAULT_LEDGER_IDS"]["debtors"], "led-debtors-default");
+}
+
+TEST(AccountingOperations, RefusalsAndMalformedCalls) {
+  BooksStore store;
+  Ports& p = store.ports;
+  call(p, "seedDefaultsIfNeeded", Json::object());
+  EXPECT_EQ(call(p, "deleteGroup", Json{{"id", "grp-cash"}}),
+            (Json{{"ok", false}, {"reason", "Cannot delete a default group."}}));
+  EXPECT_EQ(call(p, "validateEntries",
+                 Json{{"entries", Json::array({Json{{"ledger_id", "led-cash"}, {"amount", 100}, {"type", "debit"}},
+                                               Json{{"amount", 100}, {"type", "credit"}}})}}),
+            (Json{{"ok", false}, {"reason", "Every entry needs a ledger."}}));
+  EXPECT_EQ(call(p, "reopenLastFinancialYear", Json::object())["reason"], "No closures to undo.");
+  EXPECT_EQ(call(p, "closeFinancialYear", Json{{"options", Json{{"post_closing_journal", false}}}})["ok"], true);
+  EXPECT_EQ(call(p, "closeFinancialYear", Json{{"options", Json::object()}})["closure"]["from"], "2026-04-01");
+
+  const Json form{{"type", "sales"}, {"number", ""}, {"date", "2025-05-10"}, {"narration", ""},
+                  {"entries", Json::array({Json{{"type", "debit"}, {"ledger_id", "led-cash"}, {"amount", "100"}},
+                                           Json{{"type", "credit"}, {"ledger_id", "led-sales"}, {"amount", "90.5"}}})}};
+  EXPECT_EQ(call(p, "saveVoucherForm", Json{{"form", form}})["reason"], "Debit (100.00) ≠ Credit (90.50)");
+  EXPECT_EQ(call(p, "autoBalance", Json{{"entries", form["entries"]}})[2]["amount"], 9.5);
+
+  for (const auto& [operation, arguments] : std::vector<std::pair<std::string, Json>>{
+           {"deleteGroup", Json::object()},
+           {"getTrialBalance", Json{{"range", "fy"}}},
+           {"addVoucher", Json{{"voucher", Json::array()}}},
+           {"periodPreset", Json{{"preset", "decade"}}},
+           {"startingVoucher", Json{{"type", "gift"}}}}) {
+    EXPECT_TRUE(call(p, operation, arguments).contains("error")) << operation;
+  }
+}
+
+}  // namespace
+}  // namespace tallyhall
