@@ -25,6 +25,8 @@ std::variant<AppContext, std::string> buildAppContext() {
   context.commands = platformCommandContext();
   context.automation = environmentFlag("CORVANE_AUTOMATION");
   context.reportFirstPaint = environmentFlag("CORVANE_REPORT_FIRST_PAINT");
+  const char* saveDir = std::getenv("CORVANE_TEST_SAVE_DIR");
+  if (context.automation && saveDir && *saveDir) context.testSaveDir = saveDir;
   return context;
 }
 

@@ -2,6 +2,7 @@
 // The fixed context the host runs with: identity, window configuration, the asset table with
 // its policies, and the platform the commands act on. Built once before the event loop starts.
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -34,6 +35,8 @@ struct AppContext {
   CommandContext commands;
   bool automation = false;        // CORVANE_AUTOMATION=1: accept a WebDriver session
   bool reportFirstPaint = false;  // CORVANE_REPORT_FIRST_PAINT=1: print the time and quit
+  // Tests only, and only with automation: answers every save dialog with this folder.
+  std::optional<std::string> testSaveDir;  // CORVANE_TEST_SAVE_DIR
 
   std::string startUri() const { return std::string(kAppOrigin) + "/" + window.startPage; }
 };

@@ -65,22 +65,26 @@ export class DesktopApp {
     };
   }
 
-  // Registers a handler for a URL scheme in this app's own XDG folders: a script that appends
-  // its argument to `recordFile`.
-  registerSchemeRecorder(scheme, recordFile) {
-    const script = join(this.root, `${scheme}-handler.sh`);
+  // Registers, in this app's own XDG folders, the default application for a MIME type
+  // ("x-scheme-handler/tel", "application/pdf"): a script that appends its argument (the URI,
+  // or with field "%f" the local file path) to `recordFile`.
+  registerRecorder(mimeType, recordFile, field = '%u') {
+    const name = `record-${mimeType.replace(/[^a-z0-9]+/gi, '-')}`;
+    const script = join(this.root, `${name}.sh`);
     writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${recordFile}'\n`);
     chmodSync(script, 0o755);
     const applications = join(this.xdgDataHome, 'applications');
     mkdirSync(applications, { recursive: true });
     writeFileSync(
-      join(applications, `record-${scheme}.desktop`),
-      `[Desktop Entry]\nType=Application\nName=Record ${scheme}\nExec=${script} %u\n` +
-        `MimeType=x-scheme-handler/${scheme};\nNoDisplay=true\n`,
+      join(applications, `${name}.desktop`),
+      `[Desktop Entry]\nType=Application\nName=${name}\nExec=${script} ${field}\n` +
+        `MimeType=${mimeType};\nNoDisplay=true\n`,
     );
+    this.defaults = { ...(this.defaults ?? {}), [mimeType]: `${name}.desktop` };
     writeFileSync(
       join(this.xdgConfigHome, 'mimeapps.list'),
-      `[Default Applications]\nx-scheme-handler/${scheme}=record-${scheme}.desktop\n`,
+      '[Default Applications]\n' +
+        Object.entries(this.defaults).map(([type, desktop]) => `${type}=${desktop}\n`).join(''),
     );
   }
 

@@ -112,7 +112,7 @@ describe('handing things to the system', () => {
   const app = new DesktopApp();
   const record = join(app.root, 'tel-links.txt');
   before(async () => {
-    app.registerSchemeRecorder('tel', record);
+    app.registerRecorder('x-scheme-handler/tel', record);
     await app.start();
     await app.waitFor(shellReady, { what: 'the page shell' });
   });

@@ -10,6 +10,8 @@
 #include "commands/commands.h"
 #include "platform/automation.h"
 #include "platform/bridge.h"
+#include "platform/downloads.h"
+#include "platform/printing.h"
 #include "platform/scheme.h"
 
 namespace corvane {
@@ -145,6 +147,14 @@ void runMainWindow(AppContext& app) {
   gtk_window_set_geometry_hints(GTK_WINDOW(main->window), nullptr, &minimum, GDK_HINT_MIN_SIZE);
   gtk_window_set_position(GTK_WINDOW(main->window), GTK_WIN_POS_CENTER);
   gtk_container_add(GTK_CONTAINER(main->window), GTK_WIDGET(main->view));
+
+  handlePrinting(main->view, GTK_WINDOW(main->window));
+  handlePopups(main->view, GTK_WINDOW(main->window));
+  auto* downloads = new DownloadSettings{GTK_WINDOW(main->window), main->view, app.testSaveDir,
+                                         (std::filesystem::path(g_get_user_cache_dir()) /
+                                          app.identity.identifier / "print")
+                                             .string()};
+  handleDownloads(context, downloads);
 
   g_signal_connect(main->window, "delete-event", G_CALLBACK(onDeleteEvent), main);
   g_signal_connect(main->window, "destroy", G_CALLBACK(onDestroy), main);
