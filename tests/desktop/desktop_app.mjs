@@ -208,6 +208,14 @@ export class DesktopApp {
 
   async dispose() {
     await this.stop();
+    // A program left in a modal dialog does not end with its session.
+    for (const pid of pidsRunning(this.executable)) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+    }
     rmSync(this.root, { recursive: true, force: true });
   }
 }

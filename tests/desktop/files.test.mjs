@@ -18,11 +18,10 @@ async function waitUntil(check, what, timeoutMs = 10000) {
 }
 
 describe('files handed over by the pages', () => {
-  const saveDir = { path: '' };
   const app = new DesktopApp();
-  saveDir.path = join(app.root, 'Saved');
-  mkdirSync(saveDir.path);
-  app.extraEnv.CORVANE_TEST_SAVE_DIR = saveDir.path;
+  const saveDir = join(app.root, 'Saved');
+  mkdirSync(saveDir);
+  app.extraEnv.CORVANE_TEST_SAVE_DIR = saveDir;
   const opened = join(app.root, 'pdf-opened.txt');
   app.registerRecorder('application/pdf', opened, '%f');
 
@@ -43,10 +42,10 @@ describe('files handed over by the pages', () => {
       document.body.append(anchor);
       anchor.click();
       anchor.remove();`, csv);
-    const file = join(saveDir.path, 'products-2026-12-15.csv');
+    const file = join(saveDir, 'products-2026-12-15.csv');
     await waitUntil(() => existsSync(file), 'the saved file');
     assert.equal(readFileSync(file, 'utf8'), csv);
-    assert.deepEqual(readdirSync(saveDir.path), ['products-2026-12-15.csv']);
+    assert.deepEqual(readdirSync(saveDir), ['products-2026-12-15.csv']);
   });
 
   test('a PDF opened in a new window for printing goes to the default PDF application', async () => {
@@ -63,7 +62,10 @@ describe('files handed over by the pages', () => {
     const element = await app.command('POST', '/element', { using: 'css selector', value: '#print-test' });
     await app.command('POST', `/element/${Object.values(element)[0]}/click`, {});
     assert.equal(await app.run(`return window.printOpened`), true);
-    const recorded = await waitUntil(() => existsSync(opened) && readFileSync(opened, 'utf8').trim(), 'the PDF application').catch((error) => { throw new Error(error.message + app.driverLog.join('')); });
+    const recorded = await waitUntil(
+      () => existsSync(opened) && readFileSync(opened, 'utf8').trim(),
+      'the PDF application',
+    );
     assert.ok(readFileSync(recorded, 'latin1').startsWith('%PDF-1.4'), recorded);
     assert.equal(await app.run(`return location.pathname`), '/pos');
   });
