@@ -18,10 +18,7 @@ bool environmentFlag(const char* name) {
 std::variant<AppContext, std::string> buildAppContext() {
   AppContext context;
   context.assets = embeddedAssetTable();
-  const Asset* root = context.assets.find("/index.html");
-  if (!root) return std::string("the embedded pages have no /index.html");
-  if (!brotliDecompress(root->compressed, root->size))
-    return std::string("the embedded pages are damaged (/index.html does not decompress)");
+  if (auto problem = assetTableProblem(context.assets)) return *problem;
   context.commands = platformCommandContext();
   context.automation = environmentFlag("CORVANE_AUTOMATION");
   context.reportFirstPaint = environmentFlag("CORVANE_REPORT_FIRST_PAINT");

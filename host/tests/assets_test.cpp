@@ -92,6 +92,22 @@ TEST(AssetServing, DecompressesWithTypeAndPolicyOnDocumentsOnly) {
   EXPECT_FALSE(serveAsset(empty, "/"));
 }
 
+TEST(AssetTable, ATableWithoutAWorkingRootDocumentIsRefused) {
+  AssetTable empty;
+  EXPECT_EQ(assetTableProblem(empty), "the embedded pages have no /index.html");
+
+  Fixture onlyAssets;
+  onlyAssets.add("/pos/index.html", "pos");
+  EXPECT_EQ(assetTableProblem(onlyAssets.table), "the embedded pages have no /index.html");
+
+  Fixture damaged;
+  damaged.storage.push_back("not brotli at all");
+  damaged.table.add("/index.html", Asset{damaged.storage.back(), 100, {}});
+  EXPECT_EQ(assetTableProblem(damaged.table), "the embedded pages are damaged (/index.html does not decompress)");
+
+  EXPECT_EQ(assetTableProblem(pages().table), std::nullopt);
+}
+
 TEST(ContentType, ByExtension) {
   const struct {
     const char* key;

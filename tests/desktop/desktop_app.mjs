@@ -208,7 +208,10 @@ export class DesktopApp {
 
   async dispose() {
     await this.stop();
-    // A program left in a modal dialog does not end with its session.
+    // The session's end lets the program close on its own; one left in a modal dialog or
+    // still shutting down is ended here, so nothing writes into the folders being removed.
+    const until = Date.now() + 5000;
+    while (pidsRunning(this.executable).length > 0 && Date.now() < until) await sleep(100);
     for (const pid of pidsRunning(this.executable)) {
       try {
         process.kill(pid, 'SIGKILL');
@@ -216,7 +219,8 @@ export class DesktopApp {
         // already gone
       }
     }
-    rmSync(this.root, { recursive: true, force: true });
+    // The web view's helper processes may still be flushing storage for a moment.
+    rmSync(this.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }
 

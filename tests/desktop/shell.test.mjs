@@ -44,6 +44,9 @@ describe('a fresh start', () => {
     assert.equal(await app.title(), 'Tallyhall');
     const rect = await app.command('GET', '/window/rect');
     assert.deepEqual([rect.width, rect.height], [1400, 860]);
+    const screen = await app.run('return [screen.width, screen.height]');
+    assert.ok(Math.abs(rect.x - (screen[0] - rect.width) / 2) <= 1, `x ${rect.x} on ${screen}`);
+    assert.ok(Math.abs(rect.y - (screen[1] - rect.height) / 2) <= 1, `y ${rect.y} on ${screen}`);
 
     const shrunk = await app.command('POST', '/window/rect', { width: 600, height: 400 });
     assert.ok(shrunk.width >= 1024 && shrunk.height >= 680, JSON.stringify(shrunk));

@@ -129,4 +129,12 @@ std::optional<ServedAsset> serveAsset(const AssetTable& table, std::string_view 
   return served;
 }
 
+std::optional<std::string> assetTableProblem(const AssetTable& table) {
+  const Asset* root = table.find("/index.html");
+  if (!root) return "the embedded pages have no /index.html";
+  if (!brotliDecompress(root->compressed, root->size))
+    return "the embedded pages are damaged (/index.html does not decompress)";
+  return std::nullopt;
+}
+
 }  // namespace corvane

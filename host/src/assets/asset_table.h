@@ -59,4 +59,8 @@ std::optional<ServedAsset> serveAsset(const AssetTable& table, std::string_view 
 
 std::optional<std::string> brotliDecompress(std::string_view compressed, size_t size);
 
+// Why the table cannot serve the pages (no root document, or one that does not decompress);
+// nullopt when it can. The host refuses to start on such a table.
+std::optional<std::string> assetTableProblem(const AssetTable& table);
+
 }  // namespace corvane
