@@ -14,7 +14,8 @@ struct Fixture {
   std::deque<std::string> storage;
   AssetTable table;
 
-  void add(const std::string& key, const std::string& content, std::vector<std::string> sources = {}) {
+  void add(const std::string& key, const std::string& content,
+           std::vector<std::string> sources = {}) {
     size_t size = BrotliEncoderMaxCompressedSize(content.size()) + 16;
     std::string packed(size, '\0');
     BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
@@ -79,9 +80,10 @@ TEST(AssetServing, DecompressesWithTypeAndPolicyOnDocumentsOnly) {
   auto root = serveAsset(f.table, "/unknown", {"'sha256-host'"});
   ASSERT_TRUE(root);
   EXPECT_EQ(root->body, "root document");
-  EXPECT_EQ(root->contentSecurityPolicy,
-            "default-src 'self'; script-src 'self' 'unsafe-eval' 'sha256-root' 'sha256-host'; "
-            "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https:; font-src 'self' data:");
+  EXPECT_EQ(
+      root->contentSecurityPolicy,
+      "default-src 'self'; script-src 'self' 'unsafe-eval' 'sha256-root' 'sha256-host'; "
+      "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https:; font-src 'self' data:");
 
   auto wasm = serveAsset(f.table, "/assets/tallyhall-core.wasm");
   ASSERT_TRUE(wasm);
@@ -103,7 +105,8 @@ TEST(AssetTable, ATableWithoutAWorkingRootDocumentIsRefused) {
   Fixture damaged;
   damaged.storage.push_back("not brotli at all");
   damaged.table.add("/index.html", Asset{damaged.storage.back(), 100, {}});
-  EXPECT_EQ(assetTableProblem(damaged.table), "the embedded pages are damaged (/index.html does not decompress)");
+  EXPECT_EQ(assetTableProblem(damaged.table),
+            "the embedded pages are damaged (/index.html does not decompress)");
 
   EXPECT_EQ(assetTableProblem(pages().table), std::nullopt);
 }
@@ -113,11 +116,16 @@ TEST(ContentType, ByExtension) {
     const char* key;
     const char* type;
   } cases[] = {
-      {"/a.js", "text/javascript; charset=utf-8"}, {"/a.mjs", "text/javascript; charset=utf-8"},
-      {"/a.css", "text/css; charset=utf-8"},       {"/manifest.json", "application/json"},
-      {"/i.svg", "image/svg+xml"},                 {"/icons/icon-192x192.png", "image/png"},
-      {"/favicon.ico", "image/x-icon"},            {"/index.txt", "text/plain; charset=utf-8"},
-      {"/A.WASM", "application/wasm"},             {"/v1.2/LICENSE", "application/octet-stream"},
+      {"/a.js", "text/javascript; charset=utf-8"},
+      {"/a.mjs", "text/javascript; charset=utf-8"},
+      {"/a.css", "text/css; charset=utf-8"},
+      {"/manifest.json", "application/json"},
+      {"/i.svg", "image/svg+xml"},
+      {"/icons/icon-192x192.png", "image/png"},
+      {"/favicon.ico", "image/x-icon"},
+      {"/index.txt", "text/plain; charset=utf-8"},
+      {"/A.WASM", "application/wasm"},
+      {"/v1.2/LICENSE", "application/octet-stream"},
   };
   for (const auto& c : cases) EXPECT_EQ(contentTypeFor(c.key), c.type) << c.key;
 }
@@ -133,7 +141,8 @@ TEST(InlineScripts, OnlyScriptsWithoutSrcAreHashedByExactText) {
       "<script>alert('Hello, world.');</script>"
       "</head></html>";
   EXPECT_EQ(inlineScripts(html),
-            (std::vector<std::string>{"alert('Hello, world.');", "\n  boot();\n", "alert('Hello, world.');"}));
+            (std::vector<std::string>{"alert('Hello, world.');", "\n  boot();\n",
+                                      "alert('Hello, world.');"}));
   EXPECT_EQ(inlineScriptSources(html),
             (std::vector<std::string>{"'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='",
                                       "'sha256-" + sha256Base64("\n  boot();\n") + "'"}));

@@ -1,7 +1,8 @@
+#include "commands/commands.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "commands/commands.h"
 #include "test_support.h"
 
 namespace corvane {
@@ -49,11 +50,11 @@ TEST(DataFile, InvalidUtf8IsAReadErrorNotData) {
   EXPECT_TRUE(load_db(sandbox.context).error);
 }
 
-TEST(DataFile, AFailedSaveKeepsThePreviousFileWhole) {
+TEST(DataFile, AFailedReplacementLeavesNoTemporaryFile) {
   Sandbox sandbox;
   expectNull(save_db(sandbox.context, "previous snapshot"));
   // A folder squatting on the data file's name makes the replacement fail after the
-  // temporary file was written; the old file must not be cut off, and nothing is left over.
+  // temporary file was opened; nothing may be left over beside it.
   const auto file = sandbox.dataDir() / "tallyhall-data.enc";
   std::filesystem::remove(file);
   std::filesystem::create_directories(file);
@@ -61,6 +62,22 @@ TEST(DataFile, AFailedSaveKeepsThePreviousFileWhole) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.dataDir()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+TEST(WriteFile, ReplacingKeepsLinksAndPermissions) {
+  Sandbox sandbox;
+  const auto real = sandbox.root.path() / "real" / "backup.json";
+  const auto link = sandbox.root.path() / "linked.json";
+  writeText(real, "old");
+  std::filesystem::permissions(
+      real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink(real, link);
+
+  expectNull(write_file(sandbox.context, link.string(), "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readText(real), "new");
+  EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(WriteFile, FiftyMebibytesIsTheLimitAndTheExtensionIsCheckedFirst) {
@@ -105,14 +122,17 @@ TEST(ReadFile, MissingIsNullAndRulesApply) {
   Sandbox sandbox;
   expectNull(read_file(sandbox.context, (sandbox.root.path() / "missing.json").string()));
   expectError(read_file(sandbox.context, ""), "Empty path");
-  expectError(read_file(sandbox.context, "/tmp/x\n.json"), "Path contains invalid control characters");
-  expectError(read_file(sandbox.context, "/etc/passwd"), "Only .json files are readable via this command");
+  expectError(read_file(sandbox.context, "/tmp/x\n.json"),
+              "Path contains invalid control characters");
+  expectError(read_file(sandbox.context, "/etc/passwd"),
+              "Only .json files are readable via this command");
 }
 
 TEST(OpenFolder, CreatesAMissingFolderAndRevealsItsCanonicalPath) {
   Sandbox sandbox;
   const auto folder = sandbox.root.path() / "Backups" / "2026";
-  expectNull(open_folder(sandbox.context, (sandbox.root.path() / "Backups" / ".." / "Backups" / "2026").string()));
+  expectNull(open_folder(sandbox.context,
+                         (sandbox.root.path() / "Backups" / ".." / "Backups" / "2026").string()));
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(sandbox.opened, std::vector<std::string>{std::filesystem::canonical(folder).string()});
 }
@@ -123,11 +143,13 @@ TEST(OpenFolder, RefusesFilesAndBadPathsWithoutOpeningAnything) {
   expectError(open_folder(sandbox.context, (sandbox.root.path() / "note.json").string()),
               "Path is not a directory");
   expectError(open_folder(sandbox.context, ""), "Empty path");
-  expectError(open_folder(sandbox.context, "/tmp/a\nb"), "Path contains invalid control characters");
+  expectError(open_folder(sandbox.context, "/tmp/a\nb"),
+              "Path contains invalid control characters");
   EXPECT_TRUE(sandbox.opened.empty());
 
   sandbox.openerError = "No application is registered";
-  expectError(open_folder(sandbox.context, sandbox.root.path().string()), "No application is registered");
+  expectError(open_folder(sandbox.context, sandbox.root.path().string()),
+              "No application is registered");
 }
 
 TEST(OpenUrl, OnlyLowerCaseTelWithoutControlCharacters) {

@@ -1,6 +1,7 @@
+#include "commands/dispatch.h"
+
 #include <gtest/gtest.h>
 
-#include "commands/dispatch.h"
 #include "test_support.h"
 
 namespace corvane {
@@ -35,14 +36,19 @@ TEST(Dispatch, RefusesBeforeRunningAnything) {
 TEST(Dispatch, RunsEachCommandWithItsNamedArguments) {
   testing::Sandbox sandbox;
   const auto backup = (sandbox.root.path() / "b.json").string();
-  EXPECT_FALSE(dispatchCommand(sandbox.context, "save_db", {{"data", "snapshot"}, {"extra", 1}}).error);
+  EXPECT_FALSE(
+      dispatchCommand(sandbox.context, "save_db", {{"data", "snapshot"}, {"extra", 1}}).error);
   EXPECT_EQ(dispatchCommand(sandbox.context, "load_db", nullptr).value, "snapshot");
   EXPECT_EQ(dispatchCommand(sandbox.context, "get_data_path", json::object()).value,
             sandbox.dataDir().string());
-  EXPECT_EQ(dispatchCommand(sandbox.context, "get_machine_id", nullptr).value, sandbox.platformUuid);
-  EXPECT_FALSE(dispatchCommand(sandbox.context, "write_file", {{"path", backup}, {"content", "{}"}}).error);
+  EXPECT_EQ(dispatchCommand(sandbox.context, "get_machine_id", nullptr).value,
+            sandbox.platformUuid);
+  EXPECT_FALSE(
+      dispatchCommand(sandbox.context, "write_file", {{"path", backup}, {"content", "{}"}}).error);
   EXPECT_EQ(dispatchCommand(sandbox.context, "read_file", {{"path", backup}}).value, "{}");
-  EXPECT_FALSE(dispatchCommand(sandbox.context, "open_folder", {{"path", sandbox.root.path().string()}}).error);
+  EXPECT_FALSE(
+      dispatchCommand(sandbox.context, "open_folder", {{"path", sandbox.root.path().string()}})
+          .error);
   EXPECT_FALSE(dispatchCommand(sandbox.context, "open_url", {{"url", "tel:+919876543210"}}).error);
   EXPECT_EQ(sandbox.opened.size(), 2u);
 }

@@ -11,11 +11,11 @@ TEST(JsonFileName, FinalExtensionMustBeJsonInAnyCase) {
     const char* path;
     bool passes;
   } cases[] = {
-      {"backup.json", true},       {"/tmp/backup.JSON", true}, {"C:/x/backup.Json", true},
-      {"a.b.json", true},          {"dir.json/", true},        {"backup.json.bak", false},
-      {"backup", false},           {".json", false},           {"/home/u/.json", false},
-      {"backup.", false},          {"backup.txt", false},      {"backup.jsonx", false},
-      {"dir.json/backup", false},  {"backup.js", false},
+      {"backup.json", true},      {"/tmp/backup.JSON", true}, {"C:/x/backup.Json", true},
+      {"a.b.json", true},         {"dir.json/", true},        {"backup.json.bak", false},
+      {"backup", false},          {".json", false},           {"/home/u/.json", false},
+      {"backup.", false},         {"backup.txt", false},      {"backup.jsonx", false},
+      {"dir.json/backup", false}, {"backup.js", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isJsonFileName(c.path), c.passes) << c.path;
 }
@@ -29,7 +29,9 @@ TEST(PathChars, EmptyAndControlCharactersAreRefused) {
       {"/tmp/a\nb.json", "Path contains invalid control characters"},
       {"/tmp/a\tb.json", "Path contains invalid control characters"},
       {std::string("/tmp/a\0b.json", 13), "Path contains invalid control characters"},
-      {"/tmp/a\x7f" "b.json", "Path contains invalid control characters"},
+      {"/tmp/a\x7f"
+       "b.json",
+       "Path contains invalid control characters"},
       {"/tmp/a\u0085b.json", "Path contains invalid control characters"},  // NEXT LINE
       {"/tmp/a\u009fb.json", "Path contains invalid control characters"},
       {"/tmp/a\u00a0b.json", std::nullopt},  // no-break space is ordinary text
@@ -44,10 +46,12 @@ TEST(AppDir, DataFolderNextToTheExecutableElseApplicationData) {
   EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), sandbox.dataDir());
 
   sandbox.context.executable.reset();
-  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), *sandbox.context.appDataDir);
+  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)),
+            *sandbox.context.appDataDir);
 
   sandbox.context.executable = "corvane";  // no parent folder
-  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), *sandbox.context.appDataDir);
+  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)),
+            *sandbox.context.appDataDir);
 
   sandbox.context.appDataDir.reset();
   EXPECT_TRUE(std::holds_alternative<std::string>(get_app_dir(sandbox.context)));

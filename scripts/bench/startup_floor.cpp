@@ -6,7 +6,8 @@
 #include <cstdio>
 
 static void onPainted(GObject* view, GAsyncResult* result, gpointer) {
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
   if (value) g_object_unref(value);
   std::printf("floor: first paint\n");
   std::fflush(stdout);
@@ -16,7 +17,8 @@ static void onPainted(GObject* view, GAsyncResult* result, gpointer) {
 static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   webkit_web_view_call_async_javascript_function(
-      view, "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));", -1,
+      view,
+      "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));", -1,
       nullptr, nullptr, nullptr, nullptr, onPainted, nullptr);
 }
 

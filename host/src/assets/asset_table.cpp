@@ -62,7 +62,8 @@ std::string resolveAssetKey(const AssetTable& table, std::string_view urlPath) {
   } else if (key.front() != '/') {
     key.insert(key.begin(), '/');
   }
-  for (std::string candidate : {key, key + ".html", key + "/index.html", std::string("/index.html")}) {
+  for (std::string candidate :
+       {key, key + ".html", key + "/index.html", std::string("/index.html")}) {
     if (table.find(candidate)) return candidate;
   }
   return "";

@@ -17,14 +17,16 @@ inline constexpr std::string_view kBaseContentSecurityPolicy =
     "img-src 'self' data: blob: https:; font-src 'self' data:";
 
 struct Asset {
-  std::string_view compressed;  // points into storage that outlives the table
-  size_t size = 0;              // decompressed length
+  std::string_view compressed;             // points into storage that outlives the table
+  size_t size = 0;                         // decompressed length
   std::vector<std::string> scriptSources;  // "'sha256-…'" of the document's inline scripts
 };
 
 class AssetTable {
  public:
-  void add(std::string key, Asset asset) { assets_.insert_or_assign(std::move(key), std::move(asset)); }
+  void add(std::string key, Asset asset) {
+    assets_.insert_or_assign(std::move(key), std::move(asset));
+  }
   const Asset* find(std::string_view key) const;
   size_t size() const { return assets_.size(); }
 

@@ -9,7 +9,9 @@
 namespace corvane {
 namespace {
 
-bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isHtmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 std::string lowerAscii(std::string_view text) {
   std::string out(text);
@@ -88,8 +90,8 @@ std::string sha256Base64(std::string_view bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
   std::string out(4 * ((SHA256_DIGEST_LENGTH + 2) / 3), '\0');
-  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), digest,
-                                SHA256_DIGEST_LENGTH);
+  int written =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), digest, SHA256_DIGEST_LENGTH);
   out.resize(static_cast<size_t>(written));
   return out;
 }

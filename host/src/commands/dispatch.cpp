@@ -22,7 +22,9 @@ const std::vector<Command>& commandTable() {
       {"get_data_path", {}, [](auto& c, auto&) { return get_data_path(c); }},
       {"get_machine_id", {}, [](auto& c, auto&) { return get_machine_id(c); }},
       {"read_file", {"path"}, [](auto& c, auto& a) { return read_file(c, a[0]); }},
-      {"write_file", {"path", "content"}, [](auto& c, auto& a) { return write_file(c, a[0], a[1]); }},
+      {"write_file",
+       {"path", "content"},
+       [](auto& c, auto& a) { return write_file(c, a[0], a[1]); }},
       {"open_folder", {"path"}, [](auto& c, auto& a) { return open_folder(c, a[0]); }},
       {"open_url", {"url"}, [](auto& c, auto& a) { return open_url(c, a[0]); }},
   };

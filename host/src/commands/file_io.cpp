@@ -47,7 +47,9 @@ std::string temporaryNameFor(const fs::path& target) {
 
 }  // namespace
 
-std::string osErrorText(int errorNumber) { return std::strerror(errorNumber); }
+std::string osErrorText(int errorNumber) {
+  return std::strerror(errorNumber);
+}
 
 CommandResult readTextFileOrNull(const fs::path& path) {
   struct stat info;

@@ -27,7 +27,8 @@ unsigned __int128 nanosecondsNow() {
 }  // namespace
 
 std::string fallbackDeviceId(unsigned __int128 nanosecondsSinceEpoch, uint64_t processId) {
-  unsigned __int128 value = nanosecondsSinceEpoch ^ (static_cast<unsigned __int128>(processId) << 32);
+  unsigned __int128 value =
+      nanosecondsSinceEpoch ^ (static_cast<unsigned __int128>(processId) << 32);
   std::string digits(32, '0');
   for (int i = 31; i >= 0; --i) {
     digits[static_cast<size_t>(i)] = "0123456789abcdef"[static_cast<unsigned>(value & 0xF)];
@@ -48,7 +49,8 @@ CommandResult get_machine_id(const CommandContext& context) {
     if (!id.empty()) return CommandResult::text(std::move(id));
   }
 
-  std::optional<std::string> platformId = context.platformUuid ? context.platformUuid() : std::nullopt;
+  std::optional<std::string> platformId =
+      context.platformUuid ? context.platformUuid() : std::nullopt;
   std::string id = platformId && !platformId->empty()
                        ? *platformId
                        : fallbackDeviceId(nanosecondsNow(), static_cast<uint64_t>(::getpid()));

@@ -28,7 +28,8 @@ void try_migrate_from(const fs::path& source, const fs::path& target) {
     fs::create_directories(target, ignored);
     fs::copy_file(source / kDataFileName, target / kDataFileName, ignored);
   }
-  if (metadataReadable(source / kDeviceIdFileName) && !metadataReadable(target / kDeviceIdFileName)) {
+  if (metadataReadable(source / kDeviceIdFileName) &&
+      !metadataReadable(target / kDeviceIdFileName)) {
     fs::copy_file(source / kDeviceIdFileName, target / kDeviceIdFileName, ignored);
   }
 }

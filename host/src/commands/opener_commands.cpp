@@ -25,7 +25,8 @@ CommandResult open_folder(const CommandContext& context, std::string_view path) 
 
 CommandResult open_url(const CommandContext& context, std::string_view url) {
   if (!url.starts_with("tel:")) return CommandResult::failure("Only tel: URLs are supported");
-  if (containsControlCharacter(url)) return CommandResult::failure("URL contains invalid characters");
+  if (containsControlCharacter(url))
+    return CommandResult::failure("URL contains invalid characters");
   if (auto launchError = context.open(std::string(url)))
     return CommandResult::failure(*launchError);
   return CommandResult::null();

@@ -12,7 +12,9 @@ std::variant<std::filesystem::path, std::string> get_app_dir(const CommandContex
   return std::string("The per-user application data folder is unknown");
 }
 
-bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool isControlCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 bool containsControlCharacter(std::string_view text) {
   for (char32_t c : codePoints(text))

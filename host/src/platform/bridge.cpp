@@ -50,8 +50,8 @@ nlohmann::json jsonProperty(JSCValue* object, const char* name) {
   return json;
 }
 
-gboolean answerMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                       gpointer userData) {
+gboolean answerMessage(WebKitUserContentManager*, JSCValue* message,
+                       WebKitScriptMessageReply* reply, gpointer userData) {
   const auto* commands = static_cast<const CommandContext*>(userData);
   CommandResult result;
   if (!jsc_value_is_object(message)) {
@@ -82,18 +82,22 @@ gboolean answerMessage(WebKitUserContentManager*, JSCValue* message, WebKitScrip
 
 }  // namespace
 
-std::string_view hostBridgeScript() { return kScript; }
+std::string_view hostBridgeScript() {
+  return kScript;
+}
 
 void installHostBridge(WebKitUserContentManager* manager, const CommandContext* commands) {
   const std::string script(kScript);
-  WebKitUserScript* userScript = webkit_user_script_new(
-      script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      nullptr, nullptr);
+  WebKitUserScript* userScript =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, userScript);
   webkit_user_script_unref(userScript);
-  g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
+  g_signal_connect(manager,
+                   (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
                    G_CALLBACK(answerMessage), const_cast<CommandContext*>(commands));
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName, nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName,
+                                                                         nullptr);
 }
 
 }  // namespace corvane

@@ -15,8 +15,8 @@ namespace {
 struct Transfer {
   const DownloadSettings* settings = nullptr;
   WebKitWebView* popup = nullptr;  // set (and held) for a PDF handed to the default application
-  std::string partialPath;   // where WebKit writes
-  std::string finalPath;     // where the file appears once whole
+  std::string partialPath;         // where WebKit writes
+  std::string finalPath;           // where the file appears once whole
   bool failed = false;
 };
 
@@ -36,11 +36,14 @@ void startWriting(WebKitDownload* download, Transfer* transfer, const std::strin
 
 void onChooserResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
   auto* download = WEBKIT_DOWNLOAD(data);
-  auto* transfer = static_cast<Transfer*>(g_object_get_data(G_OBJECT(download), "corvane-transfer"));
+  auto* transfer =
+      static_cast<Transfer*>(g_object_get_data(G_OBJECT(download), "corvane-transfer"));
   if (response == GTK_RESPONSE_ACCEPT) {
     gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-    if (chosen) startWriting(download, transfer, chosen);
-    else webkit_download_cancel(download);
+    if (chosen)
+      startWriting(download, transfer, chosen);
+    else
+      webkit_download_cancel(download);
     g_free(chosen);
   } else {
     webkit_download_cancel(download);
@@ -51,7 +54,8 @@ void onChooserResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 gboolean onDecideDestination(WebKitDownload* download, const gchar* suggested, gpointer data) {
   auto* transfer = static_cast<Transfer*>(data);
-  const std::string name = suggested && *suggested ? fs::path(suggested).filename().string() : "download";
+  const std::string name =
+      suggested && *suggested ? fs::path(suggested).filename().string() : "download";
   if (transfer->popup) {
     g_mkdir_with_parents(transfer->settings->handOverDir.c_str(), 0700);
     startWriting(download, transfer, (fs::path(transfer->settings->handOverDir) / name).string());
@@ -73,7 +77,9 @@ gboolean onDecideDestination(WebKitDownload* download, const gchar* suggested, g
   return TRUE;
 }
 
-void onFailed(WebKitDownload*, GError*, gpointer data) { static_cast<Transfer*>(data)->failed = true; }
+void onFailed(WebKitDownload*, GError*, gpointer data) {
+  static_cast<Transfer*>(data)->failed = true;
+}
 
 void onFinished(WebKitDownload*, gpointer data) {
   auto* transfer = static_cast<Transfer*>(data);
@@ -100,7 +106,8 @@ void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer dat
   auto* transfer = new Transfer();
   transfer->settings = settings;
   WebKitWebView* origin = webkit_download_get_web_view(download);
-  if (origin != nullptr && origin != settings->mainView) transfer->popup = WEBKIT_WEB_VIEW(g_object_ref(origin));
+  if (origin != nullptr && origin != settings->mainView)
+    transfer->popup = WEBKIT_WEB_VIEW(g_object_ref(origin));
   g_object_set_data_full(G_OBJECT(download), "corvane-transfer", transfer, [](gpointer p) {
     auto* done = static_cast<Transfer*>(p);
     if (done->popup) g_object_unref(done->popup);

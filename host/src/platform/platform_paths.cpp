@@ -24,7 +24,8 @@ CommandContext platformCommandContext() {
   context.executable = runningExecutable();
   if (const char* dataHome = g_get_user_data_dir(); dataHome && *dataHome)
     context.appDataDir = fs::path(dataHome) / kApplicationIdentifier;
-  if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS); documents && *documents)
+  if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+      documents && *documents)
     context.documentsDir = fs::path(documents);
   context.open = openWithSystem;
   context.platformUuid = readPlatformUuid;

@@ -16,8 +16,8 @@ struct Popup {
   bool handedOver = false;
 };
 
-gboolean onPopupPolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                       gpointer data) {
+gboolean onPopupPolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                       WebKitPolicyDecisionType type, gpointer data) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* popup = static_cast<Popup*>(data);
   WebKitURIResponse* response =
@@ -44,8 +44,10 @@ void onPopupReady(WebKitWebView* view, gpointer data) {
 
 void onPopupClose(WebKitWebView* view, gpointer data) {
   auto* popup = static_cast<Popup*>(data);
-  if (popup->window) gtk_widget_destroy(popup->window);  // destroys the view with it
-  else gtk_widget_destroy(GTK_WIDGET(view));
+  if (popup->window)
+    gtk_widget_destroy(popup->window);  // destroys the view with it
+  else
+    gtk_widget_destroy(GTK_WIDGET(view));
   popup->window = nullptr;
 }
 
@@ -53,7 +55,8 @@ GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer paren
   GtkWidget* popupView = webkit_web_view_new_with_related_view(view);
   auto* popup = new Popup();
   popup->parent = GTK_WINDOW(parent);
-  g_object_set_data_full(G_OBJECT(popupView), "corvane-popup", popup, [](gpointer p) { delete static_cast<Popup*>(p); });
+  g_object_set_data_full(G_OBJECT(popupView), "corvane-popup", popup,
+                         [](gpointer p) { delete static_cast<Popup*>(p); });
   g_signal_connect(popupView, "decide-policy", G_CALLBACK(onPopupPolicy), popup);
   g_signal_connect(popupView, "ready-to-show", G_CALLBACK(onPopupReady), popup);
   g_signal_connect(popupView, "close", G_CALLBACK(onPopupClose), popup);

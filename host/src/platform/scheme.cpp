@@ -16,7 +16,8 @@ void answerRequest(WebKitURISchemeRequest* request, gpointer userData) {
   const std::string origin = std::string(kAppOrigin);
   if (uri != origin && !uri.starts_with(origin + "/") && !uri.starts_with(origin + "?") &&
       !uri.starts_with(origin + "#")) {
-    GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such origin: %s", uri.c_str());
+    GError* error =
+        g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "No such origin: %s", uri.c_str());
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
@@ -33,7 +34,8 @@ void answerRequest(WebKitURISchemeRequest* request, gpointer userData) {
   GBytes* bytes = g_bytes_new(served->body.data(), length);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(length));
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response, served->contentType.c_str());

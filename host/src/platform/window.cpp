@@ -44,7 +44,8 @@ void finishClose(MainWindow* main) {
 
 void onFlushed(GObject* view, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value) g_object_unref(value);
   bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
   if (error && !cancelled)
@@ -66,8 +67,8 @@ void requestClose(MainWindow* main) {
   if (main->flush || main->destroyed) return;
   main->flush = g_cancellable_new();
   main->flushTimeout = g_timeout_add(kFlushTimeoutMs, onFlushTimeout, main);
-  webkit_web_view_call_async_javascript_function(main->view, kFlushScript, -1, nullptr, nullptr, nullptr,
-                                                 main->flush, onFlushed, main);
+  webkit_web_view_call_async_javascript_function(main->view, kFlushScript, -1, nullptr, nullptr,
+                                                 nullptr, main->flush, onFlushed, main);
 }
 
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
@@ -75,9 +76,13 @@ gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
-void onViewClose(WebKitWebView*, gpointer data) { requestClose(static_cast<MainWindow*>(data)); }
+void onViewClose(WebKitWebView*, gpointer data) {
+  requestClose(static_cast<MainWindow*>(data));
+}
 
-void onDestroy(GtkWidget*, gpointer) { gtk_main_quit(); }
+void onDestroy(GtkWidget*, gpointer) {
+  gtk_main_quit();
+}
 
 // For the start-up benchmark: once the pages show "/pos" (the start page moves there without
 // a new load) with content, and two frames have been painted, print a marker line and quit.
@@ -92,7 +97,8 @@ constexpr const char* kFirstPaintOfPosScript = R"JS(
 )JS";
 
 void onFirstPaint(GObject* view, GAsyncResult* result, gpointer) {
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
   if (value) g_object_unref(value);
   std::printf("corvane: first paint of /pos\n");
   std::fflush(stdout);
@@ -101,19 +107,22 @@ void onFirstPaint(GObject* view, GAsyncResult* result, gpointer) {
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* main = static_cast<MainWindow*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || !main->app->reportFirstPaint || main->firstPaintReported) return;
+  if (event != WEBKIT_LOAD_FINISHED || !main->app->reportFirstPaint || main->firstPaintReported)
+    return;
   main->firstPaintReported = true;
-  webkit_web_view_call_async_javascript_function(view, kFirstPaintOfPosScript, -1, nullptr, nullptr, nullptr,
-                                                 nullptr, onFirstPaint, main);
+  webkit_web_view_call_async_javascript_function(view, kFirstPaintOfPosScript, -1, nullptr, nullptr,
+                                                 nullptr, nullptr, onFirstPaint, main);
 }
 
 WebKitWebContext* createWebContext(const AppContext& app) {
   // The pages' localStorage is all the live data: it lives in the application's own folder.
-  std::string dataDir = (std::filesystem::path(g_get_user_data_dir()) / app.identity.identifier).string();
-  std::string cacheDir = (std::filesystem::path(g_get_user_cache_dir()) / app.identity.identifier).string();
-  WebKitWebsiteDataManager* data = WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(
-      WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", dataDir.c_str(), "base-cache-directory",
-      cacheDir.c_str(), nullptr));
+  std::string dataDir =
+      (std::filesystem::path(g_get_user_data_dir()) / app.identity.identifier).string();
+  std::string cacheDir =
+      (std::filesystem::path(g_get_user_cache_dir()) / app.identity.identifier).string();
+  WebKitWebsiteDataManager* data = WEBKIT_WEBSITE_DATA_MANAGER(
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", dataDir.c_str(),
+                   "base-cache-directory", cacheDir.c_str(), nullptr));
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   return context;
@@ -131,9 +140,9 @@ void runMainWindow(AppContext& app) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   installHostBridge(content, &app.commands);
 
-  main->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "user-content-manager", content, "is-controlled-by-automation",
-                                            app.automation ? TRUE : FALSE, nullptr));
+  main->view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                   "is-controlled-by-automation", app.automation ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   if (app.automation) allowAutomation(context, main->view, app.identity);
 
@@ -150,10 +159,9 @@ void runMainWindow(AppContext& app) {
 
   handlePrinting(main->view, GTK_WINDOW(main->window));
   handlePopups(main->view, GTK_WINDOW(main->window));
-  auto* downloads = new DownloadSettings{GTK_WINDOW(main->window), main->view, app.testSaveDir,
-                                         (std::filesystem::path(g_get_user_cache_dir()) /
-                                          app.identity.identifier / "print")
-                                             .string()};
+  auto* downloads = new DownloadSettings{
+      GTK_WINDOW(main->window), main->view, app.testSaveDir,
+      (std::filesystem::path(g_get_user_cache_dir()) / app.identity.identifier / "print").string()};
   handleDownloads(context, downloads);
 
   g_signal_connect(main->window, "delete-event", G_CALLBACK(onDeleteEvent), main);
