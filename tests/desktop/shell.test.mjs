@@ -1,6 +1,6 @@
 // End-to-end checks of the desktop host with the real pages, driven through WebKitWebDriver.
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
@@ -68,6 +68,9 @@ describe('a fresh start', () => {
     assert.equal(existsSync(join(app.root, 'x.txt')) || existsSync(join(app.root, 'y.json')), false);
 
     assert.deepEqual(await app.invoke('get_data_path'), { value: app.dataDir });
+    const machineId = readFileSync('/etc/machine-id', 'utf8').trim();
+    const uuid = machineId.replace(/^(.{8})(.{4})(.{4})(.{4})(.{12})$/, '$1-$2-$3-$4-$5');
+    assert.deepEqual(await app.invoke('get_machine_id'), { value: uuid });
     assert.deepEqual(await app.invoke('read_file', { path: join(app.root, 'none.json') }), { value: null });
     const theme = await app.run(`document.querySelector('.theme-toggle').click();
       await new Promise((done) => requestAnimationFrame(done));
@@ -108,6 +111,24 @@ describe('across restarts', () => {
       return { count: scripts.length, admitted: sources.every((source) => policy.includes(source)), policy };`);
     assert.ok(admitted.count > 0, 'the document has an inline theme bootstrap');
     assert.ok(admitted.admitted, admitted.policy);
+  });
+});
+
+describe('start-up migration', () => {
+  const app = new DesktopApp();
+  const older = join(app.xdgDataHome, 'com.corvane.app');
+  before(async () => {
+    mkdirSync(older, { recursive: true });
+    writeFileSync(join(older, 'tallyhall-data.enc'), '{"from":"the application-data folder"}');
+    writeFileSync(join(older, '.device-id'), 'device-from-before');
+    await app.start();
+  });
+  after(() => app.dispose());
+
+  test('the first commands already see the files copied next to the executable', async () => {
+    assert.deepEqual(await app.invoke('load_db'), { value: '{"from":"the application-data folder"}' });
+    assert.deepEqual(await app.invoke('get_machine_id'), { value: 'device-from-before' });
+    assert.ok(existsSync(join(older, 'tallyhall-data.enc')), 'the source stays');
   });
 });
 
