@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "json/json.h"
+
+namespace tallyhall {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(TH_SOURCE_DIR) + "/build/core/tallyhall";
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+Outcome tool(const std::vector<std::string>& args) {
+  const fs::path errFile = fs::path(TH_TEST_TMP) / "cli-stderr.txt";
+  std::string command = kTool;
+  for (const std::string& a : args) command += " " + quoted(a);
+  command += " 2>" + errFile.string();
+  Outcome outcome{};
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, n);
+  const int raw = pclose(pipe);
+  outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  outcome.err = slurp(errFile);
+  return outcome;
+}
+
+class TallyhallTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kTool)) << "build the tool first: " << kTool;
+    dir = fs::path(TH_TEST_TMP) / ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  Outcome call(const std::string& op, const std::string& json = "{}") {
+    return tool({"--data-dir", dir.string(), "--now", "2025-03-05T10:00:00Z", "--utc-offset", "+05:30",
+                 "call", op, json});
+  }
+  fs::path dataFile() const { return dir / "tallyhall-data.enc"; }
+  fs::path dir;
+};
+
+TEST_F(TallyhallTool, RefusesBadInvocationsWithOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string d = dir.string();
+  const std::vector<Case> cases = {
+      {{"--data-dir", d, "call", "noSuchOperation"}, "unknown operation 'noSuchOperation'"},
+      {{"--data-dir", d, "call", "addProduct", "{\"fields\":"}, "arguments are not valid JSON"},
+      {{"--data-dir", (dir / "missing").string(), "call", "getProducts"}, "data directory does not exist"},
+      {{"--data-dir", d, "call", "updateProduct", "{\"id\":1,\"fields\":{}}"}, "argument 'id' must be a string"},
+      {{"--data-dir", d, "call", "addProduct", "[1,2]"}, "arguments must be a JSON object"},
+      {{"--data-dir", d, "--now", "yesterday", "call", "getProducts"}, "--now"},
+      {{"--data-dir", d, "--utc-offset", "5:30", "call", "getProducts"}, "--utc-offset"},
+      {{"--data-dir", d}, "usage"},
+      {{"call", "getProducts"}, "--data-dir"},
+      {{"--bogus"}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = tool(c.args);
+    EXPECT_EQ(outcome.status, 2) << c.message;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dataFile()));
+}
+
+TEST_F(TallyhallTool, WritesTheDataFileOnlyWhenTheStorageChanged) {
+  EXPECT_EQ(call("getProducts").out, "[]\n");
+  EXPECT_FALSE(fs::exists(dataFile()));  // a read of an empty storage writes nothing
+
+  std::ofstream(dir / ".device-id") << "  3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b\n";
+  const Outcome added = call("addProduct", R"({"fields":{"name":"Chai","price":12}})");
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(parseJson(added.out).value()["name"], "Chai");
+  const std::string written = slurp(dataFile());
+  const Json snapshot = parseJson(written).value();
+  EXPECT_TRUE(snapshot.contains("tl__device_mid"));
+  EXPECT_TRUE(snapshot["tl_pos_products"].get<std::string>().starts_with("U2FsdGVkX1"));
+
+  const auto modified = fs::last_write_time(dataFile());
+  EXPECT_EQ(parseJson(call("getProducts").out).value()[0]["price"], 12);
+  EXPECT_EQ(slurp(dataFile()), written);
+  EXPECT_EQ(fs::last_write_time(dataFile()), modified);
+
+  // The stored value is under the device passphrase, as the desktop host would write it.
+  const fs::path value = dir / "value.b64";
+  std::ofstream(value) << snapshot["tl_pos_products"].get<std::string>();
+  FILE* pipe = popen(("openssl enc -d -aes-256-cbc -md md5 -base64 -A -pass pass:TLDEV-3f2b8c1e9a4d4e7b8c215d6e 2>/dev/null -in " +
+                      value.string()).c_str(), "r");
+  char buffer[512] = {};
+  fread(buffer, 1, sizeof buffer - 1, pipe);
+  pclose(pipe);
+  EXPECT_TRUE(std::string(buffer).starts_with("TL1:[{")) << buffer;
+
+  const Json dumped = parseJson(tool({"--data-dir", dir.string(), "dump"}).out).value();
+  EXPECT_EQ(parseJson(dumped["tl_pos_products"].get<std::string>()).value()[0]["name"], "Chai");
+
+  // Nothing but the data file is left behind by the atomic replacement.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".device-id", "tallyhall-data.enc", "value.b64"}));
+}
+
+TEST_F(TallyhallTool, UnreadableDataFileIsRefusedAndKept) {
+  for (const std::string content : {"not json", "[1]", R"({"tl_a":5})"}) {
+    std::ofstream(dataFile()) << content;
+    const Outcome outcome = call("addProduct", R"({"fields":{"name":"x"}})");
+    EXPECT_EQ(outcome.status, 2) << content;
+    EXPECT_EQ(slurp(dataFile()), content);
+  }
+}
+
+TEST_F(TallyhallTool, ClockOptionsFixTheLocalDate) {
+  const Outcome late = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z", "--utc-offset", "+05:30",
+                             "call", "generateInvoiceNumber"});
+  EXPECT_EQ(late.out, "\"20250306-INV-0001\"\n");
+  const Outcome west = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z", "--utc-offset", "-05:00",
+                             "call", "generateInvoiceNumber"});
+  EXPECT_EQ(west.out, "\"20250305-INV-0001\"\n");
+}
+
+TEST_F(TallyhallTool, ListsOperationsWithTheirParameters) {
+  const Outcome ops = tool({"ops"});
+  EXPECT_EQ(ops.status, 0);
+  EXPECT_NE(ops.out.find("\nupdateProduct id fields\n"), std::string::npos);
+  EXPECT_NE(ops.out.find("\nformatInvoiceNumber template serial date\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallyhall
