@@ -7,7 +7,8 @@ namespace tallyhall {
 
 Json readArray(Ports& ports, std::string_view key) {
   Json stored = readRecord(ports, StoreCopy::Main, key, Json::array());
-  return stored.is_array() ? stored : Json::array();
+  if (!stored.is_array()) return Json::array();
+  return stored;
 }
 
 std::string newId(Ports& ports) { return randomUuidV4(ports.random); }

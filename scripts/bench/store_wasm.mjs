@@ -1,0 +1,42 @@
+// Times the store's busiest operations in the WebAssembly core under Node, through the page's
+// own adapters over an in-memory Web Storage. Usage: node store_wasm.mjs SALE_JSON N...
+import { readFileSync } from 'node:fs';
+import { loadCore } from '../../tests/wasm/loadCore.mjs';
+
+const [saleFile, ...counts] = process.argv.slice(2);
+const sale = JSON.parse(readFileSync(saleFile, 'utf8'));
+
+function averageMs(repetitions, run) {
+  const start = performance.now();
+  for (let i = 0; i < repetitions; i += 1) run(i);
+  return (performance.now() - start) / repetitions;
+}
+
+for (const countText of counts) {
+  const count = Number(countText);
+  const core = await loadCore();
+  // Stored as plain JSON: the first read encrypts it in place, as an old store would be.
+  const sales = Array.from({ length: count }, (_, i) => ({
+    ...sale,
+    id: `00000000-0000-4000-8000-${100000000000 + i}`,
+    created_at: '2025-03-05T10:00:00.000Z',
+  }));
+  core.storage.setItem('tl_pos_transactions', JSON.stringify(sales));
+  const customers = Array.from({ length: Math.floor(count / 10) }, (_, i) => ({
+    id: String(i), name: `Customer ${i}`, phone: String(9000000000 + i), address: '',
+  }));
+  core.storage.setItem('tl_pos_customers', JSON.stringify(customers));
+  core.call('getTransactions');
+  core.call('getCustomers');
+  const perSale = core.storage.getItem('tl_pos_transactions').length / count;
+
+  const reps = count >= 5000 ? 3 : 10;
+  const get = averageMs(reps, () => core.call('getTransactions'));
+  const add = averageMs(reps, () => core.call('addTransaction', { sale }));
+  const upsert = averageMs(reps, (i) =>
+    core.call('upsertCustomer', { snapshot: { name: `Walk-in ${i}`, phone: `98${i}`, address: '' } }));
+  const invoice = averageMs(reps, () => core.call('generateInvoiceNumber'));
+  console.log(`wasm sales=${count} addTransaction=${add.toFixed(2)}ms getTransactions=${get.toFixed(2)}ms ` +
+    `upsertCustomer=${upsert.toFixed(2)}ms generateInvoiceNumber=${invoice.toFixed(3)}ms ` +
+    `stored_chars_per_sale=${perSale.toFixed(0)}`);
+}
