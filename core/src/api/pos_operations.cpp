@@ -1,11 +1,24 @@
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "encoding/base64.h"
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
+#include "pos/booking_receipt.h"
+#include "pos/bookings.h"
 #include "pos/cart.h"
+#include "pos/cart_state.h"
+#include "pos/checkout.h"
+#include "pos/delivery_note.h"
+#include "pos/history.h"
+#include "pos/html_text.h"
+#include "pos/paper_formats.h"
+#include "pos/sheet_document.h"
 #include "pos/stock_status.h"
+#include "pos/thermal_invoice.h"
+#include "records/moments.h"
 #include "records/sales_records.h"
 #include "records/settings_records.h"
+#include "store/sales_store.h"
 
 namespace tallyhall {
 namespace {
@@ -28,8 +41,10 @@ Json optionalNumber(const std::optional<double>& value) {
 
 Json stockStatusJson(const StockStatus& status) {
   // Unlimited has no JSON number; null stands for it.
-  return Json{{"tracked", status.tracked},         {"available", optionalNumber(status.available)},
-              {"isLow", status.isLow},             {"isOut", status.isOut},
+  return Json{{"tracked", status.tracked},
+              {"available", optionalNumber(status.available)},
+              {"isLow", status.isLow},
+              {"isOut", status.isOut},
               {"remaining", optionalNumber(status.remaining)}};
 }
 
@@ -51,68 +66,300 @@ DiscountType discountTypeArgument(const Json& arguments) {
   throw ArgumentError("argument 'discountType' must be \"flat\" or \"pct\"");
 }
 
+const char* refusalName(CheckoutRefusal refusal) {
+  switch (refusal) {
+    case CheckoutRefusal::EmptyCart:
+      return "emptyCart";
+    case CheckoutRefusal::CustomerMissing:
+      return "customer";
+    case CheckoutRefusal::NotStored:
+      return "storage";
+  }
+  return "";
+}
+
+Json checkoutJson(const CheckoutResult& result) {
+  if (result.ok()) return Json{{"ok", true}, {"sale", *result.sale}};
+  return Json{{"ok", false},
+              {"reason", result.reason},
+              {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};
+}
+
+Json fileResult(const GeneratedFile& file) {
+  return Json{{"fileName", file.fileName},
+              {"mediaType", file.mediaType},
+              {"base64", encodeBase64(file.bytes)}};
+}
+
+Json optionalText(const std::optional<std::string>& text) {
+  return text ? Json(*text) : Json(nullptr);
+}
+
+Json summaryJson(const std::vector<SummaryRow>& rows) {
+  Json out = Json::array();
+  for (const SummaryRow& row : rows) out.push_back({{"key", row.key}, {"total", row.total}});
+  return out;
+}
+
+std::vector<Transaction> storedSales(Ports& ports) {
+  std::vector<Transaction> sales;
+  for (const Json& sale : getTransactions(ports)) sales.push_back(transactionFromJson(sale));
+  return sales;
+}
+
+std::vector<Booking> storedBookings(Ports& ports) {
+  std::vector<Booking> bookings;
+  for (const Json& booking : getBookings(ports)) bookings.push_back(bookingFromJson(booking));
+  return bookings;
+}
+
+LocalDateTime now(Ports& ports) {
+  return localDateTime(ports.clock, ports.clock.nowMs());
+}
+
+// A document for one paper, with the preview's title.
+Json printRequest(std::string title, std::string html) {
+  return Json{{"title", std::move(title)}, {"html", std::move(html)}};
+}
+
+Json printBookingReceipt(Ports& ports, const Booking& booking, const std::string& format) {
+  const DocumentSettings settings = readDocumentSettings(ports);
+  const BookingReceiptInput figures = bookingReceiptInput(booking, settings, now(ports));
+  const SheetDocumentInput sheet = bookingSheetInput(booking, figures);
+  return printRequest("Booking Receipt \xE2\x80\x94 " + sheet.doc_number,
+                      format == "thermal" ? buildThermalBookingReceipt(figures, settings)
+                                          : buildSheetDocument(sheet, format, settings));
+}
+
 }  // namespace
 
 std::vector<Operation> posOperations() {
   return {
-      {"stockStatus", {"item", "quantityInCart"},
+      {"stockStatus",
+       {"item", "quantityInCart"},
        [](const Json& a, Ports&) {
          return stockStatusJson(stockStatus(lineItemFromJson(requireObject(a, "item")),
                                             requireNumber(a, "quantityInCart")));
        }},
-      {"computeBill", {"lines", "taxSettings", "discountText", "discountType"},
+      {"computeBill",
+       {"lines", "taxSettings", "discountText", "discountType"},
        [](const Json& a, Ports&) {
          return billJson(computeBill(linesArgument(a),
                                      taxSettingsFromJson(requireObject(a, "taxSettings")),
                                      requireString(a, "discountText"), discountTypeArgument(a)));
        }},
-      {"addToCart", {"lines", "item", "kind"},
+      {"addToCart",
+       {"lines", "item", "kind"},
        [](const Json& a, Ports&) {
          return Json{{"lines", linesJson(addToCart(linesArgument(a),
                                                    lineItemFromJson(requireObject(a, "item")),
                                                    requireString(a, "kind")))}};
        }},
-      {"addWithQuantity", {"lines", "item", "kind", "quantityText"},
+      {"addWithQuantity",
+       {"lines", "item", "kind", "quantityText"},
        [](const Json& a, Ports&) {
-         const QuantityDialogResult result = addWithQuantity(
-             linesArgument(a), lineItemFromJson(requireObject(a, "item")),
-             requireString(a, "kind"), requireString(a, "quantityText"));
+         const QuantityDialogResult result =
+             addWithQuantity(linesArgument(a), lineItemFromJson(requireObject(a, "item")),
+                             requireString(a, "kind"), requireString(a, "quantityText"));
          return Json{{"lines", linesJson(result.lines)},
                      {"closeDialog", result.closeDialog},
                      {"alert", result.alert ? Json(*result.alert) : Json(nullptr)}};
        }},
-      {"stepQuantity", {"lines", "lineId", "step"},
+      {"stepQuantity",
+       {"lines", "lineId", "step"},
        [](const Json& a, Ports&) {
-         return Json{{"lines", linesJson(stepQuantity(linesArgument(a),
-                                                      requireString(a, "lineId"),
+         return Json{{"lines", linesJson(stepQuantity(linesArgument(a), requireString(a, "lineId"),
                                                       requireNumber(a, "step")))}};
        }},
-      {"setLineQuantity", {"lines", "lineId", "text"},
+      {"setLineQuantity",
+       {"lines", "lineId", "text"},
        [](const Json& a, Ports&) {
-         return Json{{"lines", linesJson(setLineQuantity(
-                                   linesArgument(a), requireString(a, "lineId"),
-                                   requireString(a, "text")))}};
+         return Json{
+             {"lines", linesJson(setLineQuantity(linesArgument(a), requireString(a, "lineId"),
+                                                 requireString(a, "text")))}};
        }},
-      {"setLinePrice", {"lines", "lineId", "text"},
+      {"setLinePrice",
+       {"lines", "lineId", "text"},
        [](const Json& a, Ports&) {
-         return Json{{"lines", linesJson(setLinePrice(linesArgument(a),
-                                                      requireString(a, "lineId"),
+         return Json{{"lines", linesJson(setLinePrice(linesArgument(a), requireString(a, "lineId"),
                                                       requireString(a, "text")))}};
        }},
-      {"removeLine", {"lines", "lineId"},
+      {"removeLine",
+       {"lines", "lineId"},
        [](const Json& a, Ports&) {
-         return Json{{"lines",
-                      linesJson(removeLine(linesArgument(a), requireString(a, "lineId")))}};
+         return Json{
+             {"lines", linesJson(removeLine(linesArgument(a), requireString(a, "lineId")))}};
        }},
-      {"amountInWords", {"amount", "currencyWord"},
+      {"amountInWords",
+       {"amount", "currencyWord"},
        [](const Json& a, Ports&) {
          const Json* word = optionalMember(a, "currencyWord");
-         if (word && !word->is_string()) throw ArgumentError("argument 'currencyWord' must be a string");
-         return Json(amountInWords(requireNumber(a, "amount"),
-                                   word ? word->get<std::string>() : "Rupees"));
+         if (word && !word->is_string())
+           throw ArgumentError("argument 'currencyWord' must be a string");
+         return Json(
+             amountInWords(requireNumber(a, "amount"), word ? word->get<std::string>() : "Rupees"));
        }},
-      {"currencyWord", {"currencyCode"},
+      {"currencyWord",
+       {"currencyCode"},
        [](const Json& a, Ports&) { return Json(currencyWord(requireString(a, "currencyCode"))); }},
+
+      {"checkout",
+       {"cart"},
+       [](const Json& a, Ports& p) {
+         return checkoutJson(checkout(p, cartStateFromJson(requireObject(a, "cart"))));
+       }},
+      {"openSaveBooking",
+       {"customer"},
+       [](const Json& a, Ports&) {
+         return Json{{"message", optionalText(bookingCustomerMessage(
+                                     customerSnapshotFromJson(requireObject(a, "customer"))))}};
+       }},
+      {"defaultBookingName",
+       {},
+       [](const Json&, Ports& p) { return Json(defaultBookingName(now(p))); }},
+      {"saveBooking",
+       {"cart", "name", "notes"},
+       [](const Json& a, Ports& p) {
+         const SaveBookingResult result =
+             saveBooking(p, cartStateFromJson(requireObject(a, "cart")), requireString(a, "name"),
+                         requireString(a, "notes"));
+         if (result.ok()) return Json{{"ok", true}, {"booking", *result.booking}};
+         return Json{
+             {"ok", false}, {"reason", result.reason}, {"customerMissing", result.customerMissing}};
+       }},
+      {"loadBooking",
+       {"booking"},
+       [](const Json& a, Ports&) {
+         return toJson(loadBooking(bookingFromJson(requireObject(a, "booking"))));
+       }},
+      {"customerSuggestions",
+       {"customers", "name", "phone"},
+       [](const Json& a, Ports&) {
+         std::vector<Customer> customers;
+         for (const Json& c : requireArray(a, "customers"))
+           customers.push_back(customerFromJson(c));
+         Json out = Json::array();
+         for (const Customer& c :
+              customerSuggestions(customers, requireString(a, "name"), requireString(a, "phone"))) {
+           out.push_back(toJson(c));
+         }
+         return out;
+       }},
+      {"phoneFieldText",
+       {"text"},
+       [](const Json& a, Ports&) { return Json(phoneFieldText(requireString(a, "text"))); }},
+      {"exportBookingsCsv",
+       {},
+       [](const Json&, Ports& p) {
+         return fileResult(bookingsCsvFile(storedBookings(p), p.clock));
+       }},
+
+      {"transactionSummary",
+       {},
+       [](const Json&, Ports& p) {
+         const std::vector<Transaction> sales = storedSales(p);
+         return Json{{"paymentModes", summaryJson(paymentModeSummary(sales))},
+                     {"dailySales", summaryJson(dailySalesSummary(sales))}};
+       }},
+      {"saleDetail",
+       {"sale"},
+       [](const Json& a, Ports&) {
+         const SaleDetailFigures f =
+             saleDetailFigures(transactionFromJson(requireObject(a, "sale")));
+         return Json{{"subtotal", f.subtotal},
+                     {"discount", optionalNumber(f.discount)},
+                     {"tax", optionalNumber(f.tax)},
+                     {"total", f.total},
+                     {"unpaidBalance", optionalNumber(f.unpaidBalance)},
+                     {"received", optionalNumber(f.received)},
+                     {"due", optionalNumber(f.due)},
+                     {"change", optionalNumber(f.change)}};
+       }},
+      {"editTransaction",
+       {"sale"},
+       [](const Json& a, Ports&) {
+         return toJson(cartStateForEdit(transactionFromJson(requireObject(a, "sale"))));
+       }},
+      {"exportTransactionsCsv",
+       {},
+       [](const Json&, Ports& p) {
+         return fileResult(transactionsCsvFile(storedSales(p), p.clock));
+       }},
+      {"exportTransactionsXlsx",
+       {},
+       [](const Json&, Ports& p) {
+         return fileResult(transactionsWorkbookFile(storedSales(p), p.clock));
+       }},
+
+      {"PAPER_FORMATS",
+       {},
+       [](const Json&, Ports&) {
+         Json out = Json::array();
+         for (const PaperFormat& f : PAPER_FORMATS) {
+           out.push_back({{"id", f.id},
+                          {"label", f.label},
+                          {"widthMm", f.widthMm},
+                          {"heightMm", f.heightMm}});
+         }
+         return out;
+       }},
+      {"safeImageSource",
+       {"source"},
+       [](const Json& a, Ports&) {
+         return optionalText(safeImageSource(requireString(a, "source")));
+       }},
+      {"buildThermalInvoice",
+       {"sale"},
+       [](const Json& a, Ports& p) {
+         return Json(buildThermalInvoice(transactionFromJson(requireObject(a, "sale")),
+                                         readDocumentSettings(p)));
+       }},
+      {"buildSheetDocument",
+       {"input", "format"},
+       [](const Json& a, Ports& p) {
+         return Json(buildSheetDocument(sheetDocumentInputFromJson(requireObject(a, "input")),
+                                        requireString(a, "format"), readDocumentSettings(p)));
+       }},
+      {"buildDeliveryNote",
+       {"sale", "format"},
+       [](const Json& a, Ports& p) {
+         return Json(buildDeliveryNote(transactionFromJson(requireObject(a, "sale")),
+                                       requireString(a, "format"), readDocumentSettings(p)));
+       }},
+      {"buildThermalBookingReceipt",
+       {"booking"},
+       [](const Json& a, Ports& p) {
+         const DocumentSettings settings = readDocumentSettings(p);
+         return Json(buildThermalBookingReceipt(
+             bookingReceiptInput(bookingFromJson(requireObject(a, "booking")), settings, now(p)),
+             settings));
+       }},
+      {"printInvoice",
+       {"sale", "format"},
+       [](const Json& a, Ports& p) {
+         const Transaction sale = transactionFromJson(requireObject(a, "sale"));
+         const std::string format = requireString(a, "format");
+         const DocumentSettings settings = readDocumentSettings(p);
+         return printRequest(
+             "Invoice \xE2\x80\x94 " + sale.invoice_number,
+             format == "thermal"
+                 ? buildThermalInvoice(sale, settings)
+                 : buildSheetDocument(invoiceSheetInput(sale, settings), format, settings));
+       }},
+      {"printBookingReceipt",
+       {"booking", "format"},
+       [](const Json& a, Ports& p) {
+         return printBookingReceipt(p, bookingFromJson(requireObject(a, "booking")),
+                                    requireString(a, "format"));
+       }},
+      {"printDeliveryNote",
+       {"sale", "format"},
+       [](const Json& a, Ports& p) {
+         const Transaction sale = transactionFromJson(requireObject(a, "sale"));
+         return printRequest(
+             "Delivery Note \xE2\x80\x94 " + sale.invoice_number,
+             buildDeliveryNote(sale, requireString(a, "format"), readDocumentSettings(p)));
+       }},
   };
 }
 

@@ -10,7 +10,7 @@ constexpr const char* kOnes[] = {"",        "One",     "Two",       "Three",    
                                  "Five",    "Six",     "Seven",     "Eight",    "Nine",
                                  "Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
                                  "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
-constexpr const char* kTens[] = {"", "", "Twenty", "Thirty", "Forty",
+constexpr const char* kTens[] = {"",      "",      "Twenty",  "Thirty", "Forty",
                                  "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
 void appendWord(std::string& out, std::string_view word) {

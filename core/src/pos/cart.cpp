@@ -78,7 +78,8 @@ CartLines addToCart(CartLines lines, const LineItem& item, std::string_view kind
 QuantityDialogResult addWithQuantity(CartLines lines, const LineItem& item, std::string_view kind,
                                      std::string_view quantityText) {
   const std::optional<double> typed = parseLeadingNumber(quantityText);
-  if (!typed || !std::isfinite(*typed) || *typed <= 0) return {std::move(lines), false, std::nullopt};
+  if (!typed || !std::isfinite(*typed) || *typed <= 0)
+    return {std::move(lines), false, std::nullopt};
   const double inCart = quantityInCart(lines, item.id);
   if (exceedsStock(item, inCart + *typed)) {
     const double left = item.current_qty.value_or(0) - inCart;

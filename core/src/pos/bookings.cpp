@@ -1,0 +1,169 @@
+#include "pos/bookings.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "accounting/text.h"
+#include "files/csv.h"
+#include "files/today_stamp.h"
+#include "numeric/number_text.h"
+#include "numeric/rounding.h"
+#include "pos/display_text.h"
+#include "store/sales_store.h"
+#include "store/settings_store.h"
+
+namespace tallyhall {
+
+std::optional<std::string> bookingCustomerMessage(const CustomerSnapshot& form) {
+  const bool noPhone = trimmed(form.phone).empty();
+  const bool noName = trimmed(form.name).empty();
+  if (noPhone && noName) return "Phone and name are required to save a booking.";
+  if (noName) return "Name is required to save a booking.";
+  if (noPhone) return "Phone is required to save a booking.";
+  return std::nullopt;
+}
+
+std::string defaultBookingName(const LocalDateTime& at) {
+  return "Booking " + enInLabel(at);
+}
+
+Json bookingFromCart(const CartState& state, const BillFigures& bill, std::string_view dialogName,
+                     std::string_view dialogNotes, const std::optional<Booking>& loaded,
+                     const LocalDateTime& now) {
+  const std::string name = trimmed(dialogName);
+  Json booking{{"name", name.empty() ? defaultBookingName(now) : name}};
+  if (loaded) booking["booking_number"] = loaded->booking_number;
+  Json items = Json::array();
+  for (const LineItem& line : state.lines) items.push_back(toJson(line));
+  booking["items"] = items;
+  booking["customer"] =
+      toJson(CustomerSnapshot{trimmed(state.customer.name), trimmed(state.customer.phone),
+                              trimmed(state.customer.address)});
+  booking["payment_mode"] = state.payLater ? "Pay Later" : state.paymentMode;
+  const std::optional<double> received = parseLeadingNumber(state.receivedText);
+  booking["received"] = received && std::isfinite(*received) ? *received : 0.0;
+  if (bill.discountAmount > 0) {
+    booking["discount_amount"] = bill.discountAmount;
+    if (std::string reason = trimmed(state.discountReason); !reason.empty()) {
+      booking["discount_reason"] = reason;
+    }
+  }
+  if (!state.deliveryDate.empty()) booking["delivery_date"] = state.deliveryDate;
+  const std::string notes = trimmed(dialogNotes);
+  booking["notes"] = notes.empty() ? trimmed(state.narration) : notes;
+  return booking;
+}
+
+SaveBookingResult saveBooking(Ports& ports, const CartState& state, std::string_view dialogName,
+                              std::string_view dialogNotes) {
+  SaveBookingResult result;
+  if (state.lines.empty()) return result;
+  if (trimmed(state.customer.phone).empty() || trimmed(state.customer.name).empty()) {
+    result.reason = "Phone and name are required.";
+    result.customerMissing = true;
+    return result;
+  }
+  std::optional<Booking> loaded;
+  if (state.loadedBookingId) {
+    for (const Json& stored : getBookings(ports)) {
+      if (stored.value("id", Json()) == Json(*state.loadedBookingId))
+        loaded = bookingFromJson(stored);
+    }
+  }
+  const TaxSettings tax = taxSettingsFromJson(getTaxSettings(ports));
+  const BillFigures bill = computeBill(state.lines, tax, state.discountText, state.discountType);
+  const Json record = bookingFromCart(state, bill, dialogName, dialogNotes, loaded,
+                                      localDateTime(ports.clock, ports.clock.nowMs()));
+  WriteStatus status = WriteStatus::Ok;
+  if (loaded) {
+    // An update merges, so a discount or delivery date taken off the cart since the last save
+    // has to be cleared explicitly or the old one would survive.
+    Json fields = record;
+    if (!fields.contains("discount_amount")) fields["discount_amount"] = 0;
+    if (!fields.contains("discount_reason")) fields["discount_reason"] = "";
+    if (!fields.contains("delivery_date")) fields["delivery_date"] = "";
+    status = updateBooking(ports, loaded->id, fields);
+    for (const Json& stored : getBookings(ports)) {
+      if (stored.value("id", Json()) == Json(loaded->id)) result.booking = stored;
+    }
+  } else {
+    Saved<Json> added = addBooking(ports, record);
+    status = added.status;
+    result.booking = std::move(added.value);
+  }
+  if (status != WriteStatus::Ok) {
+    result.booking.reset();
+    result.reason = status == WriteStatus::QuotaExceeded
+                        ? "The booking could not be saved: the storage is full. Free some space "
+                          "and try again."
+                        : "The booking could not be saved. Please try again.";
+  }
+  return result;
+}
+
+CartState loadBooking(const Booking& booking) {
+  CartState state;
+  state.lines = booking.items;
+  state.customer = booking.customer;
+  state.receivedText = booking.received > 0 ? formatNumber(booking.received) : "";
+  state.payLater = booking.payment_mode == "Pay Later";
+  state.paymentMode =
+      state.payLater || booking.payment_mode.empty() ? "Cash" : booking.payment_mode;
+  state.narration = booking.notes;
+  const double discount = booking.discount_amount.value_or(0);
+  state.discountText = discount > 0 ? formatNumber(discount) : "";
+  state.discountType = DiscountType::Flat;
+  state.discountReason = booking.discount_reason.value_or("");
+  state.deliveryDate = booking.delivery_date.value_or("");
+  state.loadedBookingId = booking.id;
+  return state;
+}
+
+std::vector<Customer> customerSuggestions(const std::vector<Customer>& customers,
+                                          std::string_view typedName, std::string_view typedPhone) {
+  const std::string name = lowerCase(trimmed(typedName));
+  const std::string phone = trimmed(typedPhone);
+  std::vector<Customer> found;
+  if (name.empty() && phone.empty()) return found;
+  for (const Customer& customer : customers) {
+    if (found.size() == 5) break;
+    const bool byName = !name.empty() && lowerCase(customer.name).find(name) != std::string::npos;
+    const bool byPhone = !phone.empty() && customer.phone.find(phone) != std::string::npos;
+    if (byName || byPhone) found.push_back(customer);
+  }
+  return found;
+}
+
+std::string phoneFieldText(std::string_view typed) {
+  std::string digits;
+  for (const char c : typed) {
+    if (digits.size() == 10) break;
+    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  }
+  return digits;
+}
+
+double bookingLinesAmount(const Booking& booking) {
+  double sum = 0;
+  for (const LineItem& line : booking.items) sum += line.price * line.quantity;
+  return sum;
+}
+
+GeneratedFile bookingsCsvFile(const std::vector<Booking>& bookings, const Clock& clock) {
+  std::vector<Row> rows{{std::string("Booking #"), std::string("Name"), std::string("Created"),
+                         std::string("Updated"), std::string("Customer Name"), std::string("Phone"),
+                         std::string("Address"), std::string("Items"), std::string("Total"),
+                         std::string("Payment Mode"), std::string("Received"),
+                         std::string("Notes")}};
+  for (const Booking& b : bookings) {
+    double units = 0;
+    for (const LineItem& line : b.items) units += line.quantity;
+    rows.push_back({b.booking_number, b.name, momentText(clock, b.created_at),
+                    momentText(clock, b.updated_at), b.customer.name, b.customer.phone,
+                    b.customer.address, units, round2(bookingLinesAmount(b)), b.payment_mode,
+                    b.received, b.notes});
+  }
+  return csvFile("pos-bookings-" + todayStamp(clock) + ".csv", rows);
+}
+
+}  // namespace tallyhall

@@ -1,0 +1,63 @@
+#pragma once
+
+// Held bills: the booking a cart is saved as, the save itself (an update while the loaded
+// booking is still listed, else a new booking), the cart a booking loads back into, and the
+// bookings export.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/generated_file.h"
+#include "json/json.h"
+#include "ports/ports.h"
+#include "pos/bill.h"
+#include "pos/cart_state.h"
+#include "records/moments.h"
+#include "records/sales_records.h"
+
+namespace tallyhall {
+
+// A booking always needs a customer: the message for what is missing, or nothing.
+std::optional<std::string> bookingCustomerMessage(const CustomerSnapshot& form);
+
+// "Booking " followed by the local date and time.
+std::string defaultBookingName(const LocalDateTime& at);
+
+// The record a save writes (without `id` and dates). `booking_number` is the loaded
+// booking's, or absent so that a new one is assigned.
+Json bookingFromCart(const CartState& state, const BillFigures& bill, std::string_view dialogName,
+                     std::string_view dialogNotes, const std::optional<Booking>& loaded,
+                     const LocalDateTime& now);
+
+struct SaveBookingResult {
+  std::optional<Json> booking;  // the stored booking; the cart now holds it
+  std::string reason;           // when not stored: a customer message or a storage refusal
+  bool customerMissing = false;
+
+  bool ok() const { return booking.has_value(); }
+};
+
+// Nothing happens for an empty cart (not ok, empty reason).
+SaveBookingResult saveBooking(Ports& ports, const CartState& state, std::string_view dialogName,
+                              std::string_view dialogNotes);
+
+// The cart a booking resumes as; it becomes the loaded booking, any edit is dropped.
+CartState loadBooking(const Booking& booking);
+
+// The first 5 stored customers whose name contains the typed name or whose phone contains
+// the typed phone (both trimmed; the name compared lower-cased); none when both are blank.
+std::vector<Customer> customerSuggestions(const std::vector<Customer>& customers,
+                                          std::string_view typedName, std::string_view typedPhone);
+
+// What the phone field keeps of a typed text: its digits, at most the first 10.
+std::string phoneFieldText(std::string_view typed);
+
+// Sum of price × quantity of the lines, before tax and discount.
+double bookingLinesAmount(const Booking& booking);
+
+// "pos-bookings-YYYY-MM-DD.csv" of every booking in stored order.
+GeneratedFile bookingsCsvFile(const std::vector<Booking>& bookings, const Clock& clock);
+
+}  // namespace tallyhall

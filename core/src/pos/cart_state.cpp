@@ -1,0 +1,68 @@
+#include "pos/cart_state.h"
+
+namespace tallyhall {
+namespace {
+
+std::string textMember(const Json& json, const char* name, std::string fallback = "") {
+  const auto found = json.find(name);
+  return found != json.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+}  // namespace
+
+std::string discountTypeName(DiscountType type) {
+  return type == DiscountType::Percent ? "pct" : "flat";
+}
+
+CartState cartStateFromJson(const Json& json) {
+  CartState state;
+  if (!json.is_object()) return state;
+  if (const auto lines = json.find("lines"); lines != json.end() && lines->is_array()) {
+    for (const Json& line : *lines) state.lines.push_back(lineItemFromJson(line));
+  }
+  if (const auto customer = json.find("customer"); customer != json.end()) {
+    state.customer = customerSnapshotFromJson(*customer);
+  }
+  state.discountText = textMember(json, "discountText");
+  state.discountType =
+      textMember(json, "discountType") == "pct" ? DiscountType::Percent : DiscountType::Flat;
+  state.discountReason = textMember(json, "discountReason");
+  state.deliveryDate = textMember(json, "deliveryDate");
+  state.manualInvoiceNumber = textMember(json, "manualInvoiceNumber");
+  state.paymentMode = textMember(json, "paymentMode", "Cash");
+  if (const auto payLater = json.find("payLater");
+      payLater != json.end() && payLater->is_boolean()) {
+    state.payLater = payLater->get<bool>();
+  }
+  state.receivedText = textMember(json, "receivedText");
+  state.narration = textMember(json, "narration");
+  if (const auto id = json.find("loadedBookingId"); id != json.end() && id->is_string()) {
+    state.loadedBookingId = id->get<std::string>();
+  }
+  if (const auto sale = json.find("saleBeingEdited"); sale != json.end() && sale->is_object()) {
+    state.saleBeingEdited = transactionFromJson(*sale);
+  }
+  return state;
+}
+
+Json toJson(const CartState& state) {
+  Json lines = Json::array();
+  for (const LineItem& line : state.lines) lines.push_back(toJson(line));
+  return Json{
+      {"lines", lines},
+      {"customer", toJson(state.customer)},
+      {"discountText", state.discountText},
+      {"discountType", discountTypeName(state.discountType)},
+      {"discountReason", state.discountReason},
+      {"deliveryDate", state.deliveryDate},
+      {"manualInvoiceNumber", state.manualInvoiceNumber},
+      {"paymentMode", state.paymentMode},
+      {"payLater", state.payLater},
+      {"receivedText", state.receivedText},
+      {"narration", state.narration},
+      {"loadedBookingId", state.loadedBookingId ? Json(*state.loadedBookingId) : Json(nullptr)},
+      {"saleBeingEdited", state.saleBeingEdited ? toJson(*state.saleBeingEdited) : Json(nullptr)},
+  };
+}
+
+}  // namespace tallyhall

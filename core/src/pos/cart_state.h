@@ -1,0 +1,42 @@
+#pragma once
+
+// Everything the cart holds besides the bill: the lines and the fields around them. The
+// screen keeps one of these and hands it to checkout and the booking save; loading a booking
+// or a past sale produces a fresh one.
+
+#include <optional>
+#include <string>
+
+#include "json/json.h"
+#include "pos/bill.h"
+#include "pos/cart.h"
+#include "records/sales_records.h"
+
+namespace tallyhall {
+
+struct CartState {
+  CartLines lines;
+  CustomerSnapshot customer;  // the form as typed, untrimmed
+  std::string discountText;
+  DiscountType discountType = DiscountType::Flat;
+  std::string discountReason;
+  std::string deliveryDate;  // YYYY-MM-DD or empty
+  std::string manualInvoiceNumber;
+  std::string paymentMode = "Cash";  // "Cash" or "UPI"
+  bool payLater = false;
+  std::string receivedText;
+  std::string narration;
+  std::optional<std::string> loadedBookingId;
+  std::optional<Transaction> saleBeingEdited;
+};
+
+// JSON members: lines, customer, discountText, discountType ("flat"/"pct"), discountReason,
+// deliveryDate, manualInvoiceNumber, paymentMode, payLater, receivedText, narration,
+// loadedBookingId (string or null), saleBeingEdited (sale or null). Absent members read as
+// the empty cart's.
+CartState cartStateFromJson(const Json& json);
+Json toJson(const CartState& state);
+
+std::string discountTypeName(DiscountType type);
+
+}  // namespace tallyhall

@@ -1,0 +1,132 @@
+#include "pos/checkout.h"
+
+#include <exception>
+
+#include "accounting/books_store.h"
+#include "accounting/posting.h"
+#include "accounting/text.h"
+#include "pos/display_text.h"
+#include "pos/sale_from_cart.h"
+#include "records/moments.h"
+#include "records/settings_records.h"
+#include "store/catalogue_store.h"
+#include "store/numbering.h"
+#include "store/sales_store.h"
+#include "store/settings_store.h"
+
+namespace tallyhall {
+namespace {
+
+std::string notStoredReason(WriteStatus status) {
+  if (status == WriteStatus::QuotaExceeded) {
+    return "The sale could not be saved: the storage is full. The cart has been kept; free "
+           "some space and try again.";
+  }
+  return "The sale could not be saved. The cart has been kept; please try again.";
+}
+
+CheckoutResult refused(CheckoutRefusal refusal, std::string reason) {
+  CheckoutResult result;
+  result.refusal = refusal;
+  result.reason = std::move(reason);
+  return result;
+}
+
+std::vector<StockLine> stockLines(const Json& items) {
+  std::vector<StockLine> lines;
+  if (!items.is_array()) return lines;
+  for (const Json& item : items) {
+    const LineItem line = lineItemFromJson(item);
+    lines.push_back({line.id, line.quantity});
+  }
+  return lines;
+}
+
+std::optional<Json> storedSale(Ports& ports, const std::string& id) {
+  for (const Json& sale : getTransactions(ports)) {
+    if (sale.is_object() && sale.value("id", Json()) == Json(id)) return sale;
+  }
+  return std::nullopt;
+}
+
+void postToBooks(Ports& ports, const Json& sale) {
+  try {
+    seedDefaultsIfNeeded(ports);
+    postPOSTransaction(ports, sale);
+  } catch (const std::exception& error) {
+    ports.log.error(std::string("Accounting auto-post failed: ") + error.what());
+  } catch (...) {
+    ports.log.error("Accounting auto-post failed: unknown error");
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> checkoutCustomerMessage(const CustomerSnapshot& form) {
+  const bool noPhone = trimmed(form.phone).empty();
+  const bool noName = trimmed(form.name).empty();
+  if (noPhone && noName) return "Phone and name are required.";
+  if (noName) return "Name is required.";
+  if (noPhone) return "Phone is required.";
+  return std::nullopt;
+}
+
+CheckoutResult checkout(Ports& ports, const CartState& state) {
+  if (state.lines.empty()) return refused(CheckoutRefusal::EmptyCart, "");
+  const AppSettings app = appSettingsFromJson(getAppSettings(ports));
+  if (app.show_customer_details) {
+    if (std::optional<std::string> message = checkoutCustomerMessage(state.customer)) {
+      return refused(CheckoutRefusal::CustomerMissing, std::move(*message));
+    }
+  }
+
+  const TaxSettings tax = taxSettingsFromJson(getTaxSettings(ports));
+  const InvoiceConfig numbering = invoiceConfigFromJson(getInvoiceConfig(ports));
+  const double now = ports.clock.nowMs();
+  const BillFigures bill = computeBill(state.lines, tax, state.discountText, state.discountType);
+  const Json fresh = toJson(saleFromCart(state, bill, tax, app));
+  // The manual field is only offered when manual numbering is on.
+  const std::string manualNumber =
+      numbering.allow_manual ? trimmed(state.manualInvoiceNumber) : std::string();
+
+  Json saved;
+  if (!state.saleBeingEdited) {
+    Json sale = fresh;
+    sale["invoice_number"] =
+        manualNumber.empty() ? generateInvoiceNumber(ports).value : manualNumber;
+    const LocalDateTime at = localDateTime(ports.clock, now);
+    sale["date"] = saleDateText(at);
+    sale["time"] = saleTimeText(at);
+    Saved<Json> stored = addTransaction(ports, sale);
+    if (!stored.stored()) {
+      return refused(CheckoutRefusal::NotStored, notStoredReason(stored.status));
+    }
+    saved = std::move(stored.value);
+    deductStock(ports, stockLines(saved["items"]));
+  } else {
+    const Json old =
+        storedSale(ports, state.saleBeingEdited->id).value_or(toJson(*state.saleBeingEdited));
+    saved = editedSaleRecord(old, fresh, manualNumber, isoTimestamp(now));
+    if (WriteStatus status = replaceTransaction(ports, state.saleBeingEdited->id, saved);
+        status != WriteStatus::Ok) {
+      return refused(CheckoutRefusal::NotStored, notStoredReason(status));
+    }
+    for (const StockLine& line : stockLines(old.value("items", Json::array()))) {
+      adjustProductStock(ports, line.id, line.quantity);
+    }
+    deductStock(ports, stockLines(saved["items"]));
+  }
+
+  postToBooks(ports, saved);
+  if (!trimmed(state.customer.name).empty() || !trimmed(state.customer.phone).empty()) {
+    upsertCustomer(ports, toJson(state.customer));
+  }
+  if (!state.saleBeingEdited && state.loadedBookingId) {
+    deleteBooking(ports, *state.loadedBookingId);
+  }
+  CheckoutResult result;
+  result.sale = std::move(saved);
+  return result;
+}
+
+}  // namespace tallyhall

@@ -1,0 +1,37 @@
+#pragma once
+
+// Checkout: the cart becomes a stored sale in one action. In this order: the customer
+// check, the invoice number, the sale itself, the stock, the books, the customer master and
+// the booking the cart came from. Once the sale is stored nothing after it can undo it; when
+// it cannot be stored, nothing after it runs and the cart is to be kept.
+
+#include <optional>
+#include <string>
+
+#include "json/json.h"
+#include "ports/ports.h"
+#include "pos/cart_state.h"
+
+namespace tallyhall {
+
+enum class CheckoutRefusal {
+  EmptyCart,        // nothing to do; the screen says nothing
+  CustomerMissing,  // `reason` goes under the customer fields, which open
+  NotStored,        // the storage refused the sale; `reason` is for the cashier
+};
+
+struct CheckoutResult {
+  std::optional<Json> sale;  // the saved sale when it was stored
+  std::optional<CheckoutRefusal> refusal;
+  std::string reason;
+
+  bool ok() const { return sale.has_value(); }
+};
+
+// With `show_customer_details` on, a sale needs both a phone and a name: the message for
+// what is missing, or nothing when both are there.
+std::optional<std::string> checkoutCustomerMessage(const CustomerSnapshot& form);
+
+CheckoutResult checkout(Ports& ports, const CartState& state);
+
+}  // namespace tallyhall

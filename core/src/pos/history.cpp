@@ -1,0 +1,132 @@
+#include "pos/history.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/csv.h"
+#include "files/today_stamp.h"
+#include "files/xlsx.h"
+#include "numeric/number_text.h"
+#include "numeric/rounding.h"
+#include "pos/display_text.h"
+
+namespace tallyhall {
+namespace {
+
+void addTo(std::vector<SummaryRow>& rows, const std::string& key, double amount) {
+  const auto found =
+      std::find_if(rows.begin(), rows.end(), [&](const SummaryRow& row) { return row.key == key; });
+  if (found != rows.end()) {
+    found->total += amount;
+  } else {
+    rows.push_back({key, amount});
+  }
+}
+
+// "DD/MM/YYYY" as a sortable "YYYYMMDD"; other text sorts as it is, after real days.
+std::string dayOrder(const std::string& day) {
+  if (day.size() == 10 && day[2] == '/' && day[5] == '/') {
+    return day.substr(6, 4) + day.substr(3, 2) + day.substr(0, 2);
+  }
+  return day;
+}
+
+std::string yesNo(bool value) {
+  return value ? "Yes" : "No";
+}
+
+std::vector<Cell> text(std::initializer_list<const char*> names) {
+  std::vector<Cell> row;
+  for (const char* name : names) row.emplace_back(std::string(name));
+  return row;
+}
+
+}  // namespace
+
+std::vector<SummaryRow> paymentModeSummary(const std::vector<Transaction>& sales) {
+  std::vector<SummaryRow> rows;
+  for (const Transaction& sale : sales) addTo(rows, sale.payment_mode, sale.total);
+  return rows;
+}
+
+std::vector<SummaryRow> dailySalesSummary(const std::vector<Transaction>& sales) {
+  std::vector<SummaryRow> rows;
+  for (const Transaction& sale : sales) addTo(rows, sale.date, sale.total);
+  std::stable_sort(rows.begin(), rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
+    return dayOrder(a.key) > dayOrder(b.key);
+  });
+  return rows;
+}
+
+SaleDetailFigures saleDetailFigures(const Transaction& sale) {
+  SaleDetailFigures figures;
+  figures.subtotal = sale.subtotal + sale.discount();
+  if (sale.discount() > 0) figures.discount = sale.discount();
+  if (sale.tax_enabled) figures.tax = sale.tax_amount;
+  figures.total = sale.total;
+  if (sale.isUnpaid()) {
+    figures.unpaidBalance = sale.balance;
+  } else if (sale.received > 0 && sale.received != sale.total) {
+    figures.received = sale.received;
+    if (sale.balance > 0) figures.due = sale.balance;
+    if (sale.balance < 0) figures.change = std::fabs(sale.balance);
+  }
+  return figures;
+}
+
+CartState cartStateForEdit(const Transaction& sale) {
+  CartState state;
+  state.lines = sale.items;
+  state.customer = sale.customer;
+  const bool unpaid = sale.isUnpaid();
+  state.receivedText = !unpaid && sale.received > 0 ? formatNumber(sale.received) : "";
+  state.paymentMode = unpaid || sale.payment_mode.empty() ? "Cash" : sale.payment_mode;
+  state.payLater = unpaid;
+  state.narration = sale.notes.value_or("");
+  state.discountText = sale.discount_amount ? formatNumber(*sale.discount_amount) : "";
+  state.discountType = DiscountType::Flat;
+  state.discountReason = sale.discount_reason.value_or("");
+  state.deliveryDate = sale.delivery_date.value_or("");
+  state.manualInvoiceNumber = sale.invoice_number;
+  state.saleBeingEdited = sale;
+  return state;
+}
+
+GeneratedFile transactionsCsvFile(const std::vector<Transaction>& sales, const Clock& clock) {
+  std::vector<Row> rows{
+      text({"Invoice #", "Date", "Time", "Customer Name", "Phone", "Address", "Items", "Subtotal",
+            "Discount", "Discount Reason", "Tax", "Total", "Received", "Balance", "Payment Mode",
+            "Pay Later", "Delivery Date", "Edited", "Notes"})};
+  for (const Transaction& s : sales) {
+    rows.push_back({s.invoice_number, s.date, s.time, s.customer.name, s.customer.phone,
+                    s.customer.address, s.total_qty, s.subtotal, s.discount(),
+                    s.discount_reason.value_or(""), s.tax_amount, s.total, s.received, s.balance,
+                    s.payment_mode, yesNo(s.pay_later),
+                    s.delivery_date ? deliveryDateText(*s.delivery_date) : std::string(),
+                    yesNo(s.edited_at.has_value()), s.notes.value_or("")});
+  }
+  return csvFile("pos-transactions-" + todayStamp(clock) + ".csv", rows);
+}
+
+GeneratedFile transactionsWorkbookFile(const std::vector<Transaction>& sales, const Clock& clock) {
+  Sheet transactions{
+      "Transactions",
+      {text({"Invoice #", "Date", "Time", "Customer", "Phone", "Items", "Subtotal", "Tax", "Total",
+             "Received", "Balance", "Payment", "Pay Later", "Notes"})}};
+  Sheet lines{"Line Items",
+              {text({"Invoice #", "Date", "Item", "Kind", "SKU", "Qty", "Unit Price", "Amount"})}};
+  for (const Transaction& s : sales) {
+    transactions.rows.push_back({s.invoice_number, s.date, s.time, s.customer.name,
+                                 s.customer.phone, s.total_qty, s.subtotal, s.tax_amount, s.total,
+                                 s.received, s.balance, s.payment_mode, yesNo(s.pay_later),
+                                 s.notes.value_or("")});
+    for (const LineItem& line : s.items) {
+      lines.rows.push_back({s.invoice_number, s.date, line.name,
+                            line.kind.empty() ? std::string("product") : line.kind, line.sku,
+                            line.quantity, line.price, round2(line.price * line.quantity)});
+    }
+  }
+  return workbookFile("pos-transactions-" + todayStamp(clock) + ".xlsx", {transactions, lines});
+}
+
+}  // namespace tallyhall

@@ -1,0 +1,79 @@
+#include "pos/thermal_invoice.h"
+
+#include "numeric/number_text.h"
+#include "pos/amount_in_words.h"
+#include "pos/display_text.h"
+#include "pos/html_text.h"
+#include "pos/thermal_rows.h"
+
+namespace tallyhall {
+
+std::string buildThermalInvoice(const Transaction& sale, const DocumentSettings& settings) {
+  const ReceiptConfig& receipt = settings.receipt;
+  const std::string& symbol = sale.currency_symbol;
+  std::string html = pageStart(receipt.header, PaperKind::Thermal);
+  html += thermalHead(settings, escapeHtml(receipt.header), true, "");
+
+  std::vector<std::string> rows{
+      thermalRow("Invoice#", escapeHtml(sale.invoice_number), false, true),
+      thermalRow("Date", escapeHtml(sale.date)),
+      thermalRow("Time", escapeHtml(sale.time)),
+  };
+  if (sale.delivery_date && !sale.delivery_date->empty()) {
+    rows.push_back(
+        thermalRow("Delivery", escapeHtml(deliveryDateText(*sale.delivery_date)), false, true));
+  }
+  if (!sale.customer.name.empty()) {
+    rows.push_back(thermalRow("Customer", escapeHtml(sale.customer.name), false, true));
+  }
+  if (!sale.customer.phone.empty())
+    rows.push_back(thermalRow("Phone", escapeHtml(sale.customer.phone)));
+  if (!sale.customer.address.empty()) {
+    rows.push_back(thermalRow("Address", escapeHtml(sale.customer.address)));
+  }
+  html += "<div class=\"heavy\"></div>" + thermalTable(rows);
+  html += "<div class=\"dash\"></div>" + thermalItems(sale.items, symbol);
+
+  std::vector<std::string> totals{
+      thermalRow("Subtotal", money(symbol, sale.subtotal + sale.discount()))};
+  if (sale.discount() > 0) {
+    std::string label = "Discount";
+    if (sale.discount_reason && !sale.discount_reason->empty()) {
+      label += " (" + escapeHtml(*sale.discount_reason) + ")";
+    }
+    totals.push_back(thermalRow(label, "-" + money(symbol, sale.discount())));
+  }
+  if (sale.tax_enabled) {
+    totals.push_back(
+        thermalRow("Tax (" + formatNumber(sale.tax_rate) + "%)", money(symbol, sale.tax_amount)));
+  }
+  totals.push_back(thermalRow("TOTAL", money(symbol, sale.total), true));
+  html += "<div class=\"dash\"></div>" + thermalTable(totals) + "<div class=\"heavy\"></div>";
+
+  html += "<div class=\"dash\"></div><div class=\"c\" style=\"font-style:italic\">In Words: " +
+          escapeHtml(amountInWords(sale.total, currencyWord(sale.currency))) + "</div>";
+
+  html += "<div class=\"dash\"></div>";
+  if (sale.isUnpaid()) {
+    html +=
+        "<div class=\"c b\" style=\"color:#b00;border:1px solid #b00;padding:2px;margin:3px 0\">"
+        "PAY LATER \xC2\xB7 UNPAID</div>" +
+        thermalTable({thermalRow("Amount Due", money(symbol, sale.balance), true)});
+  } else {
+    html += thermalTable({thermalRow("Received (" + escapeHtml(sale.payment_mode) + ")",
+                                     money(symbol, sale.received)),
+                          thermalRow("Balance", money(symbol, sale.balance), true)});
+  }
+  if (sale.notes && !sale.notes->empty()) {
+    html += "<div class=\"dash\"></div><div>Note: " + escapeHtml(*sale.notes) + "</div>";
+  }
+  if (std::string signature = signatureBlock(receipt, PaperKind::Thermal); !signature.empty()) {
+    html += "<div class=\"dash\"></div>" + signature;
+  }
+  if (!receipt.footer.empty()) {
+    html += "<div class=\"dash\"></div><div class=\"c\">" + escapeHtml(receipt.footer) + "</div>";
+  }
+  return html + std::string(kPageEnd);
+}
+
+}  // namespace tallyhall

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "accounting/books_store.h"
+#include "native_ports.h"
+#include "pos/checkout.h"
+#include "records/moments.h"
+#include "store/catalogue_store.h"
+#include "store/main_store.h"
+#include "store/numbering.h"
+#include "store/sales_store.h"
+#include "store/secure_store.h"
+#include "store/settings_store.h"
+
+namespace tallyhall {
+namespace {
+
+constexpr int kIndia = 330;
+
+// A shop with one tracked product (10 in hand) at 450 and tax switched off, so a sale of
+// one unit totals 450.00.
+struct Shop {
+  explicit Shop(std::optional<std::size_t> quota = std::nullopt) {
+    env.storage = MemoryStorage(quota);
+    env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), kIndia);
+    lamp = addCatalogueItem(ports, Catalogue::Products,
+                            {{"name", "Lamp"},
+                             {"sku", "L1"},
+                             {"price", 450},
+                             {"icon", "x"},
+                             {"track_stock", true},
+                             {"cost_price", 300},
+                             {"opening_qty", 10},
+                             {"current_qty", 10}})
+               .value;
+  }
+
+  CartState cartWithLamps(double quantity) const {
+    CartState cart;
+    LineItem line = lineItemFromJson(lamp);
+    line.quantity = quantity;
+    line.kind = "product";
+    line.cost_at_sale = 300;
+    cart.lines.push_back(line);
+    cart.customer = {" Asha ", "9876543210", ""};
+    return cart;
+  }
+
+  double lampsInHand() {
+    return getCatalogue(ports, Catalogue::Products)[0]["current_qty"].get<double>();
+  }
+
+  int vouchersFor(const Json& sale) {
+    int count = 0;
+    for (const Json& voucher : getVouchers(ports)) {
+      if (voucher.value("source_ref", "") == sale["id"].get<std::string>()) ++count;
+    }
+    return count;
+  }
+
+  NativeEnvironment env;
+  Ports ports = env.ports();
+  Json lamp;
+};
+
+TEST(Checkout, ReceivedAndBalanceFollowWhatWasTyped) {
+  struct Case {
+    const char* received;
+    bool payLater;
+    double expectReceived;
+    double expectBalance;
+    const char* expectMode;
+  };
+  const Case cases[] = {
+      {"", false, 450, 0, "Cash"},        {"0", false, 450, 0, "Cash"},
+      {"abc", false, 450, 0, "Cash"},     {"500", false, 500, -50, "Cash"},
+      {"400", false, 400, 50, "Cash"},    {"Infinity", false, 450, 0, "Cash"},
+      {"300", true, 0, 450, "Pay Later"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.received);
+    Shop shop;
+    CartState cart = shop.cartWithLamps(1);
+    cart.receivedText = c.received;
+    cart.payLater = c.payLater;
+    const CheckoutResult result = checkout(shop.ports, cart);
+    ASSERT_TRUE(result.ok());
+    const Json& sale = *result.sale;
+    EXPECT_EQ(sale["total"], 450);
+    EXPECT_EQ(sale["received"], c.expectReceived);
+    EXPECT_EQ(sale["balance"], c.expectBalance);
+    EXPECT_EQ(sale["payment_mode"], c.expectMode);
+    EXPECT_EQ(sale["pay_later"], c.payLater);
+  }
+}
+
+TEST(Checkout, StoresTheSaleWithItsNumberStockBooksAndCustomer) {
+  Shop shop;
+  CartState cart = shop.cartWithLamps(2);
+  cart.paymentMode = "UPI";
+  cart.discountText = "  ";
+  cart.discountReason = "ignored without a discount";
+  cart.narration = "  ";
+  const CheckoutResult result = checkout(shop.ports, cart);
+  ASSERT_TRUE(result.ok());
+  const Json& sale = *result.sale;
+  EXPECT_EQ(sale["invoice_number"], "20250305-INV-0001");
+  EXPECT_EQ(sale["date"], "05/03/2025");
+  EXPECT_EQ(sale["time"], "15:30:00");
+  EXPECT_EQ(sale["customer"], Json({{"name", "Asha"}, {"phone", "9876543210"}, {"address", ""}}));
+  EXPECT_EQ(sale["currency"], "INR");
+  for (const char* absent :
+       {"discount_amount", "discount_reason", "delivery_date", "notes", "edited_at"}) {
+    EXPECT_FALSE(sale.contains(absent)) << absent;
+  }
+  EXPECT_EQ(getTransactions(shop.ports)[0], sale);
+  EXPECT_EQ(shop.lampsInHand(), 8);
+  EXPECT_EQ(shop.vouchersFor(sale), 1);  // the sales voucher; the cost journal has its own ref
+  const Json customers = getCustomers(shop.ports);
+  ASSERT_EQ(customers.size(), 1u);
+  EXPECT_EQ(customers[0]["phone"], "9876543210");
+}
+
+TEST(Checkout, ManualNumbersConsumeNothing) {
+  struct Case {
+    bool allowManual;
+    const char* typed;
+    const char* expectNumber;
+    const char* expectNextAuto;
+  };
+  const Case cases[] = {
+      {true, "", "20250305-INV-0001", "20250305-INV-0002"},
+      {true, " A-17 ", "A-17", "20250305-INV-0001"},
+      {false, "A-17", "20250305-INV-0001", "20250305-INV-0002"},  // field hidden: ignored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Shop shop;
+    saveInvoiceConfig(shop.ports, {{"allow_manual", c.allowManual}});
+    CartState cart = shop.cartWithLamps(1);
+    cart.manualInvoiceNumber = c.typed;
+    const CheckoutResult result = checkout(shop.ports, cart);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ((*result.sale)["invoice_number"], c.expectNumber);
+    EXPECT_EQ(peekNextInvoiceNumber(shop.ports, std::nullopt), c.expectNextAuto);
+  }
+}
+
+TEST(Checkout, CustomerIsRequiredOnlyWhileCustomerDetailsAreShown) {
+  struct Case {
+    bool showCustomer;
+    const char* name;
+    const char* phone;
+    const char* expectMessage;  // nullptr: the sale is stored
+  };
+  const Case cases[] = {
+      {true, " ", "", "Phone and name are required."},
+      {true, "", "98", "Name is required."},
+      {true, "Asha", " ", "Phone is required."},
+      {true, "Asha", "98", nullptr},
+      {false, "", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "|" + c.phone);
+    Shop shop;
+    saveAppSettings(shop.ports, {{"show_customer_details", c.showCustomer}});
+    CartState cart = shop.cartWithLamps(1);
+    cart.customer = {c.name, c.phone, ""};
+    const CheckoutResult result = checkout(shop.ports, cart);
+    if (c.expectMessage) {
+      EXPECT_EQ(result.refusal, CheckoutRefusal::CustomerMissing);
+      EXPECT_EQ(result.reason, c.expectMessage);
+      EXPECT_TRUE(getTransactions(shop.ports).empty());
+    } else {
+      EXPECT_TRUE(result.ok());
+      EXPECT_EQ(getCustomers(shop.ports).size(), std::string(c.name).empty() ? 0u : 1u);
+    }
+  }
+}
+
+TEST(Checkout, EmptyCartDoesNothing) {
+  Shop shop;
+  EXPECT_EQ(checkout(shop.ports, CartState{}).refusal, CheckoutRefusal::EmptyCart);
+  EXPECT_EQ(peekNextInvoiceNumber(shop.ports, std::nullopt), "20250305-INV-0001");
+}
+
+TEST(Checkout, EditKeepsIdentityCorrectsStockAndRepostsTheBooks) {
+  Shop shop;
+  CartState first = shop.cartWithLamps(3);
+  first.discountText = "50";
+  first.discountReason = "regular";
+  first.payLater = true;
+  const Json original = *checkout(shop.ports, first).sale;
+  EXPECT_EQ(shop.lampsInHand(), 7);
+
+  shop.env.clock.setNow(*parseIsoTimestamp("2025-03-06T09:00:00.000Z"));
+  CartState edit = shop.cartWithLamps(1);
+  edit.saleBeingEdited = transactionFromJson(original);
+  edit.manualInvoiceNumber = original["invoice_number"];  // manual numbering is off
+  edit.loadedBookingId = "untouched";
+  const Json booking = addBooking(shop.ports, {{"name", "kept"}}).value;
+  edit.loadedBookingId = booking["id"];
+  const CheckoutResult result = checkout(shop.ports, edit);
+  ASSERT_TRUE(result.ok());
+  const Json& sale = *result.sale;
+
+  for (const char* kept : {"id", "created_at", "invoice_number", "date", "time"}) {
+    EXPECT_EQ(sale[kept], original[kept]) << kept;
+  }
+  EXPECT_EQ(sale["edited_at"], "2025-03-06T09:00:00.000Z");
+  EXPECT_FALSE(sale.contains("discount_amount"));
+  EXPECT_FALSE(sale.contains("discount_reason"));
+  EXPECT_EQ(sale["pay_later"], false);
+  EXPECT_EQ(sale["payment_mode"], "Cash");
+  EXPECT_EQ(sale["received"], 450);
+
+  const Json sales = getTransactions(shop.ports);
+  ASSERT_EQ(sales.size(), 1u);
+  EXPECT_EQ(sales[0], sale);
+  EXPECT_EQ(shop.lampsInHand(), 9);  // 3 back, 1 out: 2 more than before the edit
+  EXPECT_EQ(shop.vouchersFor(sale), 1);
+  EXPECT_EQ(getBookings(shop.ports).size(), 1u);  // an edit leaves bookings alone
+}
+
+TEST(Checkout, CheckingOutALoadedBookingRetiresIt) {
+  Shop shop;
+  const Json booking = addBooking(shop.ports, {{"name", "Table 5"}}).value;
+  CartState cart = shop.cartWithLamps(1);
+  cart.loadedBookingId = booking["id"];
+  ASSERT_TRUE(checkout(shop.ports, cart).ok());
+  EXPECT_TRUE(getBookings(shop.ports).empty());
+}
+
+TEST(Checkout, ASaleThatDoesNotFitIsRefusedAndNothingAfterItRuns) {
+  Shop shop(8000);
+  const Json booking = addBooking(shop.ports, {{"name", "Table 5"}}).value;
+  CartState cart = shop.cartWithLamps(2);
+  cart.narration = std::string(9000, 'n');
+  cart.loadedBookingId = booking["id"];
+  const CheckoutResult result = checkout(shop.ports, cart);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.refusal, CheckoutRefusal::NotStored);
+  EXPECT_NE(result.reason.find("storage is full"), std::string::npos);
+  EXPECT_TRUE(getTransactions(shop.ports).empty());
+  EXPECT_EQ(shop.lampsInHand(), 10);
+  EXPECT_TRUE(getVouchers(shop.ports).empty());
+  EXPECT_TRUE(getCustomers(shop.ports).empty());
+  EXPECT_EQ(getBookings(shop.ports).size(), 1u);
+}
+
+TEST(Checkout, AnEditThatDoesNotFitLeavesTheOldSaleAndStock) {
+  Shop shop(12000);
+  const Json original = *checkout(shop.ports, shop.cartWithLamps(3)).sale;
+  CartState edit = shop.cartWithLamps(1);
+  edit.saleBeingEdited = transactionFromJson(original);
+  edit.narration = std::string(12000, 'n');
+  const CheckoutResult result = checkout(shop.ports, edit);
+  EXPECT_EQ(result.refusal, CheckoutRefusal::NotStored);
+  EXPECT_EQ(getTransactions(shop.ports)[0], original);
+  EXPECT_EQ(shop.lampsInHand(), 7);
+}
+
+}  // namespace
+}  // namespace tallyhall
