@@ -7,6 +7,7 @@
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
 #include "accounting/text.h"
+#include "accounting/voucher_text.h"
 #include "store/device_key.h"
 #include "store/secure_store.h"
 
@@ -15,7 +16,37 @@ namespace {
 
 Json readArrayValue(Ports& ports, std::string_view key) {
   Json value = readRecord(ports, StoreCopy::Accounting, key, Json::array());
-  return value.is_array() ? value : Json::array();
+  if (!value.is_array()) return Json::array();
+  return value;
+}
+
+// The statements read the whole voucher list on every call, and screens call them again on
+// every period change. Decrypting and parsing a large book dominates that, so the parsed
+// list of the last read is kept together with the exact stored text and passphrase it came
+// from, and is used only while the storage still holds that very text. Every write
+// re-encrypts with a fresh salt, so any change, by this store or anyone else, is seen at
+// once: callers observe exactly what a fresh read would give. Single-threaded by contract,
+// like every caller of the core.
+struct ParsedVouchers {
+  const KeyValueStorage* storage = nullptr;
+  std::string passphrase;
+  std::string stored;
+  std::vector<Voucher> vouchers;
+};
+
+std::vector<Voucher> readVouchersForStatements(Ports& ports) {
+  static ParsedVouchers last;
+  const std::optional<std::string> stored = ports.storage.get(ACC_VOUCHERS_KEY);
+  std::string passphrase = storePassphrase(ports.storage);
+  if (stored && last.storage == &ports.storage && last.passphrase == passphrase && last.stored == *stored) {
+    return last.vouchers;
+  }
+  const std::optional<std::string> plain = secureGet(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  std::vector<Voucher> vouchers = plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
+  // Reading may have upgraded a plain value in place; remember what is stored now.
+  const std::optional<std::string> now = ports.storage.get(ACC_VOUCHERS_KEY);
+  last = ParsedVouchers{now ? &ports.storage : nullptr, std::move(passphrase), now.value_or(""), vouchers};
+  return vouchers;
 }
 
 void writeValue(Ports& ports, std::string_view key, const Json& value) {
@@ -301,8 +332,10 @@ void clearAllAccounting(Ports& ports) {
 }
 
 Books readBooks(Ports& ports) {
-  return booksFromJson(getGroups(ports), getLedgers(ports), getVouchers(ports),
-                       getAccountingSettings(ports));
+  Books books = booksFromJson(getGroups(ports), getLedgers(ports), Json::array(),
+                              getAccountingSettings(ports));
+  books.vouchers = readVouchersForStatements(ports);
+  return books;
 }
 
 }  // namespace tallyhall
