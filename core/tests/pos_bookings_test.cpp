@@ -73,6 +73,28 @@ TEST(Bookings, SavingTwiceUpdatesTheSameBooking) {
   EXPECT_EQ((*third.booking)["booking_number"], "BKG-20250305-0002");
 }
 
+TEST(Bookings, DialogOpensWithTheLoadedBookingOrTheCustomerName) {
+  Counter counter;
+  CartState state = cart();
+  BookingDialog dialog = openSaveBooking(counter.ports, state);
+  EXPECT_EQ(dialog.title, "Save as Booking");
+  EXPECT_EQ(dialog.name, "Asha");
+  state.customer.name = " ";
+  EXPECT_EQ(openSaveBooking(counter.ports, state).message, "Name is required to save a booking.");
+  state.customer.name = "Asha";
+
+  const Json saved = *saveBooking(counter.ports, state, "Table 5", "window seat").booking;
+  state.loadedBookingId = saved["id"];
+  dialog = openSaveBooking(counter.ports, state);
+  EXPECT_EQ(dialog.title, "Update Booking");
+  EXPECT_EQ(dialog.name, "Table 5");
+  EXPECT_EQ(dialog.notes, "window seat");
+
+  state.loadedBookingId = "deleted meanwhile";
+  EXPECT_EQ(openSaveBooking(counter.ports, state).title, "Save as Booking");
+  EXPECT_EQ(openSaveBooking(counter.ports, CartState{}).message, std::nullopt);  // empty cart
+}
+
 TEST(Bookings, NeedsACustomerAndRoom) {
   struct Case {
     const char* name;

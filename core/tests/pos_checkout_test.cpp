@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/books_store.h"
+#include "api/invoke.h"
 #include "native_ports.h"
 #include "pos/checkout.h"
 #include "records/moments.h"
@@ -245,6 +246,28 @@ TEST(Checkout, ASaleThatDoesNotFitIsRefusedAndNothingAfterItRuns) {
   EXPECT_TRUE(getVouchers(shop.ports).empty());
   EXPECT_TRUE(getCustomers(shop.ports).empty());
   EXPECT_EQ(getBookings(shop.ports).size(), 1u);
+}
+
+TEST(Checkout, ThroughInvokeARefusalIsARecordTheScreenCanShow) {
+  Shop shop(8000);
+  CartState cart = shop.cartWithLamps(1);
+  cart.narration = std::string(9000, 'n');
+  const Json refused =
+      *parseJson(invoke(shop.ports, "checkout", toJsonText(Json{{"cart", toJson(cart)}})));
+  EXPECT_EQ(refused["ok"], false);
+  EXPECT_EQ(refused["refusal"], "storage");
+  EXPECT_FALSE(refused["reason"].get<std::string>().empty());
+
+  cart.narration = "";
+  const Json saved =
+      *parseJson(invoke(shop.ports, "checkout", toJsonText(Json{{"cart", toJson(cart)}})));
+  EXPECT_EQ(saved["ok"], true);
+  EXPECT_EQ(saved["sale"]["total"], 450);
+  const Json print = *parseJson(invoke(
+      shop.ports, "printInvoice", toJsonText(Json{{"sale", saved["sale"]}, {"format", "A5"}})));
+  EXPECT_EQ(print["title"],
+            "Invoice \xE2\x80\x94 " + saved["sale"]["invoice_number"].get<std::string>());
+  EXPECT_NE(print["html"].get<std::string>().find("My Shop"), std::string::npos);
 }
 
 TEST(Checkout, AnEditThatDoesNotFitLeavesTheOldSaleAndStock) {

@@ -209,10 +209,14 @@ std::vector<Operation> posOperations() {
          return checkoutJson(checkout(p, cartStateFromJson(requireObject(a, "cart"))));
        }},
       {"openSaveBooking",
-       {"customer"},
-       [](const Json& a, Ports&) {
-         return Json{{"message", optionalText(bookingCustomerMessage(
-                                     customerSnapshotFromJson(requireObject(a, "customer"))))}};
+       {"cart"},
+       [](const Json& a, Ports& p) {
+         const BookingDialog dialog =
+             openSaveBooking(p, cartStateFromJson(requireObject(a, "cart")));
+         return Json{{"message", optionalText(dialog.message)},
+                     {"title", dialog.title},
+                     {"name", dialog.name},
+                     {"notes", dialog.notes}};
        }},
       {"defaultBookingName",
        {},

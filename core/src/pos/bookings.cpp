@@ -27,6 +27,39 @@ std::string defaultBookingName(const LocalDateTime& at) {
   return "Booking " + enInLabel(at);
 }
 
+namespace {
+
+// The loaded booking when it is still listed.
+std::optional<Booking> listedBooking(Ports& ports, const CartState& state) {
+  if (!state.loadedBookingId) return std::nullopt;
+  for (const Json& stored : getBookings(ports)) {
+    if (stored.value("id", Json()) == Json(*state.loadedBookingId)) return bookingFromJson(stored);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BookingDialog openSaveBooking(Ports& ports, const CartState& state) {
+  BookingDialog dialog;
+  if (state.lines.empty()) return dialog;
+  dialog.message = bookingCustomerMessage(state.customer);
+  if (dialog.message) return dialog;
+  const std::optional<Booking> loaded = listedBooking(ports, state);
+  dialog.title = loaded ? "Update Booking" : "Save as Booking";
+  const std::string customerName = trimmed(state.customer.name);
+  if (loaded) {
+    dialog.name = loaded->name;
+    dialog.notes = loaded->notes;
+  }
+  if (dialog.name.empty()) {
+    dialog.name = customerName.empty()
+                      ? defaultBookingName(localDateTime(ports.clock, ports.clock.nowMs()))
+                      : customerName;
+  }
+  return dialog;
+}
+
 Json bookingFromCart(const CartState& state, const BillFigures& bill, std::string_view dialogName,
                      std::string_view dialogNotes, const std::optional<Booking>& loaded,
                      const LocalDateTime& now) {
@@ -63,13 +96,7 @@ SaveBookingResult saveBooking(Ports& ports, const CartState& state, std::string_
     result.customerMissing = true;
     return result;
   }
-  std::optional<Booking> loaded;
-  if (state.loadedBookingId) {
-    for (const Json& stored : getBookings(ports)) {
-      if (stored.value("id", Json()) == Json(*state.loadedBookingId))
-        loaded = bookingFromJson(stored);
-    }
-  }
+  const std::optional<Booking> loaded = listedBooking(ports, state);
   const TaxSettings tax = taxSettingsFromJson(getTaxSettings(ports));
   const BillFigures bill = computeBill(state.lines, tax, state.discountText, state.discountType);
   const Json record = bookingFromCart(state, bill, dialogName, dialogNotes, loaded,

@@ -22,6 +22,15 @@ namespace tallyhall {
 // A booking always needs a customer: the message for what is missing, or nothing.
 std::optional<std::string> bookingCustomerMessage(const CustomerSnapshot& form);
 
+// What the booking dialog opens with, or the customer message when it may not open.
+struct BookingDialog {
+  std::optional<std::string> message;  // set: the dialog stays shut
+  std::string title;                   // "Update Booking" or "Save as Booking"
+  std::string name;
+  std::string notes;
+};
+BookingDialog openSaveBooking(Ports& ports, const CartState& state);
+
 // "Booking " followed by the local date and time.
 std::string defaultBookingName(const LocalDateTime& at);
 
