@@ -4,6 +4,7 @@
 #include "accounting/statements.h"
 #include "accounting/voucher_text.h"
 #include "accounting_test_support.h"
+#include "store/device_key.h"
 #include "store/secure_store.h"
 
 namespace tallyhall {
@@ -40,6 +41,7 @@ TEST(VoucherText, ReadsWhatTheDocumentReads) {
 
 TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
   BooksStore store;
+  resolveDeviceId(store.ports, std::string("9b8c7d6e-1a2b-4c3d-8e9f-a0b1c2d3e4f5"));
   seedDefaultsIfNeeded(store.ports);
   addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 10), cr("led-sales", 10)});
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
@@ -59,7 +61,7 @@ TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
   addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 10), cr("led-sales", 10)});
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
   BooksStore other;
-  other.env.storage.set("tl__device_mid", "c29tZXRoaW5nIGVsc2U=");
+  resolveDeviceId(other.ports, std::string("3f0a2c1e-5b7d-4e8f-9a6b-0c1d2e3f4a5b"));
   other.env.storage.set(ACC_VOUCHERS_KEY, *store.env.storage.get(ACC_VOUCHERS_KEY));
   EXPECT_EQ(readBooks(other.ports).vouchers.size(), 0u);
 }
