@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
@@ -59,6 +63,35 @@ TEST(NumberText, BrowserNumberForm) {
       {5e-324, "5e-324"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(formatNumber(value), text);
+}
+
+// Random bit patterns, subnormals included: the text must read back as the same double and
+// carry no more significant digits than the shortest "%.*e" that reads back.
+TEST(NumberText, ShortestRoundTripForAnyDouble) {
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value) || value == 0) continue;
+    const std::string text = formatNumber(value);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    int shortest = 1;
+    char buffer[40];
+    for (; shortest <= 17; ++shortest) {
+      std::snprintf(buffer, sizeof buffer, "%.*e", shortest - 1, value);
+      if (std::strtod(buffer, nullptr) == value) break;
+    }
+    std::string digits;
+    for (char c : text.substr(0, text.find('e'))) {
+      if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+    }
+    while (!digits.empty() && digits.back() == '0' && text.find('e') == std::string::npos &&
+           text.find('.') == std::string::npos) {
+      digits.pop_back();  // trailing zeros of a whole number are not significant
+    }
+    EXPECT_EQ(static_cast<int>(digits.size()), shortest) << text;
+  }
 }
 
 TEST(NumberText, LongestLeadingNumber) {

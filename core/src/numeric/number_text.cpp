@@ -12,9 +12,14 @@ namespace {
 
 // Shortest significant digits that read back as `value` (positive, finite), and the
 // decimal exponent n such that value = 0.DIGITS * 10^n.
+// If some string of at most 15 digits reads back as the value, it is also the value rounded
+// to 15 digits with its trailing zeros removed (a double is far finer than 15 digits), so
+// 15, 16 and 17 digits are the only precisions worth trying. Subnormal numbers carry fewer
+// significant bits, so for them every precision is tried.
 void shortestDigits(double value, std::string& digits, int& exponent) {
   char buffer[40];
-  for (int precision = 1; precision <= 17; ++precision) {
+  const int fewest = value >= std::numeric_limits<double>::min() ? 15 : 1;
+  for (int precision = fewest; precision <= 17; ++precision) {
     std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
     if (std::strtod(buffer, nullptr) == value) break;
   }
