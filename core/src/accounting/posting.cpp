@@ -6,21 +6,12 @@
 #include "accounting/books_store.h"
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
+#include "json/members.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 
 namespace tallyhall {
 namespace {
-
-std::string text(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-double number(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_number() ? found->get<double>() : 0.0;
-}
 
 VoucherEntry entry(std::string_view ledger, double amount, Side side) {
   return VoucherEntry{std::string(ledger), amount, side};
@@ -47,30 +38,30 @@ Outcome validateEntries(const std::vector<VoucherEntry>& entries) {
 SaleForPosting saleForPosting(const Json& transaction) {
   SaleForPosting sale;
   if (!transaction.is_object()) return sale;
-  sale.id = text(transaction, "id");
-  sale.invoiceNumber = text(transaction, "invoice_number");
-  sale.paymentMode = text(transaction, "payment_mode");
+  sale.id = textMember(transaction, "id");
+  sale.invoiceNumber = textMember(transaction, "invoice_number");
+  sale.paymentMode = textMember(transaction, "payment_mode");
   if (const auto items = transaction.find("items"); items != transaction.end() && items->is_array()) {
     for (const Json& item : *items) {
       if (!item.is_object()) continue;
-      sale.items.push_back(SaleLine{number(item, "price"), number(item, "quantity"),
-                                    text(item, "kind") == "service", number(item, "cost_at_sale")});
+      sale.items.push_back(SaleLine{numberMember(item, "price"), numberMember(item, "quantity"),
+                                    textMember(item, "kind") == "service", numberMember(item, "cost_at_sale")});
     }
   }
-  sale.subtotal = number(transaction, "subtotal");
+  sale.subtotal = numberMember(transaction, "subtotal");
   const auto taxEnabled = transaction.find("tax_enabled");
   sale.taxEnabled = taxEnabled != transaction.end() && taxEnabled->is_boolean() && taxEnabled->get<bool>();
-  sale.taxAmount = number(transaction, "tax_amount");
-  sale.total = number(transaction, "total");
+  sale.taxAmount = numberMember(transaction, "tax_amount");
+  sale.total = numberMember(transaction, "total");
   if (const auto received = transaction.find("received");
       received != transaction.end() && received->is_number()) {
     sale.received = received->get<double>();
   }
-  sale.date = text(transaction, "date");
-  sale.createdAt = text(transaction, "created_at");
+  sale.date = textMember(transaction, "date");
+  sale.createdAt = textMember(transaction, "created_at");
   if (const auto customer = transaction.find("customer");
       customer != transaction.end() && customer->is_object()) {
-    sale.customerName = text(*customer, "name");
+    sale.customerName = textMember(*customer, "name");
   }
   return sale;
 }
@@ -168,11 +159,11 @@ Json toVoucherFields(const PlannedVoucher& planned) {
 OpeningStock openingStockFromJson(const Json& json) {
   OpeningStock stock;
   if (!json.is_object()) return stock;
-  stock.product_id = text(json, "product_id");
-  stock.product_name = text(json, "product_name");
-  stock.qty = number(json, "qty");
-  stock.cost = number(json, "cost");
-  const std::string date = text(json, "date");
+  stock.product_id = textMember(json, "product_id");
+  stock.product_name = textMember(json, "product_name");
+  stock.qty = numberMember(json, "qty");
+  stock.cost = numberMember(json, "cost");
+  const std::string date = textMember(json, "date");
   if (!date.empty()) stock.date = date;
   return stock;
 }

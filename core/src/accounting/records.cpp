@@ -1,32 +1,13 @@
 #include "accounting/records.h"
 
+#include "json/members.h"
+
 namespace tallyhall {
 namespace {
 
-std::string text(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::optional<std::string> optionalText(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  if (found == json.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
-}
-
-double number(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_number() ? found->get<double>() : 0.0;
-}
-
-bool flag(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_boolean() && found->get<bool>();
-}
-
 // Anything but "credit" is read as a debit, the side a new row starts on.
 Side side(const Json& json, const char* name) {
-  return text(json, name) == "credit" ? Side::Credit : Side::Debit;
+  return textMember(json, name) == "credit" ? Side::Credit : Side::Debit;
 }
 
 template <typename T, typename Read>
@@ -66,26 +47,26 @@ const VoucherTypeInfo* findVoucherType(std::string_view type) {
 }
 
 Group groupFromJson(const Json& json) {
-  return Group{text(json, "id"),         text(json, "name"),       optionalText(json, "parent_id"),
-               text(json, "nature"),     flag(json, "is_pl"),      flag(json, "is_default"),
-               text(json, "notes"),      text(json, "created_at")};
+  return Group{textMember(json, "id"),         textMember(json, "name"),       optionalTextMember(json, "parent_id"),
+               textMember(json, "nature"),     flagMember(json, "is_pl"),      flagMember(json, "is_default"),
+               textMember(json, "notes"),      textMember(json, "created_at")};
 }
 
 Ledger ledgerFromJson(const Json& json) {
-  return Ledger{text(json, "id"),
-                text(json, "name"),
-                text(json, "group_id"),
-                number(json, "opening_balance"),
+  return Ledger{textMember(json, "id"),
+                textMember(json, "name"),
+                textMember(json, "group_id"),
+                numberMember(json, "opening_balance"),
                 side(json, "opening_type"),
-                flag(json, "is_default"),
-                text(json, "party_phone"),
-                text(json, "party_address"),
-                text(json, "notes"),
-                text(json, "created_at")};
+                flagMember(json, "is_default"),
+                textMember(json, "party_phone"),
+                textMember(json, "party_address"),
+                textMember(json, "notes"),
+                textMember(json, "created_at")};
 }
 
 VoucherEntry entryFromJson(const Json& json) {
-  return VoucherEntry{text(json, "ledger_id"), number(json, "amount"), side(json, "type")};
+  return VoucherEntry{textMember(json, "ledger_id"), numberMember(json, "amount"), side(json, "type")};
 }
 
 std::vector<VoucherEntry> entriesFromJson(const Json& json) {
@@ -94,38 +75,38 @@ std::vector<VoucherEntry> entriesFromJson(const Json& json) {
 
 Voucher voucherFromJson(const Json& json) {
   Voucher voucher;
-  voucher.id = text(json, "id");
-  voucher.type = text(json, "type");
-  voucher.number = text(json, "number");
-  voucher.date = text(json, "date");
-  voucher.narration = text(json, "narration");
+  voucher.id = textMember(json, "id");
+  voucher.type = textMember(json, "type");
+  voucher.number = textMember(json, "number");
+  voucher.date = textMember(json, "date");
+  voucher.narration = textMember(json, "narration");
   if (const auto found = json.find("entries"); found != json.end()) {
     voucher.entries = entriesFromJson(*found);
   }
-  voucher.party_ledger_id = optionalText(json, "party_ledger_id");
-  voucher.source = text(json, "source");
-  voucher.source_ref = optionalText(json, "source_ref");
-  voucher.created_at = text(json, "created_at");
+  voucher.party_ledger_id = optionalTextMember(json, "party_ledger_id");
+  voucher.source = textMember(json, "source");
+  voucher.source_ref = optionalTextMember(json, "source_ref");
+  voucher.created_at = textMember(json, "created_at");
   return voucher;
 }
 
 FinancialYearClosure closureFromJson(const Json& json) {
-  return FinancialYearClosure{text(json, "from"), text(json, "to"), text(json, "closed_at"),
-                              number(json, "net_profit"), optionalText(json, "closing_voucher_id")};
+  return FinancialYearClosure{textMember(json, "from"), textMember(json, "to"), textMember(json, "closed_at"),
+                              numberMember(json, "net_profit"), optionalTextMember(json, "closing_voucher_id")};
 }
 
 AccountingSettings settingsFromJson(const Json& json) {
   AccountingSettings settings;
   if (!json.is_object()) return settings;
-  settings.fy_start_month = static_cast<int>(number(json, "fy_start_month"));
-  settings.fy_start_day = static_cast<int>(number(json, "fy_start_day"));
+  settings.fy_start_month = static_cast<int>(numberMember(json, "fy_start_month"));
+  settings.fy_start_day = static_cast<int>(numberMember(json, "fy_start_day"));
   if (const auto serials = json.find("last_serials");
       serials != json.end() && serials->is_object()) {
     for (const auto& [type, value] : serials->items()) {
       settings.last_serials[type] = value.is_number() ? value.get<long long>() : 0;
     }
   }
-  settings.current_fy_start = optionalText(json, "current_fy_start");
+  settings.current_fy_start = optionalTextMember(json, "current_fy_start");
   if (const auto history = json.find("fy_history"); history != json.end()) {
     settings.fy_history = readArray<FinancialYearClosure>(*history, closureFromJson);
   }

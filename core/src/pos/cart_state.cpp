@@ -1,14 +1,8 @@
 #include "pos/cart_state.h"
 
+#include "json/members.h"
+
 namespace tallyhall {
-namespace {
-
-std::string textMember(const Json& json, const char* name, std::string fallback = "") {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_string() ? found->get<std::string>() : fallback;
-}
-
-}  // namespace
 
 std::string discountTypeName(DiscountType type) {
   return type == DiscountType::Percent ? "pct" : "flat";

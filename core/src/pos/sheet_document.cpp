@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "json/members.h"
 #include "numeric/number_text.h"
 #include "pos/amount_in_words.h"
 #include "pos/display_text.h"
@@ -9,27 +10,6 @@
 
 namespace tallyhall {
 namespace {
-
-std::string text(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_string() ? found->get<std::string>() : "";
-}
-
-std::optional<std::string> optionalText(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  if (found == json.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
-}
-
-double number(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_number() ? found->get<double>() : 0;
-}
-
-bool flag(const Json& json, const char* name) {
-  const auto found = json.find(name);
-  return found != json.end() && found->is_boolean() && found->get<bool>();
-}
 
 std::string totalsRow(std::string_view label, std::string_view value) {
   return "<tr><td class=\"r\">" + std::string(label) + "</td><td class=\"r\" style=\"width:35%\">" +
@@ -147,37 +127,37 @@ std::string totals(const SheetDocumentInput& input) {
 SheetDocumentInput sheetDocumentInputFromJson(const Json& json) {
   SheetDocumentInput input;
   if (!json.is_object()) return input;
-  input.doc_title = text(json, "doc_title");
-  input.doc_number = text(json, "doc_number");
-  input.doc_subtitle = optionalText(json, "doc_subtitle");
-  input.date = text(json, "date");
-  input.time = text(json, "time");
-  input.delivery_date = optionalText(json, "delivery_date");
+  input.doc_title = textMember(json, "doc_title");
+  input.doc_number = textMember(json, "doc_number");
+  input.doc_subtitle = optionalTextMember(json, "doc_subtitle");
+  input.date = textMember(json, "date");
+  input.time = textMember(json, "time");
+  input.delivery_date = optionalTextMember(json, "delivery_date");
   if (const auto banner = json.find("banner"); banner != json.end() && banner->is_object()) {
-    input.banner = DocumentBanner{text(*banner, "text"), text(*banner, "color")};
+    input.banner = DocumentBanner{textMember(*banner, "text"), textMember(*banner, "color")};
   }
   if (const auto customer = json.find("customer"); customer != json.end()) {
     input.customer = customerSnapshotFromJson(*customer);
   }
   if (const auto payment = json.find("payment"); payment != json.end() && payment->is_object()) {
-    input.payment = DocumentPayment{text(*payment, "mode"), number(*payment, "received"),
-                                    number(*payment, "balance"), flag(*payment, "pay_later")};
+    input.payment = DocumentPayment{textMember(*payment, "mode"), numberMember(*payment, "received"),
+                                    numberMember(*payment, "balance"), flagMember(*payment, "pay_later")};
   }
   if (const auto items = json.find("items"); items != json.end() && items->is_array()) {
     for (const Json& item : *items) input.items.push_back(lineItemFromJson(item));
   }
-  input.subtotal = number(json, "subtotal");
-  input.discount_amount = number(json, "discount_amount");
-  input.discount_reason = text(json, "discount_reason");
-  input.tax_enabled = flag(json, "tax_enabled");
-  input.tax_label = text(json, "tax_label");
-  input.tax_rate_label = text(json, "tax_rate_label");
-  input.tax_amount = number(json, "tax_amount");
-  input.total = number(json, "total");
-  input.currency = text(json, "currency");
-  input.currency_symbol = text(json, "currency_symbol");
-  input.notes = text(json, "notes");
-  input.footer_text = optionalText(json, "footer_text");
+  input.subtotal = numberMember(json, "subtotal");
+  input.discount_amount = numberMember(json, "discount_amount");
+  input.discount_reason = textMember(json, "discount_reason");
+  input.tax_enabled = flagMember(json, "tax_enabled");
+  input.tax_label = textMember(json, "tax_label");
+  input.tax_rate_label = textMember(json, "tax_rate_label");
+  input.tax_amount = numberMember(json, "tax_amount");
+  input.total = numberMember(json, "total");
+  input.currency = textMember(json, "currency");
+  input.currency_symbol = textMember(json, "currency_symbol");
+  input.notes = textMember(json, "notes");
+  input.footer_text = optionalTextMember(json, "footer_text");
   return input;
 }
 

@@ -1,47 +1,9 @@
 #include "records/sales_records.h"
 
+#include "json/members.h"
+
 namespace tallyhall {
 namespace {
-
-// Forgiving member readers: absent or mistyped members give the empty value.
-std::string text(const Json& json, const char* name, std::string fallback = {}) {
-  if (!json.is_object()) return fallback;
-  const auto found = json.find(name);
-  return found != json.end() && found->is_string() ? found->get<std::string>() : fallback;
-}
-
-double number(const Json& json, const char* name) {
-  if (!json.is_object()) return 0;
-  const auto found = json.find(name);
-  return found != json.end() && found->is_number() ? found->get<double>() : 0;
-}
-
-bool flag(const Json& json, const char* name) {
-  if (!json.is_object()) return false;
-  const auto found = json.find(name);
-  return found != json.end() && found->is_boolean() && found->get<bool>();
-}
-
-std::optional<double> maybeNumber(const Json& json, const char* name) {
-  if (!json.is_object()) return std::nullopt;
-  const auto found = json.find(name);
-  if (found == json.end() || !found->is_number()) return std::nullopt;
-  return found->get<double>();
-}
-
-std::optional<bool> maybeFlag(const Json& json, const char* name) {
-  if (!json.is_object()) return std::nullopt;
-  const auto found = json.find(name);
-  if (found == json.end() || !found->is_boolean()) return std::nullopt;
-  return found->get<bool>();
-}
-
-std::optional<std::string> maybeText(const Json& json, const char* name) {
-  if (!json.is_object()) return std::nullopt;
-  const auto found = json.find(name);
-  if (found == json.end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
-}
 
 template <typename T>
 void putIf(Json& json, const char* name, const std::optional<T>& value) {
@@ -72,98 +34,98 @@ const Json& member(const Json& json, const char* name) {
 }  // namespace
 
 Product productFromJson(const Json& j) {
-  return {text(j, "id"),
-          text(j, "name"),
-          text(j, "sku"),
-          number(j, "price"),
-          text(j, "icon", kDefaultProductIcon),
-          text(j, "description"),
-          maybeNumber(j, "tax_rate"),
-          maybeFlag(j, "track_stock"),
-          maybeNumber(j, "cost_price"),
-          maybeNumber(j, "opening_qty"),
-          maybeNumber(j, "current_qty"),
-          maybeNumber(j, "low_stock")};
+  return {textMember(j, "id"),
+          textMember(j, "name"),
+          textMember(j, "sku"),
+          numberMember(j, "price"),
+          textMember(j, "icon", kDefaultProductIcon),
+          textMember(j, "description"),
+          optionalNumberMember(j, "tax_rate"),
+          optionalFlagMember(j, "track_stock"),
+          optionalNumberMember(j, "cost_price"),
+          optionalNumberMember(j, "opening_qty"),
+          optionalNumberMember(j, "current_qty"),
+          optionalNumberMember(j, "low_stock")};
 }
 
 Service serviceFromJson(const Json& j) {
-  return {text(j, "id"),          text(j, "name"),
-          text(j, "sku"),         number(j, "price"),
-          text(j, "icon", kDefaultServiceIcon), text(j, "description"),
-          maybeNumber(j, "tax_rate")};
+  return {textMember(j, "id"),          textMember(j, "name"),
+          textMember(j, "sku"),         numberMember(j, "price"),
+          textMember(j, "icon", kDefaultServiceIcon), textMember(j, "description"),
+          optionalNumberMember(j, "tax_rate")};
 }
 
 Customer customerFromJson(const Json& j) {
-  return {text(j, "id"), text(j, "name"), text(j, "phone"), text(j, "address")};
+  return {textMember(j, "id"), textMember(j, "name"), textMember(j, "phone"), textMember(j, "address")};
 }
 
 CustomerSnapshot customerSnapshotFromJson(const Json& j) {
-  return {text(j, "name"), text(j, "phone"), text(j, "address")};
+  return {textMember(j, "name"), textMember(j, "phone"), textMember(j, "address")};
 }
 
 LineItem lineItemFromJson(const Json& j) {
-  return {text(j, "id"),
-          text(j, "name"),
-          text(j, "sku"),
-          number(j, "price"),
-          text(j, "icon"),
-          text(j, "description"),
-          maybeNumber(j, "tax_rate"),
-          maybeFlag(j, "track_stock"),
-          maybeNumber(j, "cost_price"),
-          maybeNumber(j, "opening_qty"),
-          maybeNumber(j, "current_qty"),
-          maybeNumber(j, "low_stock"),
-          number(j, "quantity"),
-          text(j, "kind"),
-          maybeNumber(j, "cost_at_sale"),
-          maybeFlag(j, "price_overridden")};
+  return {textMember(j, "id"),
+          textMember(j, "name"),
+          textMember(j, "sku"),
+          numberMember(j, "price"),
+          textMember(j, "icon"),
+          textMember(j, "description"),
+          optionalNumberMember(j, "tax_rate"),
+          optionalFlagMember(j, "track_stock"),
+          optionalNumberMember(j, "cost_price"),
+          optionalNumberMember(j, "opening_qty"),
+          optionalNumberMember(j, "current_qty"),
+          optionalNumberMember(j, "low_stock"),
+          numberMember(j, "quantity"),
+          textMember(j, "kind"),
+          optionalNumberMember(j, "cost_at_sale"),
+          optionalFlagMember(j, "price_overridden")};
 }
 
 Transaction transactionFromJson(const Json& j) {
   Transaction sale;
-  sale.id = text(j, "id");
-  sale.created_at = text(j, "created_at");
-  sale.invoice_number = text(j, "invoice_number");
-  sale.date = text(j, "date");
-  sale.time = text(j, "time");
+  sale.id = textMember(j, "id");
+  sale.created_at = textMember(j, "created_at");
+  sale.invoice_number = textMember(j, "invoice_number");
+  sale.date = textMember(j, "date");
+  sale.time = textMember(j, "time");
   sale.items = linesFromJson(j);
-  sale.subtotal = number(j, "subtotal");
-  sale.tax_enabled = flag(j, "tax_enabled");
-  sale.tax_rate = number(j, "tax_rate");
-  sale.tax_amount = number(j, "tax_amount");
-  sale.total = number(j, "total");
-  sale.received = number(j, "received");
-  sale.balance = number(j, "balance");
-  sale.total_qty = number(j, "total_qty");
-  sale.discount_amount = maybeNumber(j, "discount_amount");
-  sale.discount_reason = maybeText(j, "discount_reason");
-  sale.delivery_date = maybeText(j, "delivery_date");
-  sale.payment_mode = text(j, "payment_mode");
-  sale.pay_later = flag(j, "pay_later");
-  sale.notes = maybeText(j, "notes");
+  sale.subtotal = numberMember(j, "subtotal");
+  sale.tax_enabled = flagMember(j, "tax_enabled");
+  sale.tax_rate = numberMember(j, "tax_rate");
+  sale.tax_amount = numberMember(j, "tax_amount");
+  sale.total = numberMember(j, "total");
+  sale.received = numberMember(j, "received");
+  sale.balance = numberMember(j, "balance");
+  sale.total_qty = numberMember(j, "total_qty");
+  sale.discount_amount = optionalNumberMember(j, "discount_amount");
+  sale.discount_reason = optionalTextMember(j, "discount_reason");
+  sale.delivery_date = optionalTextMember(j, "delivery_date");
+  sale.payment_mode = textMember(j, "payment_mode");
+  sale.pay_later = flagMember(j, "pay_later");
+  sale.notes = optionalTextMember(j, "notes");
   sale.customer = customerSnapshotFromJson(member(j, "customer"));
-  sale.currency = text(j, "currency", "INR");
-  sale.currency_symbol = text(j, "currency_symbol", "\xE2\x82\xB9");
-  sale.edited_at = maybeText(j, "edited_at");
+  sale.currency = textMember(j, "currency", "INR");
+  sale.currency_symbol = textMember(j, "currency_symbol", "\xE2\x82\xB9");
+  sale.edited_at = optionalTextMember(j, "edited_at");
   return sale;
 }
 
 Booking bookingFromJson(const Json& j) {
   Booking booking;
-  booking.id = text(j, "id");
-  booking.booking_number = text(j, "booking_number");
-  booking.name = text(j, "name");
+  booking.id = textMember(j, "id");
+  booking.booking_number = textMember(j, "booking_number");
+  booking.name = textMember(j, "name");
   booking.items = linesFromJson(j);
   booking.customer = customerSnapshotFromJson(member(j, "customer"));
-  booking.payment_mode = text(j, "payment_mode");
-  booking.received = number(j, "received");
-  booking.discount_amount = maybeNumber(j, "discount_amount");
-  booking.discount_reason = maybeText(j, "discount_reason");
-  booking.delivery_date = maybeText(j, "delivery_date");
-  booking.notes = text(j, "notes");
-  booking.created_at = text(j, "created_at");
-  booking.updated_at = text(j, "updated_at");
+  booking.payment_mode = textMember(j, "payment_mode");
+  booking.received = numberMember(j, "received");
+  booking.discount_amount = optionalNumberMember(j, "discount_amount");
+  booking.discount_reason = optionalTextMember(j, "discount_reason");
+  booking.delivery_date = optionalTextMember(j, "delivery_date");
+  booking.notes = textMember(j, "notes");
+  booking.created_at = textMember(j, "created_at");
+  booking.updated_at = textMember(j, "updated_at");
   return booking;
 }
 
