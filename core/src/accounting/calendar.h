@@ -9,15 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/civil_days.h"
 #include "ports/ports.h"
 
 namespace tallyhall {
-
-struct CalendarDate {
-  int year = 1970;
-  int month = 1;
-  int day = 1;
-};
 
 // A date from any day count, month and day may overflow: month 13 is January of the next
 // year, day 0 is the last day of the previous month, day 31 of April is 1 May.

@@ -3,32 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calendar/civil_days.h"
+
 namespace tallyhall {
 namespace {
 
 constexpr double kMsPerDay = 86'400'000;
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void civilFromDays(long long z, int& year, int& month, int& day) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (month <= 2));
-}
 
 std::optional<int> digits(std::string_view text, std::size_t at, std::size_t count) {
   if (at + count > text.size()) return std::nullopt;
@@ -47,7 +27,10 @@ LocalDateTime dateTimeAt(double momentMs, int utcOffsetMinutes) {
   const auto days = static_cast<long long>(std::floor(shifted / kMsPerDay));
   const auto msOfDay = static_cast<long long>(shifted - static_cast<double>(days) * kMsPerDay);
   LocalDateTime at;
-  civilFromDays(days, at.year, at.month, at.day);
+  const CalendarDate date = civilFromDays(days);
+  at.year = date.year;
+  at.month = date.month;
+  at.day = date.day;
   at.hour = static_cast<int>(msOfDay / 3'600'000);
   at.minute = static_cast<int>(msOfDay / 60'000 % 60);
   at.second = static_cast<int>(msOfDay / 1000 % 60);
