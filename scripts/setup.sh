@@ -14,7 +14,7 @@ DEBIAN_PACKAGES=(
   xvfb xauth x11-utils webkit2gtk-driver chromium dbus-x11 at-spi2-core
   fonts-dejavu-core fonts-noto-core
   # real readers of the files we write
-  openssl qpdf poppler-utils python3 python3-openpyxl
+  openssl qpdf poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
 )
 
 missing=()

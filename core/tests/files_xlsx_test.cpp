@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "files/sheet_names.h"
 #include "files/xlsx.h"
 #include "files/xlsx_parts.h"
@@ -11,6 +15,7 @@ namespace tallyhall {
 namespace {
 
 using testing::runCommand;
+using testing::scratchPath;
 using testing::writeScratchFile;
 
 TEST(SheetNames, CutsMendsAndMakesUnique) {
@@ -113,6 +118,26 @@ TEST(Xlsx, TwoSheetWorkbookReadsBackCellByCellAndTypeByType) {
   const GeneratedFile file = workbookFile("vouchers.xlsx", sheets);
   EXPECT_EQ(file.mediaType, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   EXPECT_EQ(readBack(file.bytes, "two-sheets.xlsx"), expected);
+}
+
+// LibreOffice, which many shopkeepers and accountants open these files with, reads the
+// workbook without complaint: its CSV of the first sheet holds our cells.
+TEST(Xlsx, LibreOfficeOpensTheWorkbook) {
+  const std::vector<Sheet> sheets = {
+      {"Cash A/c", {{std::string("Voucher #"), std::string("Amount")},
+                    {std::string("SV-0001"), 1200.5}}},
+      {"Second", {{1.0}}},
+  };
+  const std::string path = writeScratchFile("libreoffice.xlsx", xlsxBytes(sheets));
+  const std::string out = scratchPath("libreoffice-out");
+  std::filesystem::remove_all(out);
+  const auto result = runCommand("soffice -env:UserInstallation=file://" +
+                                 scratchPath("libreoffice-profile") +
+                                 " --headless --convert-to csv --outdir " + out + " " + path);
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  std::ifstream csv(out + "/libreoffice.csv");
+  const std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "Voucher #,Amount\nSV-0001,1200.5\n") << result.output;
 }
 
 TEST(Xlsx, WorkbookWithoutSheetsStillOpens) {
