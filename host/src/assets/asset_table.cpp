@@ -7,7 +7,7 @@
 #include <cctype>
 #include <utility>
 
-#include "text/utf8.h"
+#include "encoding/utf8.h"
 
 namespace corvane {
 namespace {
@@ -34,7 +34,7 @@ std::string percentDecode(std::string_view text) {
     }
     bytes += text[i];
   }
-  return toValidUtf8(bytes);
+  return tallyhall::repairUtf8(bytes);
 }
 
 std::string extensionOf(std::string_view key) {

@@ -1,7 +1,7 @@
 #include "commands/commands.h"
 #include "commands/file_io.h"
 #include "commands/paths.h"
-#include "text/utf8.h"
+#include "encoding/utf8.h"
 
 namespace corvane {
 
@@ -24,7 +24,7 @@ CommandResult save_db(const CommandContext& context, std::string_view data) {
 CommandResult get_data_path(const CommandContext& context) {
   auto folder = get_app_dir(context);
   if (auto* error = std::get_if<std::string>(&folder)) return CommandResult::failure(*error);
-  return CommandResult::text(toValidUtf8(std::get<std::filesystem::path>(folder).string()));
+  return CommandResult::text(tallyhall::repairUtf8(std::get<std::filesystem::path>(folder).string()));
 }
 
 }  // namespace corvane

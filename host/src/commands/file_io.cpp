@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "text/utf8.h"
+#include "encoding/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +60,7 @@ CommandResult readTextFileOrNull(const fs::path& path) {
   bytes << in.rdbuf();
   if (in.bad()) return CommandResult::failure(osErrorText(errno));
   std::string text = std::move(bytes).str();
-  if (!isValidUtf8(text)) return CommandResult::failure("stream did not contain valid UTF-8");
+  if (!tallyhall::isValidUtf8(text)) return CommandResult::failure("stream did not contain valid UTF-8");
   return CommandResult::text(std::move(text));
 }
 

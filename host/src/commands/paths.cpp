@@ -1,6 +1,6 @@
 #include "commands/paths.h"
 
-#include "text/utf8.h"
+#include "encoding/code_points.h"
 
 namespace corvane {
 
@@ -17,7 +17,7 @@ bool isControlCharacter(char32_t c) {
 }
 
 bool containsControlCharacter(std::string_view text) {
-  for (char32_t c : codePoints(text))
+  for (char32_t c : tallyhall::decodeUtf8(text))
     if (isControlCharacter(c)) return true;
   return false;
 }
