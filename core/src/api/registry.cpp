@@ -16,6 +16,7 @@ std::vector<Operation> allOperations() {
   append(all, accountingOperations());
   append(all, storeOperations());
   append(all, posOperations());
+  append(all, posScreenOperations());
   return all;
 }
 

@@ -12,6 +12,7 @@ std::vector<Operation> filesOperations();
 std::vector<Operation> accountingOperations();
 std::vector<Operation> storeOperations();
 std::vector<Operation> posOperations();
+std::vector<Operation> posScreenOperations();
 
 std::vector<Operation> allOperations();
 

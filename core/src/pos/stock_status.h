@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "json/json.h"
 #include "numeric/rounding.h"
 
 namespace tallyhall {
@@ -30,5 +31,9 @@ StockStatus stockStatus(const Item& item, double quantityInCart) {
       .remaining = remaining,
   };
 }
+
+// Members tracked, available, isLow, isOut, remaining; unlimited has no JSON number, so
+// null stands for it.
+Json toJson(const StockStatus& status);
 
 }  // namespace tallyhall
