@@ -2,6 +2,7 @@ import { render } from 'preact';
 import { App } from './layout/App';
 import { loadCore } from './lib/core';
 import './layout/styles.css';
+import './layout/controls.css';
 
 const root = document.getElementById('app')!;
 

@@ -1,0 +1,125 @@
+// Who the sale is for: phone, name and address, with stored customers suggested as the
+// cashier types.
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { callCore } from '../../lib/core';
+import type { Customer, CustomerSnapshot } from '../records';
+
+export function CustomerSection(props: {
+  customer: CustomerSnapshot;
+  customers: Customer[];
+  open: boolean;
+  message: string;
+  onToggle: () => void;
+  onChange: (customer: CustomerSnapshot) => void;
+  onClearMessage: () => void;
+}) {
+  const { customer, open, message } = props;
+  const [suggesting, setSuggesting] = useState(false);
+  const section = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!suggesting) return;
+    const onPress = (event: MouseEvent) => {
+      if (!section.current?.contains(event.target as Node)) setSuggesting(false);
+    };
+    document.addEventListener('mousedown', onPress);
+    return () => document.removeEventListener('mousedown', onPress);
+  }, [suggesting]);
+
+  const suggestions = useMemo(
+    () =>
+      suggesting
+        ? callCore<Customer[]>('customerSuggestions', {
+            customers: props.customers,
+            name: customer.name,
+            phone: customer.phone,
+          })
+        : [],
+    [suggesting, props.customers, customer.name, customer.phone],
+  );
+
+  const phone = customer.phone.trim();
+  const name = customer.name.trim();
+  const summary = phone ? phone + (name ? ` · ${name}` : '') : open ? '' : '+ Required';
+
+  const change = (fields: Partial<CustomerSnapshot>) => props.onChange({ ...customer, ...fields });
+
+  return (
+    <div class="customer-section" ref={section}>
+      <button type="button" class="customer-section__header" aria-expanded={open} onClick={props.onToggle}>
+        <span>
+          Customer <span class="required-mark">*</span>
+        </span>
+        {summary && <span class="customer-section__summary">{summary}</span>}
+      </button>
+      {open && (
+        <div class="customer-section__fields">
+          <input
+            type="tel"
+            inputMode="numeric"
+            placeholder="Phone *"
+            aria-label="Phone"
+            value={customer.phone}
+            onFocus={() => setSuggesting(true)}
+            onInput={(event) => {
+              const typed = event.currentTarget.value;
+              const kept = callCore<string>('phoneFieldText', { text: typed });
+              // The field must show what is kept even when the state does not change.
+              if (kept !== typed) event.currentTarget.value = kept;
+              change({ phone: kept });
+              setSuggesting(true);
+              props.onClearMessage();
+            }}
+          />
+          {suggestions.length > 0 && (
+            <ul class="customer-suggestions" role="listbox" aria-label="Customer suggestions">
+              {suggestions.map((suggestion) => (
+                <li key={suggestion.id}>
+                  <button
+                    type="button"
+                    role="option"
+                    class="customer-suggestions__item"
+                    onClick={() => {
+                      props.onChange({
+                        name: suggestion.name,
+                        phone: suggestion.phone,
+                        address: suggestion.address ?? '',
+                      });
+                      setSuggesting(false);
+                      props.onClearMessage();
+                    }}
+                  >
+                    <span>{suggestion.phone}</span>
+                    {suggestion.name && <span class="customer-suggestions__name">{suggestion.name}</span>}
+                  </button>
+                </li>
+              ))}
+            </ul>
+          )}
+          <input
+            type="text"
+            placeholder="Name *"
+            aria-label="Name"
+            value={customer.name}
+            onInput={(event) => {
+              change({ name: event.currentTarget.value });
+              props.onClearMessage();
+            }}
+          />
+          <input
+            type="text"
+            placeholder="Address (optional)"
+            aria-label="Address"
+            value={customer.address}
+            onInput={(event) => change({ address: event.currentTarget.value })}
+          />
+        </div>
+      )}
+      {message && (
+        <p class="customer-section__message" role="alert">
+          {message}
+        </p>
+      )}
+    </div>
+  );
+}

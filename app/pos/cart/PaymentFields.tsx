@@ -1,0 +1,155 @@
+// Discount, delivery date, manual invoice number, payment and narration of the cart.
+import { useMemo } from 'preact/hooks';
+import { callCore } from '../../lib/core';
+import type { CartState, InvoiceConfig } from '../records';
+import { money } from '../format';
+
+interface ReceivedPreview {
+  change: number | null;
+  due: number | null;
+}
+
+export function PaymentFields(props: {
+  cart: CartState;
+  total: number;
+  symbol: string;
+  invoiceConfig: InvoiceConfig;
+  onChange: (fields: Partial<CartState>) => void;
+}) {
+  const { cart, total, symbol, onChange } = props;
+  const discountTyped = parseFloat(cart.discountText) > 0;
+  const preview = useMemo(
+    () => callCore<ReceivedPreview>('receivedPreview', { receivedText: cart.receivedText, total }),
+    [cart.receivedText, total],
+  );
+  // What an automatic number would be now; asking consumes nothing.
+  const nextNumber = useMemo(
+    () =>
+      props.invoiceConfig.allow_manual
+        ? callCore<string>('peekNextInvoiceNumber', { config: props.invoiceConfig })
+        : '',
+    [props.invoiceConfig],
+  );
+
+  return (
+    <div class="payment-fields">
+      <div class="payment-fields__row">
+        <div class="segmented" role="group" aria-label="Discount type">
+          <button
+            type="button"
+            class="segmented__option"
+            aria-pressed={cart.discountType === 'flat'}
+            aria-label="Discount in money"
+            onClick={() => onChange({ discountType: 'flat' })}
+          >
+            {symbol}
+          </button>
+          <button
+            type="button"
+            class="segmented__option"
+            aria-pressed={cart.discountType === 'pct'}
+            aria-label="Discount in percent"
+            onClick={() => onChange({ discountType: 'pct' })}
+          >
+            %
+          </button>
+        </div>
+        <input
+          type="number"
+          min="0"
+          step="0.01"
+          class="payment-fields__discount"
+          placeholder={cart.discountType === 'pct' ? 'Discount %' : `Discount (${symbol})`}
+          aria-label="Discount"
+          value={cart.discountText}
+          onInput={(event) => onChange({ discountText: event.currentTarget.value })}
+        />
+      </div>
+      {discountTyped && (
+        <input
+          type="text"
+          placeholder="Reason for discount (optional)"
+          aria-label="Reason for discount"
+          value={cart.discountReason}
+          onInput={(event) => onChange({ discountReason: event.currentTarget.value })}
+        />
+      )}
+      <div class="payment-fields__row">
+        <label class="payment-fields__label" for="pos-delivery-date">
+          Delivery
+        </label>
+        <input
+          id="pos-delivery-date"
+          type="date"
+          value={cart.deliveryDate}
+          onInput={(event) => onChange({ deliveryDate: event.currentTarget.value })}
+        />
+        {cart.deliveryDate && (
+          <button type="button" class="button button--quiet" onClick={() => onChange({ deliveryDate: '' })}>
+            Clear delivery date
+          </button>
+        )}
+      </div>
+      {props.invoiceConfig.allow_manual && (
+        <div class="payment-fields__row">
+          <label class="payment-fields__label" for="pos-manual-number">
+            Invoice#
+          </label>
+          <input
+            id="pos-manual-number"
+            type="text"
+            placeholder={nextNumber}
+            value={cart.manualInvoiceNumber}
+            onInput={(event) => onChange({ manualInvoiceNumber: event.currentTarget.value })}
+          />
+        </div>
+      )}
+      <div class="segmented segmented--wide" role="group" aria-label="Payment">
+        {(['Cash', 'UPI'] as const).map((mode) => (
+          <button
+            key={mode}
+            type="button"
+            class="segmented__option"
+            aria-pressed={!cart.payLater && cart.paymentMode === mode}
+            onClick={() => onChange({ paymentMode: mode, payLater: false })}
+          >
+            {mode}
+          </button>
+        ))}
+        <button
+          type="button"
+          class="segmented__option"
+          aria-pressed={cart.payLater}
+          title="Mark this invoice unpaid — full amount becomes outstanding"
+          onClick={() => onChange({ payLater: true, receivedText: '' })}
+        >
+          Later
+        </button>
+      </div>
+      {cart.payLater ? (
+        <p class="payment-fields__unpaid">Unpaid · {money(symbol, total)} owed by customer</p>
+      ) : (
+        <div class="payment-fields__row">
+          <input
+            type="number"
+            min="0"
+            step="0.01"
+            placeholder={`Received (${money(symbol, total)})`}
+            aria-label="Received"
+            value={cart.receivedText}
+            onInput={(event) => onChange({ receivedText: event.currentTarget.value })}
+          />
+          {preview.change !== null && <span class="payment-fields__change">Change: {money(symbol, preview.change)}</span>}
+          {preview.due !== null && <span class="payment-fields__due">Due: {money(symbol, preview.due)}</span>}
+        </div>
+      )}
+      <textarea
+        rows={2}
+        placeholder="Narration (optional) — printed on receipt"
+        aria-label="Narration"
+        value={cart.narration}
+        onInput={(event) => onChange({ narration: event.currentTarget.value })}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,148 @@
+// The catalogue half of the sales screen: search, the two sections and the two views.
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { callCore } from '../../lib/core';
+import type { CatalogueItem, ItemKind, LineItem, StockStatus } from '../records';
+import { CatalogueTile, ADD_HINT } from './CatalogueTile';
+import { matchesSearch, sectionCount } from './catalogueSearch';
+
+const SEARCH_DELAY_MS = 150;
+
+interface CatalogueProps {
+  products: CatalogueItem[];
+  services: CatalogueItem[];
+  showProducts: boolean;
+  showServices: boolean;
+  lines: LineItem[];
+  symbol: string;
+  onAdd: (item: CatalogueItem, kind: ItemKind) => void;
+  onCustom: (item: CatalogueItem, kind: ItemKind) => void;
+}
+
+// The search applied to the sections trails the typed text, so typing stays smooth.
+function useDebounced(value: string, delayMs: number): string {
+  const [settled, setSettled] = useState(value);
+  useEffect(() => {
+    const timer = setTimeout(() => setSettled(value), delayMs);
+    return () => clearTimeout(timer);
+  }, [value, delayMs]);
+  return settled;
+}
+
+function Section(props: {
+  title: string;
+  kind: ItemKind;
+  items: CatalogueItem[];
+  search: string;
+  statuses: Map<string, StockStatus> | null;
+  quantities: Map<string, number>;
+  view: 'grid' | 'list';
+  symbol: string;
+  onAdd: CatalogueProps['onAdd'];
+  onCustom: CatalogueProps['onCustom'];
+}) {
+  const { title, kind, items, search, statuses, quantities, view, symbol } = props;
+  const shown = useMemo(() => items.filter((item) => matchesSearch(item, search)), [items, search]);
+  const noun = kind === 'product' ? 'products' : 'services';
+  const empty =
+    items.length === 0
+      ? `No ${noun} yet — add them in Admin → ${kind === 'product' ? 'Products' : 'Services'}`
+      : shown.length === 0
+        ? `No ${noun} match search`
+        : null;
+  return (
+    <section class="catalogue-section" aria-label={title}>
+      <h2 class="catalogue-section__title">
+        {title} <span class="catalogue-section__count">{sectionCount(shown.length, items.length)}</span>
+      </h2>
+      {empty ? (
+        <p class="catalogue-section__empty">{empty}</p>
+      ) : (
+        <div class={view === 'grid' ? 'catalogue-grid' : 'catalogue-list'}>
+          {shown.map((item) => {
+            const status = statuses?.get(item.id);
+            const badgeState = status?.tracked
+              ? status.isOut
+                ? 'out'
+                : status.isLow
+                  ? 'low'
+                  : 'normal'
+              : null;
+            return (
+              <CatalogueTile
+                key={item.id}
+                item={item}
+                kind={kind}
+                view={view}
+                symbol={symbol}
+                inCart={quantities.get(item.id) ?? 0}
+                badgeState={badgeState}
+                available={status?.available ?? 0}
+                onAdd={props.onAdd}
+                onCustom={props.onCustom}
+              />
+            );
+          })}
+        </div>
+      )}
+    </section>
+  );
+}
+
+export function Catalogue(props: CatalogueProps) {
+  const { products, services, showProducts, showServices, lines, symbol } = props;
+  const [typed, setTyped] = useState('');
+  const search = useDebounced(typed, SEARCH_DELAY_MS);
+  const [view, setView] = useState<'grid' | 'list'>('grid');
+
+  const quantities = useMemo(() => new Map(lines.map((line) => [line.id, line.quantity])), [lines]);
+  // Only products carry stock; one core call covers every tile.
+  const statuses = useMemo(() => {
+    const list = callCore<StockStatus[]>('catalogueStockStatuses', { items: products, lines });
+    return new Map(products.map((product, index) => [product.id, list[index]!]));
+  }, [products, lines]);
+
+  const sectionProps = { search, quantities, view, symbol, onAdd: props.onAdd, onCustom: props.onCustom };
+  return (
+    <div class="catalogue">
+      <div class="catalogue__toolbar">
+        <input
+          type="search"
+          class="catalogue__search"
+          placeholder="Search by name or SKU..."
+          aria-label="Search by name or SKU"
+          value={typed}
+          onInput={(event) => setTyped(event.currentTarget.value)}
+        />
+        <div class="segmented" role="group" aria-label="Catalogue view">
+          {(['grid', 'list'] as const).map((option) => (
+            <button
+              key={option}
+              type="button"
+              class="segmented__option"
+              aria-pressed={view === option}
+              onClick={() => setView(option)}
+            >
+              {option === 'grid' ? 'Grid view' : 'List view'}
+            </button>
+          ))}
+        </div>
+      </div>
+      <p class="catalogue__hint">{ADD_HINT}</p>
+      {!showProducts && !showServices ? (
+        <div class="catalogue__hidden">
+          <p>All catalog sections are hidden.</p>
+          <p>Enable them in Settings → POS Dashboard Visibility.</p>
+        </div>
+      ) : (
+        <>
+          {showProducts && (
+            <Section title="Products" kind="product" items={products} statuses={statuses} {...sectionProps} />
+          )}
+          {showServices && (
+            <Section title="Services" kind="service" items={services} statuses={null} {...sectionProps} />
+          )}
+        </>
+      )}
+    </div>
+  );
+}

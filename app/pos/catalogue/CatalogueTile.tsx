@@ -1,0 +1,82 @@
+// One catalogue item, as a grid tile or a list row. Memoised on primitive props, so a click
+// on one tile redraws that tile and not the whole catalogue.
+import { memo } from 'preact/compat';
+import type { CatalogueItem, ItemKind } from '../records';
+import { money, quantityText } from '../format';
+
+export const ADD_HINT = 'Click to add · Right-click for custom qty';
+
+interface TileProps {
+  item: CatalogueItem;
+  kind: ItemKind;
+  view: 'grid' | 'list';
+  symbol: string;
+  inCart: number;
+  badgeState: 'out' | 'low' | 'normal' | null;
+  available: number;
+  onAdd: (item: CatalogueItem, kind: ItemKind) => void;
+  onCustom: (item: CatalogueItem, kind: ItemKind) => void;
+}
+
+function StockMark({ state, available, long }: { state: 'out' | 'low' | 'normal'; available: number; long: boolean }) {
+  const text = state === 'out' ? 'OUT' : long ? `${quantityText(available)} left` : quantityText(available);
+  return <span class={`stock-badge stock-badge--${state}`}>{text}</span>;
+}
+
+function CatalogueTileView({ item, kind, view, symbol, inCart, badgeState, available, onAdd, onCustom }: TileProps) {
+  const disabled = badgeState === 'out';
+  const label = disabled
+    ? `${item.name} — out of stock`
+    : `Add ${item.name} to cart, ${money(symbol, item.price)}`;
+  const handlers = {
+    onClick: () => {
+      if (!disabled) onAdd(item, kind);
+    },
+    onContextMenu: (event: MouseEvent) => {
+      event.preventDefault();
+      if (!disabled) onCustom(item, kind);
+    },
+  };
+  const badge = badgeState && <StockMark state={badgeState} available={available} long={view === 'grid'} />;
+
+  if (view === 'list') {
+    return (
+      <button
+        type="button"
+        class="catalogue-row"
+        disabled={disabled}
+        title={disabled ? 'Out of stock' : ADD_HINT}
+        aria-label={label}
+        {...handlers}
+      >
+        <span class="catalogue-row__icon" aria-hidden="true">{item.icon}</span>
+        <span class="catalogue-row__name">
+          {item.name} {badge}
+        </span>
+        <span class="catalogue-row__sku">{item.sku}</span>
+        <span class="catalogue-row__price">{money(symbol, item.price)}</span>
+        <span class="catalogue-row__qty">{inCart > 0 ? `×${quantityText(inCart)}` : ''}</span>
+      </button>
+    );
+  }
+  return (
+    <button
+      type="button"
+      class="catalogue-tile"
+      disabled={disabled}
+      title={disabled ? 'Out of stock' : ADD_HINT}
+      aria-label={label}
+      {...handlers}
+    >
+      {inCart > 0 && <span class="catalogue-tile__in-cart">{quantityText(inCart)}</span>}
+      {badge && <span class="catalogue-tile__stock">{badge}</span>}
+      <span class="catalogue-tile__icon" aria-hidden="true">{item.icon}</span>
+      <span class="catalogue-tile__name">{item.name}</span>
+      {item.description && <span class="catalogue-tile__description">{item.description}</span>}
+      {item.sku && <span class="catalogue-tile__sku">{item.sku}</span>}
+      <span class="catalogue-tile__price">{money(symbol, item.price)}</span>
+    </button>
+  );
+}
+
+export const CatalogueTile = memo(CatalogueTileView);

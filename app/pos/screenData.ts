@@ -1,0 +1,44 @@
+// What the sales screen reads from the store: loaded when the screen opens and again after
+// every change it makes, so the screen never shows a stale stock figure or count.
+import { callCore } from '../lib/core';
+import type {
+  AppSettings,
+  Booking,
+  CatalogueItem,
+  Customer,
+  InvoiceConfig,
+  Sale,
+  TaxSettings,
+} from './records';
+
+export interface ScreenData {
+  products: CatalogueItem[];
+  services: CatalogueItem[];
+  sales: Sale[];
+  bookings: Booking[];
+  customers: Customer[];
+  taxSettings: TaxSettings;
+  invoiceConfig: InvoiceConfig;
+  appSettings: AppSettings;
+  // Documents read the receipt configuration themselves; the screen only needs to know
+  // that it is there before it offers to print.
+  receiptConfigLoaded: boolean;
+}
+
+export function loadScreenData(): ScreenData {
+  return {
+    products: callCore<CatalogueItem[]>('getProducts'),
+    services: callCore<CatalogueItem[]>('getServices'),
+    sales: callCore<Sale[]>('getTransactions'),
+    bookings: callCore<Booking[]>('getBookings'),
+    customers: callCore<Customer[]>('getCustomers'),
+    taxSettings: callCore<TaxSettings>('getTaxSettings'),
+    invoiceConfig: callCore<InvoiceConfig>('getInvoiceConfig'),
+    appSettings: callCore<AppSettings>('getAppSettings'),
+    receiptConfigLoaded: callCore<object | null>('getReceiptConfig') !== null,
+  };
+}
+
+export function currencySymbol(settings: AppSettings): string {
+  return settings.currency_symbol || '₹';
+}

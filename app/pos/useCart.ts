@@ -1,0 +1,80 @@
+// The cart of the sales screen: its state lives here, every change to it is a core call.
+// The latest state is kept in a ref as well, so that clicks faster than a redraw each see
+// the result of the one before.
+import { useMemo, useRef, useState } from 'preact/hooks';
+import { callCore } from '../lib/core';
+import {
+  emptyCart,
+  type BillFigures,
+  type CartState,
+  type CatalogueItem,
+  type ItemKind,
+  type LineItem,
+  type TaxSettings,
+} from './records';
+
+type Lines = { lines: LineItem[] };
+
+export interface QuantityAnswer {
+  closeDialog: boolean;
+  alert: string | null;
+}
+
+export interface CartActions {
+  add(item: CatalogueItem, kind: ItemKind): void;
+  addWithQuantity(item: CatalogueItem, kind: ItemKind, quantityText: string): QuantityAnswer;
+  step(lineId: string, step: 1 | -1): void;
+  setQuantity(lineId: string, text: string): void;
+  setPrice(lineId: string, text: string): void;
+  remove(lineId: string): void;
+  patch(fields: Partial<CartState>): void;
+  replace(state: CartState): void;
+  reset(): void;
+}
+
+export function useCart(): { cart: CartState; current: () => CartState; actions: CartActions } {
+  const [cart, setCart] = useState<CartState>(emptyCart);
+  const latest = useRef(cart);
+
+  const actions = useMemo<CartActions>(() => {
+    const commit = (next: CartState) => {
+      latest.current = next;
+      setCart(next);
+    };
+    const withLines = (operation: string, args: Record<string, unknown>) => {
+      const { lines } = callCore<Lines>(operation, { lines: latest.current.lines, ...args });
+      commit({ ...latest.current, lines });
+    };
+    return {
+      add: (item, kind) => withLines('addToCart', { item, kind }),
+      addWithQuantity: (item, kind, quantityText) => {
+        const answer = callCore<Lines & QuantityAnswer>('addWithQuantity', {
+          lines: latest.current.lines,
+          item,
+          kind,
+          quantityText,
+        });
+        commit({ ...latest.current, lines: answer.lines });
+        return { closeDialog: answer.closeDialog, alert: answer.alert };
+      },
+      step: (lineId, step) => withLines('stepQuantity', { lineId, step }),
+      setQuantity: (lineId, text) => withLines('setLineQuantity', { lineId, text }),
+      setPrice: (lineId, text) => withLines('setLinePrice', { lineId, text }),
+      remove: (lineId) => withLines('removeLine', { lineId }),
+      patch: (fields) => commit({ ...latest.current, ...fields }),
+      replace: (state) => commit(state),
+      reset: () => commit(emptyCart()),
+    };
+  }, []);
+
+  return { cart, current: () => latest.current, actions };
+}
+
+// The bill is derived again only when one of its inputs changes.
+export function useBill(cart: CartState, taxSettings: TaxSettings): BillFigures {
+  const { lines, discountText, discountType } = cart;
+  return useMemo(
+    () => callCore<BillFigures>('computeBill', { lines, taxSettings, discountText, discountType }),
+    [lines, taxSettings, discountText, discountType],
+  );
+}
