@@ -252,6 +252,18 @@ std::vector<Operation> posOperations() {
       {"phoneFieldText",
        {"text"},
        [](const Json& a, Ports&) { return Json(phoneFieldText(requireString(a, "text"))); }},
+      {"bookingRows",
+       {"bookings"},
+       [](const Json& a, Ports& p) {
+         Json out = Json::array();
+         for (const Json& booking : requireArray(a, "bookings")) {
+           const BookingRow row = bookingRow(bookingFromJson(booking), p.clock);
+           out.push_back({{"details", row.details},
+                          {"linesTotal", row.linesTotal},
+                          {"itemsText", row.itemsText}});
+         }
+         return out;
+       }},
       {"exportBookingsCsv",
        {},
        [](const Json&, Ports& p) {
@@ -265,11 +277,31 @@ std::vector<Operation> posOperations() {
          return Json{{"paymentModes", summaryJson(paymentModeSummary(sales))},
                      {"dailySales", summaryJson(dailySalesSummary(sales))}};
        }},
+      {"historyRows",
+       {"sales"},
+       [](const Json& a, Ports& p) {
+         Json out = Json::array();
+         for (const Json& sale : requireArray(a, "sales")) {
+           const HistoryRow row = historyRow(transactionFromJson(sale), p.clock);
+           out.push_back({{"details", row.details},
+                          {"totalText", row.totalText},
+                          {"itemsText", row.itemsText},
+                          {"unpaid", row.unpaid},
+                          {"edited", row.edited}});
+         }
+         return out;
+       }},
       {"saleDetail",
        {"sale"},
-       [](const Json& a, Ports&) {
-         const SaleDetailFigures f =
-             saleDetailFigures(transactionFromJson(requireObject(a, "sale")));
+       [](const Json& a, Ports& p) {
+         const Transaction sale = transactionFromJson(requireObject(a, "sale"));
+         const SaleDetailFigures f = saleDetailFigures(sale);
+         const SaleDetailTexts t = saleDetailTexts(sale, p.clock);
+         Json lines = Json::array();
+         for (const SaleDetailLine& line : t.lines) {
+           lines.push_back(
+               {{"quantity", line.quantity}, {"rate", line.rate}, {"amount", line.amount}});
+         }
          return Json{{"subtotal", f.subtotal},
                      {"discount", optionalNumber(f.discount)},
                      {"tax", optionalNumber(f.tax)},
@@ -277,7 +309,12 @@ std::vector<Operation> posOperations() {
                      {"unpaidBalance", optionalNumber(f.unpaidBalance)},
                      {"received", optionalNumber(f.received)},
                      {"due", optionalNumber(f.due)},
-                     {"change", optionalNumber(f.change)}};
+                     {"change", optionalNumber(f.change)},
+                     {"when", t.when},
+                     {"editedTitle", optionalText(t.editedTitle)},
+                     {"delivery", optionalText(t.delivery)},
+                     {"showCustomer", t.showCustomer},
+                     {"lines", lines}};
        }},
       {"editTransaction",
        {"sale"},

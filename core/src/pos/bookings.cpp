@@ -9,6 +9,7 @@
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 #include "pos/display_text.h"
+#include "pos/history.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
 
@@ -176,6 +177,26 @@ double bookingLinesAmount(const Booking& booking) {
   return sum;
 }
 
+double bookingUnitCount(const Booking& booking) {
+  double units = 0;
+  for (const LineItem& line : booking.items) units += line.quantity;
+  return units;
+}
+
+BookingRow bookingRow(const Booking& booking, const Clock& clock) {
+  BookingRow row;
+  row.details = momentText(clock, booking.updated_at);
+  const auto append = [&](const char* separator, const std::string& text) {
+    if (!text.empty()) row.details += separator + text;
+  };
+  append(" \xC2\xB7 ", booking.customer.name);
+  append(" \xC2\xB7 \xF0\x9F\x9A\x9A ", deliveryDateText(booking.delivery_date.value_or("")));
+  append(" \xC2\xB7 ", booking.notes);
+  row.linesTotal = round2(bookingLinesAmount(booking));
+  row.itemsText = itemCountText(bookingUnitCount(booking));
+  return row;
+}
+
 GeneratedFile bookingsCsvFile(const std::vector<Booking>& bookings, const Clock& clock) {
   std::vector<Row> rows{{std::string("Booking #"), std::string("Name"), std::string("Created"),
                          std::string("Updated"), std::string("Customer Name"), std::string("Phone"),
@@ -183,12 +204,10 @@ GeneratedFile bookingsCsvFile(const std::vector<Booking>& bookings, const Clock&
                          std::string("Payment Mode"), std::string("Received"),
                          std::string("Notes")}};
   for (const Booking& b : bookings) {
-    double units = 0;
-    for (const LineItem& line : b.items) units += line.quantity;
     rows.push_back({b.booking_number, b.name, momentText(clock, b.created_at),
                     momentText(clock, b.updated_at), b.customer.name, b.customer.phone,
-                    b.customer.address, units, round2(bookingLinesAmount(b)), b.payment_mode,
-                    b.received, b.notes});
+                    b.customer.address, bookingUnitCount(b), round2(bookingLinesAmount(b)),
+                    b.payment_mode, b.received, b.notes});
   }
   return csvFile("pos-bookings-" + todayStamp(clock) + ".csv", rows);
 }

@@ -66,6 +66,19 @@ std::string phoneFieldText(std::string_view typed);
 // Sum of price × quantity of the lines, before tax and discount.
 double bookingLinesAmount(const Booking& booking);
 
+// Sum of the lines' quantities.
+double bookingUnitCount(const Booking& booking);
+
+// How one booking reads as a row of the bookings list.
+struct BookingRow {
+  // updated_at as local DD/MM/YYYY HH:MM, then " · " + customer name, " · 🚚 " + delivery
+  // date as DD/MM/YYYY and " · " + notes, each when present.
+  std::string details;
+  double linesTotal = 0;  // round2 of the lines' price × quantity, before tax and discount
+  std::string itemsText;
+};
+BookingRow bookingRow(const Booking& booking, const Clock& clock);
+
 // "pos-bookings-YYYY-MM-DD.csv" of every booking in stored order.
 GeneratedFile bookingsCsvFile(const std::vector<Booking>& bookings, const Clock& clock);
 

@@ -41,7 +41,32 @@ std::vector<Cell> text(std::initializer_list<const char*> names) {
   return row;
 }
 
+bool present(const std::optional<std::string>& text) {
+  return text && !text->empty();
+}
+
 }  // namespace
+
+std::string itemCountText(double units) {
+  // Quantities carry 3 decimals; their sum may not, and the list shows the units, not the
+  // binary noise of adding them.
+  const double shown = round3(units);
+  return formatNumber(shown) + (shown == 1 ? " item" : " items");
+}
+
+HistoryRow historyRow(const Transaction& sale, const Clock& clock) {
+  HistoryRow row;
+  row.details = momentText(clock, sale.created_at);
+  if (!sale.customer.name.empty()) row.details += " \xC2\xB7 " + sale.customer.name;
+  if (present(sale.delivery_date)) {
+    row.details += " \xC2\xB7 \xF0\x9F\x9A\x9A " + deliveryDateText(*sale.delivery_date);
+  }
+  row.totalText = moneyText(sale.currency_symbol, sale.total);
+  row.itemsText = itemCountText(sale.total_qty);
+  row.unpaid = sale.isUnpaid();
+  row.edited = present(sale.edited_at);
+  return row;
+}
 
 std::vector<SummaryRow> paymentModeSummary(const std::vector<Transaction>& sales) {
   std::vector<SummaryRow> rows;
@@ -72,6 +97,21 @@ SaleDetailFigures saleDetailFigures(const Transaction& sale) {
     if (sale.balance < 0) figures.change = std::fabs(sale.balance);
   }
   return figures;
+}
+
+SaleDetailTexts saleDetailTexts(const Transaction& sale, const Clock& clock) {
+  SaleDetailTexts texts;
+  texts.when = momentText(clock, sale.created_at);
+  if (present(sale.edited_at)) texts.editedTitle = "Edited " + momentText(clock, *sale.edited_at);
+  if (present(sale.delivery_date)) {
+    texts.delivery = "Delivery: " + deliveryDateText(*sale.delivery_date);
+  }
+  texts.showCustomer = !sale.customer.name.empty() || !sale.customer.phone.empty();
+  for (const LineItem& line : sale.items) {
+    texts.lines.push_back({quantityText(line.quantity), moneyText(sale.currency_symbol, line.price),
+                           moneyText(sale.currency_symbol, round2(line.price * line.quantity))});
+  }
+  return texts;
 }
 
 CartState cartStateForEdit(const Transaction& sale) {
