@@ -1,0 +1,129 @@
+// The print preview: the document drawn on the chosen paper, printed on demand. It stays
+// open after printing; only its close buttons end it.
+import { useMemo, useState } from 'preact/hooks';
+import { callCore } from '../../lib/core';
+import type { PaperFormatId, PrintRequest } from '../records';
+import { printDocument } from './printFrame';
+import './printPreview.css';
+
+interface PaperFormat {
+  id: PaperFormatId;
+  label: string;
+  widthMm: number;
+  heightMm: number;
+}
+
+const PX_PER_MM = 3.5;
+const DEFAULT_FORMAT: PaperFormatId = 'thermal';
+const CLOSE_HINT = 'Close to print later — open the bookings or history list anytime to reprint.';
+
+let paperFormats: PaperFormat[] | undefined;
+function formats(): PaperFormat[] {
+  paperFormats ??= callCore<PaperFormat[]>('PAPER_FORMATS');
+  return paperFormats;
+}
+
+// The sheet at 3.5 px per millimetre; short papers still get a frame tall enough to scroll.
+function sheetSize(format: PaperFormat) {
+  return {
+    width: PX_PER_MM * format.widthMm,
+    minHeight: PX_PER_MM * Math.min(format.heightMm, 300),
+    frameHeight: PX_PER_MM * Math.max(format.heightMm, 320),
+  };
+}
+
+const PrinterIcon = () => (
+  <svg
+    width="20"
+    height="20"
+    viewBox="0 0 24 24"
+    fill="none"
+    stroke="currentColor"
+    stroke-width="1.8"
+    stroke-linecap="round"
+    stroke-linejoin="round"
+    aria-hidden="true"
+    focusable="false"
+  >
+    <path d="M7 9V3h10v6" />
+    <rect x="3" y="9" width="18" height="8" rx="2" />
+    <path d="M7 14h10v7H7z" />
+  </svg>
+);
+
+export function PrintPreview(props: { request: PrintRequest; onClose: () => void }) {
+  const { request, onClose } = props;
+  // Each request opens on the default paper, also when it replaces an open one.
+  const [choice, setChoice] = useState({ request, id: DEFAULT_FORMAT });
+  const formatId = choice.request === request ? choice.id : DEFAULT_FORMAT;
+  const format = formats().find((f) => f.id === formatId) ?? formats()[0];
+  const html = useMemo(() => request.buildHtml(format.id), [request, format.id]);
+  const size = sheetSize(format);
+
+  return (
+    <div class="pos-overlay print-preview-overlay">
+      <div class="pos-dialog print-preview" role="dialog" aria-modal="true" aria-label={request.title}>
+        <header class="print-preview__header">
+          <h2 class="pos-dialog__title print-preview__title">
+            <PrinterIcon />
+            <span>{request.title}</span>
+          </h2>
+          <button
+            type="button"
+            class="icon-button"
+            title="Close (print later)"
+            aria-label="Close preview"
+            onClick={onClose}
+          >
+            ×
+          </button>
+        </header>
+        <div class="print-preview__paper">
+          <span class="print-preview__paper-label" id="print-preview-paper">
+            Paper
+          </span>
+          <div class="segmented" role="group" aria-labelledby="print-preview-paper">
+            {formats().map((f) => (
+              <button
+                key={f.id}
+                type="button"
+                class="segmented__option"
+                aria-pressed={f.id === format.id}
+                onClick={() => setChoice({ request, id: f.id })}
+              >
+                {f.label}
+              </button>
+            ))}
+          </div>
+        </div>
+        <p class="print-preview__remark">Preview is approximate — actual output respects your printer driver.</p>
+        <div class="print-preview__stage">
+          <div
+            class="print-preview__sheet"
+            data-format={format.id}
+            style={{ width: `${size.width}px`, minHeight: `${size.minHeight}px` }}
+          >
+            <iframe
+              title="receipt-preview"
+              srcdoc={html}
+              style={{ width: `${size.width}px`, height: `${size.frameHeight}px` }}
+            />
+          </div>
+        </div>
+        <p class="print-preview__hint">{CLOSE_HINT}</p>
+        <div class="pos-dialog__actions">
+          <button type="button" class="button" onClick={onClose}>
+            Close (Print Later)
+          </button>
+          <button
+            type="button"
+            class="button button--primary"
+            onClick={() => printDocument(html, format.widthMm, format.heightMm)}
+          >
+            Print Now
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
