@@ -34,6 +34,8 @@ export function printDocument(html: string, widthMm: number, heightMm: number): 
   window.addEventListener('afterprint', removeFrame, { once: true });
   frame.contentWindow?.addEventListener('afterprint', removeFrame, { once: true });
   setTimeout(() => {
+    // A later print replaced this frame, or printing finished early: nothing left to do.
+    if (!frame.isConnected) return;
     try {
       const printing = frame.contentWindow;
       if (!printing) throw new Error('The print frame has no window');
