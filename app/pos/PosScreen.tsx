@@ -1,3 +1,339 @@
+// The sales screen: catalogue, cart and checkout, with bookings, history and printing as
+// overlays. The screen holds the transient state; the core decides everything else.
+import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { callCore } from '../lib/core';
+import { BookingDialog, type BookingDialogOpening } from './bookings/BookingDialog';
+import { BookingsList } from './bookings/BookingsList';
+import { CartPanel, type CustomerPanelState } from './cart/CartPanel';
+import { Catalogue } from './catalogue/Catalogue';
+import { QuantityDialog } from './catalogue/QuantityDialog';
+import { SavedDialog } from './checkout/SavedDialog';
+import { countText, money } from './format';
+import { HistoryDialog } from './history/HistoryDialog';
+import { PrintPreview } from './print/PrintPreview';
+import { bookingReceiptPrint, deliveryNotePrint, invoicePrint } from './print/printRequests';
+import type { Booking, CartState, CatalogueItem, ItemKind, PrintRequest, Sale } from './records';
+import { currencySymbol, loadScreenData, type ScreenData } from './screenData';
+import { useBill, useCart } from './useCart';
+import './pos.css';
+
+const BANNER_MS = 3000;
+
+type CheckoutAnswer =
+  | { ok: true; sale: Sale }
+  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' };
+
+type BookingSaveAnswer =
+  | { ok: true; booking: Booking }
+  | { ok: false; reason: string; customerMissing: boolean };
+
+type BookingOpenAnswer = BookingDialogOpening & { message: string | null };
+
+function hasCustomer(state: CartState): boolean {
+  const { name, phone, address } = state.customer;
+  return name !== '' || phone !== '' || address !== '';
+}
+
 export default function PosScreen() {
-  return <section class="screen" aria-label="Sales" />;
+  const [data, setData] = useState<ScreenData>(loadScreenData);
+  const reload = useCallback(() => setData(loadScreenData()), []);
+  const { cart, current, actions } = useCart();
+  const bill = useBill(cart, data.taxSettings);
+  const symbol = currencySymbol(data.appSettings);
+
+  const [customerPanel, setCustomerPanel] = useState<CustomerPanelState>({ open: false, message: '' });
+  const [storageMessage, setStorageMessage] = useState('');
+  const [running, setRunning] = useState(false);
+  const runningMark = useRef(false);
+  const [banner, setBanner] = useState<string | null>(null);
+  const [savedSale, setSavedSale] = useState<Sale | null>(null);
+
+  const [quantityFor, setQuantityFor] = useState<{ item: CatalogueItem; kind: ItemKind } | null>(null);
+  const [bookingDialog, setBookingDialog] = useState<BookingDialogOpening | null>(null);
+  const [bookingsOpen, setBookingsOpen] = useState(false);
+  const [historyOpen, setHistoryOpen] = useState(false);
+  const [selectedSale, setSelectedSale] = useState<Sale | null>(null);
+  const [preview, setPreview] = useState<PrintRequest | null>(null);
+  const [drawerOpen, setDrawerOpen] = useState(false);
+
+  useEffect(() => {
+    if (banner === null) return;
+    const timer = setTimeout(() => setBanner(null), BANNER_MS);
+    return () => clearTimeout(timer);
+  }, [banner]);
+
+  const checkout = () => {
+    const state = current();
+    if (runningMark.current || state.lines.length === 0 || !data.receiptConfigLoaded) return;
+    runningMark.current = true;
+    setRunning(true);
+    try {
+      const answer = callCore<CheckoutAnswer>('checkout', { cart: state });
+      if (!answer.ok) {
+        if (answer.refusal === 'customer') {
+          setCustomerPanel({ open: true, message: answer.reason });
+          setDrawerOpen(true);
+        } else if (answer.refusal === 'storage') {
+          setStorageMessage(answer.reason);
+        }
+        return;
+      }
+      setStorageMessage('');
+      setCustomerPanel({ open: false, message: '' });
+      actions.reset();
+      setSavedSale(answer.sale);
+      setBanner(`Invoice ${answer.sale.invoice_number} saved & printed`);
+      // The banner and the question paint first; the fresh stock and counts follow.
+      setTimeout(reload, 0);
+    } finally {
+      runningMark.current = false;
+      setRunning(false);
+    }
+  };
+
+  const openSaveBooking = () => {
+    const state = current();
+    if (state.lines.length === 0) return;
+    const answer = callCore<BookingOpenAnswer>('openSaveBooking', { cart: state });
+    if (answer.message !== null) {
+      setCustomerPanel({ open: true, message: answer.message });
+      setDrawerOpen(true);
+      return;
+    }
+    setCustomerPanel((panel) => ({ ...panel, message: '' }));
+    setBookingDialog({ title: answer.title, name: answer.name, notes: answer.notes });
+  };
+
+  const saveBooking = (name: string, notes: string, print: boolean) => {
+    const answer = callCore<BookingSaveAnswer>('saveBooking', { cart: current(), name, notes });
+    setBookingDialog(null);
+    if (!answer.ok) {
+      if (answer.customerMissing) setCustomerPanel({ open: true, message: answer.reason });
+      else if (answer.reason) setStorageMessage(answer.reason);
+      return;
+    }
+    setStorageMessage('');
+    actions.patch({ loadedBookingId: answer.booking.id });
+    reload();
+    if (print) setPreview(bookingReceiptPrint(answer.booking));
+  };
+
+  // A booking or a past sale takes over the cart; the customer section opens when there is
+  // a customer to show.
+  const fillCart = (state: CartState, openCustomer: boolean) => {
+    actions.replace(state);
+    setCustomerPanel({ open: openCustomer, message: '' });
+    setStorageMessage('');
+  };
+
+  const loadBooking = (booking: Booking) => {
+    const state = callCore<CartState>('loadBooking', { booking });
+    fillCart(state, hasCustomer(state));
+    setBookingsOpen(false);
+  };
+
+  const deleteBooking = (booking: Booking) => {
+    callCore('deleteBooking', { id: booking.id });
+    if (current().loadedBookingId === booking.id) actions.patch({ loadedBookingId: null });
+    reload();
+  };
+
+  const editSale = (sale: Sale) => {
+    fillCart(callCore<CartState>('editTransaction', { sale }), true);
+    setSelectedSale(null);
+    setHistoryOpen(false);
+    setDrawerOpen(true);
+  };
+
+  const discard = () => {
+    actions.reset();
+    setStorageMessage('');
+  };
+
+  const addItem = useCallback((item: CatalogueItem, kind: ItemKind) => actions.add(item, kind), [actions]);
+  const openQuantity = useCallback((item: CatalogueItem, kind: ItemKind) => setQuantityFor({ item, kind }), []);
+
+  // Keyboard: F2 checks out from anywhere on the screen; Escape closes one overlay per press,
+  // and none while the print preview is up.
+  const keyboard = useRef<(event: KeyboardEvent) => void>(() => {});
+  keyboard.current = (event) => {
+    if (event.key === 'F2') {
+      event.preventDefault();
+      checkout();
+      return;
+    }
+    if (event.key !== 'Escape' || preview) return;
+    const closers: [boolean, () => void][] = [
+      [quantityFor !== null, () => setQuantityFor(null)],
+      [selectedSale !== null, () => setSelectedSale(null)],
+      [bookingDialog !== null, () => setBookingDialog(null)],
+      [bookingsOpen, () => setBookingsOpen(false)],
+      [historyOpen, () => setHistoryOpen(false)],
+      [drawerOpen, () => setDrawerOpen(false)],
+    ];
+    closers.find(([open]) => open)?.[1]();
+  };
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => keyboard.current(event);
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
+  const loadedBooking = data.bookings.find((booking) => booking.id === cart.loadedBookingId);
+  const editingNotice = cart.saleBeingEdited
+    ? `Editing invoice: ${cart.saleBeingEdited.invoice_number}`
+    : cart.loadedBookingId !== null
+      ? `Editing booking: ${loadedBooking?.name || '(unnamed)'}`
+      : null;
+
+  return (
+    <section class={`screen pos-screen${drawerOpen ? ' pos-screen--drawer-open' : ''}`} aria-label="Sales">
+      <div class="pos-bar">
+        <button
+          type="button"
+          class="button"
+          onClick={() => {
+            reload();
+            setHistoryOpen(true);
+          }}
+        >
+          History ({data.sales.length})
+        </button>
+        <button
+          type="button"
+          class="button"
+          onClick={() => {
+            reload();
+            setBookingsOpen(true);
+          }}
+        >
+          Bookings ({data.bookings.length})
+          {data.bookings.length > 0 && <span class="pos-bar__marker" aria-hidden="true" />}
+        </button>
+        <button type="button" class="icon-button" aria-label="Refresh products and data" title="Refresh" onClick={reload}>
+          ⟳
+        </button>
+        {banner && (
+          <p class="pos-banner" role="status">
+            {banner}
+          </p>
+        )}
+      </div>
+      <div class="pos-body">
+        <Catalogue
+          products={data.products}
+          services={data.services}
+          showProducts={data.appSettings.show_products}
+          showServices={data.appSettings.show_services}
+          lines={cart.lines}
+          symbol={symbol}
+          onAdd={addItem}
+          onCustom={openQuantity}
+        />
+        <aside class="pos-cart" aria-label="Cart">
+          <button type="button" class="pos-cart__close icon-button" aria-label="Close cart" onClick={() => setDrawerOpen(false)}>
+            ×
+          </button>
+          {storageMessage && (
+            <p class="pos-cart__error" role="alert">
+              {storageMessage}
+            </p>
+          )}
+          <CartPanel
+            cart={cart}
+            bill={bill}
+            actions={actions}
+            symbol={symbol}
+            tax={data.taxSettings}
+            invoiceConfig={data.invoiceConfig}
+            customers={data.customers}
+            showCustomer={data.appSettings.show_customer_details}
+            customerPanel={customerPanel}
+            onCustomerPanel={setCustomerPanel}
+            editingNotice={editingNotice}
+            running={running}
+            onCheckout={checkout}
+            onBooking={openSaveBooking}
+            onDiscard={discard}
+          />
+        </aside>
+      </div>
+      <div class="pos-narrow-bar">
+        <span>{cart.lines.length === 0 ? 'Cart empty' : countText(bill.unitCount, 'item')}</span>
+        <span class="pos-narrow-bar__total">{money(symbol, bill.total)}</span>
+        <button type="button" class="button button--primary" onClick={() => setDrawerOpen(true)}>
+          View Cart
+        </button>
+      </div>
+
+      {quantityFor && (
+        <QuantityDialog
+          item={quantityFor.item}
+          symbol={symbol}
+          onClose={() => setQuantityFor(null)}
+          onAdd={(text) => {
+            const answer = actions.addWithQuantity(quantityFor.item, quantityFor.kind, text);
+            if (answer.alert !== null) window.alert(answer.alert);
+            if (answer.closeDialog) setQuantityFor(null);
+          }}
+        />
+      )}
+      {bookingDialog && (
+        <BookingDialog
+          opening={bookingDialog}
+          lineCount={cart.lines.length}
+          bill={bill}
+          symbol={symbol}
+          onSave={saveBooking}
+          onCancel={() => setBookingDialog(null)}
+        />
+      )}
+      {bookingsOpen && (
+        <BookingsList
+          bookings={data.bookings}
+          loadedBookingId={cart.loadedBookingId}
+          symbol={symbol}
+          onLoad={loadBooking}
+          onPrint={(booking) => {
+            loadBooking(booking);
+            setPreview(bookingReceiptPrint(booking));
+          }}
+          onDelete={deleteBooking}
+          onClose={() => setBookingsOpen(false)}
+        />
+      )}
+      {historyOpen && (
+        <HistoryDialog
+          sales={data.sales}
+          selectedSale={selectedSale}
+          onSelect={setSelectedSale}
+          onCloseDetail={() => setSelectedSale(null)}
+          onClose={() => {
+            setSelectedSale(null);
+            setHistoryOpen(false);
+          }}
+          onPrintInvoice={(sale) => {
+            setSelectedSale(null);
+            setPreview(invoicePrint(sale));
+          }}
+          onPrintDeliveryNote={(sale) => {
+            setSelectedSale(null);
+            setPreview(deliveryNotePrint(sale));
+          }}
+          onEdit={editSale}
+        />
+      )}
+      {savedSale && (
+        <SavedDialog
+          sale={savedSale}
+          onSkip={() => setSavedSale(null)}
+          onPrint={() => {
+            setSavedSale(null);
+            setPreview(invoicePrint(savedSale));
+          }}
+        />
+      )}
+      {preview && <PrintPreview request={preview} onClose={() => setPreview(null)} />}
+    </section>
+  );
 }

@@ -64,8 +64,9 @@ export function CartPanel(props: {
         />
       )}
       <PaymentFields cart={cart} total={bill.total} symbol={symbol} invoiceConfig={props.invoiceConfig} onChange={actions.patch} />
-      <BillBlock bill={bill} tax={props.tax} symbol={symbol} discountReason={cart.discountReason} />
-      <div class="cart-panel__actions">
+      <div class="cart-panel__footer">
+        <BillBlock bill={bill} tax={props.tax} symbol={symbol} discountReason={cart.discountReason} />
+        <div class="cart-panel__actions">
         <button
           type="button"
           class="button"
@@ -84,6 +85,7 @@ export function CartPanel(props: {
           {props.running ? 'Processing…' : editingSale ? 'Update Invoice' : 'Save & Print'}
           {!props.running && <kbd class="key-hint">F2</kbd>}
         </button>
+        </div>
       </div>
     </div>
   );

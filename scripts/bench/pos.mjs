@@ -1,0 +1,150 @@
+// Drives the built sales screen in Chromium with a large shop: 2,000 products and 1,000
+// stored sales. Each figure is the median of several runs, measured inside the page from the
+// input event to the moment the screen shows the result (after the next paint).
+import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
+
+const PRODUCTS = 2000;
+const SALES = 1000;
+const RUNS = 7;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 860 } });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.goto(`${server.url}/pos`);
+  await page.waitForSelector('.pos-screen');
+
+  // The shop: one real checkout gives a stored sale of the right shape; the other sales are
+  // copies of it written in one go (the store takes plain JSON and encrypts it on first read).
+  await page.evaluate(
+    ({ products, sales }) => {
+      const call = window.tallyhallCall;
+      call('saveProducts', {
+        array: Array.from({ length: products }, (_, i) => ({
+          id: `p${i}`,
+          name: `Product ${i} ${['Tea', 'Coffee', 'Rice', 'Dal', 'Soap'][i % 5]}`,
+          sku: `SKU-${String(i).padStart(5, '0')}`,
+          price: 10 + (i % 90),
+          icon: '📦',
+          track_stock: i % 3 === 0,
+          current_qty: 500,
+          cost_price: 5,
+        })),
+      });
+      const cart = {
+        lines: call('addToCart', { lines: [], item: call('getProducts')[1], kind: 'product' }).lines,
+        customer: { name: 'Bench', phone: '9000000000', address: '' },
+      };
+      const first = call('checkout', { cart });
+      if (!first.ok) throw new Error(first.reason);
+      const stored = Array.from({ length: sales }, (_, i) => ({
+        ...first.sale,
+        id: `sale-${i}`,
+        invoice_number: `BENCH-${i}`,
+      }));
+      localStorage.setItem('tl_pos_transactions', JSON.stringify(stored));
+    },
+    { products: PRODUCTS, sales: SALES },
+  );
+  await page.reload();
+  await page.waitForSelector('.pos-screen');
+  await page.evaluate(() => {
+    // Resolves after the frame that shows a change has been painted.
+    window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    window.timeUntil = (act, shown) =>
+      new Promise((done) => {
+        const start = performance.now();
+        act();
+        const poll = () => (shown() ? window.afterPaint().then(() => done(performance.now() - start)) : requestAnimationFrame(poll));
+        poll();
+      });
+  });
+  const tiles = await page.locator('.catalogue-tile').count();
+  const history = await page.locator('.pos-bar button', { hasText: 'History' }).textContent();
+  console.log(`catalogue: ${tiles} tiles; ${history.trim()}`);
+
+  const search = [];
+  for (let run = 0; run < RUNS; run++) {
+    const text = `Product ${run + 1}2`;
+    search.push(
+      await page.evaluate(async (typed) => {
+        const field = document.querySelector('.catalogue__search');
+        field.value = '';
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        await new Promise((done) => setTimeout(done, 300));
+        const before = document.querySelectorAll('.catalogue-tile').length;
+        return window.timeUntil(
+          () => {
+            field.value = typed;
+            field.dispatchEvent(new Event('input', { bubbles: true }));
+          },
+          () => document.querySelectorAll('.catalogue-tile').length !== before,
+        );
+      }, text),
+    );
+  }
+  await page.evaluate(async () => {
+    const field = document.querySelector('.catalogue__search');
+    field.value = '';
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    await new Promise((done) => setTimeout(done, 300));
+  });
+
+  const click = [];
+  for (let run = 0; run < RUNS; run++) {
+    click.push(
+      await page.evaluate(async (index) => {
+        const tile = document.querySelectorAll('.catalogue-tile')[index * 7 + 1];
+        const total = () => document.querySelector('.bill-block__row--total dd').textContent;
+        const before = total();
+        return window.timeUntil(() => tile.click(), () => total() !== before);
+      }, run),
+    );
+  }
+
+  const checkout = [];
+  for (let run = 0; run < RUNS; run++) {
+    checkout.push(
+      await page.evaluate(async () => {
+        document.querySelectorAll('.catalogue-tile')[2].click();
+        await window.afterPaint();
+        const name = document.querySelector('input[aria-label="Name"]');
+        if (!name) document.querySelector('.customer-section__header').click();
+        await window.afterPaint();
+        for (const [label, value] of [['Phone', '9000000001'], ['Name', 'Bench']]) {
+          const field = document.querySelector(`input[aria-label="${label}"]`);
+          field.value = value;
+          field.dispatchEvent(new Event('input', { bubbles: true }));
+        }
+        await window.afterPaint();
+        // Each sale has its own number, so a new banner differs from the one still showing.
+        const banner = () => document.querySelector('.pos-banner')?.textContent ?? '';
+        const before = banner();
+        const elapsed = await window.timeUntil(
+          () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F2', bubbles: true })),
+          () => banner() !== '' && banner() !== before,
+        );
+        [...document.querySelectorAll('button')].find((b) => b.textContent === 'Skip (Print Later)')?.click();
+        await new Promise((done) => setTimeout(done, 400));
+        return elapsed;
+      }),
+    );
+  }
+
+  const line = (label, values) =>
+    console.log(`${label.padEnd(44)} median ${median(values).toFixed(1)} ms   (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`);
+  line('search keystroke → filtered catalogue', search);
+  console.log(`${''.padEnd(44)} (of which 150 ms is the deliberate typing delay)`);
+  line('tile click → updated bill', click);
+  line('F2 → saved banner', checkout);
+} finally {
+  await browser.close();
+  await server.close();
+}

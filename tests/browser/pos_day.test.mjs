@@ -1,0 +1,229 @@
+// A cashier's day on the sales screen in Chromium: sales by mouse and by F2 with every kind
+// of payment, a custom quantity and price, a booking held, updated, printed and billed, a
+// sale edited, the history read and exported — and at the end the books balance.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { collectPageErrors, eventually, launchBrowser, startServer } from './harness.mjs';
+
+let server;
+let browser;
+let downloads;
+
+before(async () => {
+  downloads = await mkdtemp(join(tmpdir(), 'pos-day-'));
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  if (downloads) await rm(downloads, { recursive: true, force: true });
+});
+
+function workbookSheets(path) {
+  const script = `
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+print(json.dumps({ws.title: [list(r) for r in ws.iter_rows(values_only=True)] for ws in book.worksheets}))`;
+  return JSON.parse(execFileSync('/usr/bin/python3', ['-c', script, path], { encoding: 'utf8' }));
+}
+
+test("a cashier's day runs from the first click to balanced books", async () => {
+  const context = await browser.newContext({
+    acceptDownloads: true,
+    timezoneId: 'Asia/Kolkata',
+    viewport: { width: 1400, height: 900 },
+  });
+  // Without the save dialog the exports arrive as downloads.
+  await context.addInitScript(() => delete window.showSaveFilePicker);
+  const page = await context.newPage();
+  const errors = collectPageErrors(page);
+  const alerts = [];
+  page.on('dialog', (dialog) => {
+    alerts.push(dialog.message());
+    void dialog.accept();
+  });
+  await page.goto(`${server.url}/pos`);
+  await page.waitForSelector('.pos-screen');
+
+  await page.evaluate(() => {
+    const call = window.tallyhallCall;
+    call('addProduct', {
+      fields: { name: 'Masala Tea', sku: 'BEV-01', price: 20, icon: '☕', track_stock: true, current_qty: 5, cost_price: 8 },
+    });
+    call('addProduct', { fields: { name: 'Samosa', sku: 'SN-02', price: 15, icon: '🥟' } });
+    call('addService', { fields: { name: 'Gift Wrap', price: 30 } });
+  });
+  await page.getByRole('button', { name: 'Refresh products and data' }).click();
+
+  const tile = (name) => page.getByRole('button', { name: new RegExp(`^Add ${name} to cart`) });
+  const total = page.locator('.bill-block__row--total dd');
+  const banner = page.locator('.pos-banner');
+  const customer = async (phone, name) => {
+    if (!(await page.getByLabel('Phone', { exact: true }).isVisible())) await page.locator('.customer-section__header').click();
+    await page.getByLabel('Phone', { exact: true }).fill(phone);
+    if (name !== undefined) await page.getByLabel('Name', { exact: true }).fill(name);
+  };
+  const skipPrinting = async () => {
+    await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Skip (Print Later)' }).click();
+  };
+  const savedNumber = async () => {
+    await eventually(async () => /saved & printed$/.test((await banner.textContent().catch(() => '')) ?? ''), {
+      message: 'the saved banner',
+    });
+    return /^Invoice (.+) saved & printed$/.exec(await banner.textContent())[1];
+  };
+
+  // 1. By mouse, paid in cash exactly. The phone field keeps ten digits only.
+  await tile('Masala Tea').click();
+  await tile('Masala Tea').click();
+  await tile('Samosa').click();
+  await assert.doesNotReject(eventually(async () => (await total.textContent()) === '₹55.00', { message: 'total 55' }));
+  await customer('98765abc43210999', 'Asha');
+  assert.equal(await page.getByLabel('Phone', { exact: true }).inputValue(), '9876543210');
+  await page.getByRole('button', { name: /^Save & Print/ }).click();
+  const first = await savedNumber();
+  await skipPrinting();
+  await page.getByText('Cart empty').first().waitFor();
+
+  // 2. By F2 over UPI, with a custom quantity and a custom price; the customer is picked
+  // from the suggestions.
+  await tile('Samosa').click({ button: 'right' });
+  const quantity = page.getByRole('dialog', { name: 'Custom quantity' }).getByRole('spinbutton');
+  await quantity.fill('3');
+  await quantity.press('Enter');
+  await page.getByRole('button', { name: 'Price of Samosa' }).click();
+  await page.getByRole('spinbutton', { name: 'Price of Samosa' }).fill('12');
+  await page.keyboard.press('Enter');
+  await page.getByText('₹12.00 *').waitFor();
+  await customer('98765');
+  await page.getByRole('option', { name: /9876543210/ }).click();
+  assert.equal(await page.getByLabel('Name', { exact: true }).inputValue(), 'Asha');
+  await page.getByRole('button', { name: 'UPI', exact: true }).click();
+  await page.keyboard.press('F2');
+  await savedNumber();
+  await skipPrinting();
+
+  // 3. Pay later.
+  await tile('Gift Wrap').click();
+  await customer('9123456780', 'Ravi');
+  await page.getByRole('button', { name: 'Later', exact: true }).click();
+  await page.getByText('Unpaid · ₹30.00 owed by customer').waitFor();
+  await page.keyboard.press('F2');
+  await savedNumber();
+  await skipPrinting();
+
+  // 4. Part payment, then the invoice preview on another paper.
+  await tile('Masala Tea').click();
+  await tile('Samosa').click();
+  await page.getByLabel('Received', { exact: true }).fill('20');
+  await page.getByText('Due: ₹15.00').waitFor();
+  await customer('9123');
+  await page.getByRole('option', { name: /9123456780/ }).click();
+  await page.keyboard.press('F2');
+  const fourth = await savedNumber();
+  await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Preview & Print' }).click();
+  const preview = page.getByRole('dialog', { name: `Invoice — ${fourth}` });
+  await preview.waitFor();
+  await page.getByRole('button', { name: 'Close (Print Later)' }).click();
+  await preview.waitFor({ state: 'detached' });
+
+  // A booking saved twice keeps its number, is printed from the list and then billed.
+  await tile('Samosa').click();
+  await tile('Samosa').click();
+  await customer('98765');
+  await page.getByRole('option', { name: /9876543210/ }).click();
+  await page.getByRole('button', { name: 'Booking', exact: true }).click();
+  const saveDialog = page.getByRole('dialog', { name: 'Save as Booking' });
+  await saveDialog.getByPlaceholder('e.g. Table 5, John Doe, Pending payment').fill('Table 5');
+  await saveDialog.getByRole('button', { name: 'Save', exact: true }).click();
+  await page.getByText('Editing booking: Table 5').waitFor();
+  const [saved] = await page.evaluate(() => window.tallyhallCall('getBookings'));
+  await page.getByRole('button', { name: 'Booking', exact: true }).click();
+  await page.getByRole('dialog', { name: 'Update Booking' }).getByRole('button', { name: 'Update', exact: true }).click();
+  const bookings = await page.evaluate(() => window.tallyhallCall('getBookings'));
+  assert.equal(bookings.length, 1);
+  assert.equal(bookings[0].booking_number, saved.booking_number);
+  assert.ok(bookings[0].updated_at >= saved.updated_at);
+
+  await page.getByRole('button', { name: 'Discard changes' }).click();
+  await page.getByText('Cart empty').first().waitFor();
+  await page.getByRole('button', { name: /^Bookings \(1\)/ }).click();
+  await page.getByRole('button', { name: 'Print booking Table 5' }).click();
+  await page.getByRole('dialog', { name: `Booking Receipt — ${saved.booking_number}` }).waitFor();
+  await page.getByRole('button', { name: 'Close (Print Later)' }).click();
+  await page.getByText('Editing booking: Table 5').waitFor();
+  assert.equal(await total.textContent(), '₹30.00');
+  await page.keyboard.press('F2');
+  await savedNumber();
+  await skipPrinting();
+  await page.getByRole('button', { name: /^Bookings \(0\)/ }).waitFor();
+
+  // The first sale is edited: one more samosa; the received amount stays, so 15 is due.
+  await page.getByRole('button', { name: /^History \(5\)/ }).click();
+  await page.getByRole('button', { name: new RegExp(`^${first}`) }).click();
+  await page.getByRole('button', { name: 'Edit', exact: true }).click();
+  await page.getByText(`Editing invoice: ${first}`).waitFor();
+  await page.getByRole('button', { name: 'One more Samosa' }).click();
+  await page.getByRole('button', { name: /^Update Invoice/ }).click();
+  await savedNumber();
+  await skipPrinting();
+  const sales = await page.evaluate(() => window.tallyhallCall('getTransactions'));
+  const edited = sales.find((sale) => sale.invoice_number === first);
+  assert.deepEqual([edited.total, edited.received, edited.balance, typeof edited.edited_at], [70, 55, 15, 'string']);
+  const products = await page.evaluate(() => window.tallyhallCall('getProducts'));
+  assert.equal(products.find((p) => p.name === 'Masala Tea').current_qty, 2);
+
+  // The summary adds the sales by payment mode.
+  await page.getByRole('button', { name: /^History \(5\)/ }).click();
+  await page.getByRole('button', { name: 'summary', exact: true }).click();
+  const modes = page.getByRole('region', { name: 'Payment Mode' });
+  for (const [mode, sum] of [['Cash', '₹135.00'], ['UPI', '₹36.00'], ['Pay Later', '₹30.00']]) {
+    await assert.doesNotReject(
+      eventually(async () => (await modes.innerText()).includes(`${mode}\n${sum}`) || (await modes.innerText()).includes(`${mode}\t${sum}`), {
+        message: `${mode} ${sum} in ${await modes.innerText()}`,
+      }),
+    );
+  }
+
+  // Exports, read back with real readers.
+  const download = async (name) => {
+    const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name, exact: true }).click()]);
+    // Readers go by the file name's extension, so each download keeps its suggested name.
+    const path = join(downloads, file.suggestedFilename());
+    await file.saveAs(path);
+    return { name: file.suggestedFilename(), path };
+  };
+  const csv = await download('CSV');
+  assert.match(csv.name, /^pos-transactions-\d{4}-\d{2}-\d{2}\.csv$/);
+  const csvRows = (await readFile(csv.path, 'utf8')).replace(/^\uFEFF/, '').trim().split(/\r?\n/);
+  assert.equal(csvRows.length, 6);
+  assert.ok(csvRows[0].startsWith('Invoice #,Date,Time,Customer Name'));
+  const xlsx = await download('Excel');
+  assert.match(xlsx.name, /^pos-transactions-\d{4}-\d{2}-\d{2}\.xlsx$/);
+  const sheets = workbookSheets(xlsx.path);
+  assert.deepEqual(Object.keys(sheets), ['Transactions', 'Line Items']);
+  assert.equal(sheets.Transactions.length, 6);
+  assert.equal(sheets['Line Items'].length, 1 + sales.reduce((n, sale) => n + sale.items.length, 0));
+
+  // The books: balanced, and the income ledgers hold exactly the net subtotals.
+  const books = await page.evaluate(() => {
+    const call = window.tallyhallCall;
+    const year = call('getCurrentFinancialYear');
+    return { trial: call('getTrialBalance', { range: { from: year.from, to: year.to } }), vouchers: call('getVouchers') };
+  });
+  assert.ok(Math.abs(books.trial.debit_total - books.trial.credit_total) < 0.005, JSON.stringify(books.trial));
+  const credit = (ledger) => books.trial.rows.filter((row) => row.ledger_id === ledger).reduce((n, row) => n + row.credit_total - row.debit_total, 0);
+  const netSubtotals = sales.reduce((n, sale) => n + sale.subtotal, 0);
+  assert.ok(Math.abs(credit('led-sales') + credit('led-service-income') - netSubtotals) < 0.005, JSON.stringify(books.trial.rows));
+  assert.equal(books.vouchers.filter((v) => v.type === 'sales').length, sales.length);
+
+  assert.deepEqual(alerts, []);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
