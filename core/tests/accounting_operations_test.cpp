@@ -66,5 +66,31 @@ TEST(AccountingOperations, RefusalsAndMalformedCalls) {
   }
 }
 
+// The day book and the search write vouchers straight to text; each must read exactly as
+// the stored record does (same members in the same order, optional ones only when present,
+// texts escaped and amounts in the browser's form).
+TEST(AccountingOperations, BulkResultsWriteVouchersAsTheyAreStored) {
+  BooksStore store;
+  Ports& p = store.ports;
+  call(p, "seedDefaultsIfNeeded", Json::object());
+  const auto entry = [](const char* ledger, double amount, const char* side) {
+    return Json{{"ledger_id", ledger}, {"amount", amount}, {"type", side}};
+  };
+  const Json stored = Json::array(
+      {Json{{"id", "v2"}, {"type", "sales"}, {"number", "SAL-2"}, {"date", "2025-05-02"},
+            {"narration", "Tab\there \"quoted\" — ₹ café"},
+            {"entries", Json::array({entry("led-cash", 122.13 + 0.1, "debit"), entry("led-sales", 122.23, "credit")})},
+            {"party_ledger_id", "led-cash"}, {"source", "pos"}, {"source_ref", "sale-9"},
+            {"created_at", "2025-05-02T06:30:00.000Z"}},
+       Json{{"id", "v1"}, {"type", "journal"}, {"number", "JRN-1"}, {"date", "2025-05-01"}, {"narration", ""},
+            {"entries", Json::array({entry("led-cogs", 0.1 + 0.2, "debit"), entry("led-stock", 1e-7, "credit")})},
+            {"source", "manual"}, {"created_at", "2025-05-01T06:30:00.000Z"}}});
+  call(p, "saveVouchers", Json{{"vouchers", stored}});
+
+  EXPECT_EQ(invoke(p, "getDayBook", "{}"), toJsonText(stored));
+  EXPECT_EQ(invoke(p, "searchVouchers", R"({"type":"journal"})"),
+            R"({"total":2,"vouchers":[)" + toJsonText(stored[1]) + "]}");
+}
+
 }  // namespace
 }  // namespace tallyhall

@@ -267,10 +267,10 @@ TEST(Statements, LedgerStatementRunsFromTheOpeningBalance) {
   EXPECT_EQ(statement->closing_debit, 1098);
   EXPECT_EQ(statement->closing_credit, 0);
 
-  const std::vector<Voucher> day = dayBook(books, {"2025-05-10", "2025-05-10"});
+  const std::vector<const Voucher*> day = dayBook(books, {"2025-05-10", "2025-05-10"});
   ASSERT_EQ(day.size(), 2u);
-  EXPECT_EQ(day[0].id, "late");
-  EXPECT_EQ(day[1].id, "early");
+  EXPECT_EQ(day[0]->id, "late");
+  EXPECT_EQ(day[1]->id, "early");
 }
 
 TEST(Statements, LedgersWithoutTheirGroupAreLeftOut) {

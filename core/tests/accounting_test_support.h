@@ -37,7 +37,7 @@ struct BooksStore {
     env.clock = NativeClock(nowMs, offsetMinutes);
   }
   void at(double nowMs) { env.clock.setNow(nowMs); }
-  Books books() { return readBooks(ports); }
+  Books books() { return *readBooks(ports); }
 };
 
 struct SaleLineSpec {

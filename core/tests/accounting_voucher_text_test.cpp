@@ -12,19 +12,18 @@ namespace {
 
 using namespace testing_books;
 
-Json viaDocument(const std::string& text) {
-  const std::optional<Json> parsed = parseJson(text);
-  const Books books = booksFromJson(Json::array(), Json::array(), parsed ? *parsed : Json::array(), Json::object());
-  Json out = Json::array();
-  for (const Voucher& v : books.vouchers) out.push_back(toJson(v));
-  return out;
+std::string written(const std::vector<Voucher>& vouchers) {
+  std::vector<const Voucher*> all;
+  for (const Voucher& v : vouchers) all.push_back(&v);
+  return toJsonText(writtenJson(all));
 }
 
-Json viaText(const std::string& text) {
-  Json out = Json::array();
-  for (const Voucher& v : vouchersFromJsonText(text)) out.push_back(toJson(v));
-  return out;
+std::string viaDocument(const std::string& text) {
+  const std::optional<Json> parsed = parseJson(text);
+  return written(booksFromJson(Json::array(), Json::array(), parsed ? *parsed : Json::array(), Json::object()).vouchers);
 }
+
+std::string viaText(const std::string& text) { return written(vouchersFromJsonText(text)); }
 
 TEST(VoucherText, ReadsWhatTheDocumentReads) {
   const char* texts[] = {
@@ -63,7 +62,7 @@ TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
   BooksStore other;
   resolveDeviceId(other.ports, std::string("3f0a2c1e-5b7d-4e8f-9a6b-0c1d2e3f4a5b"));
   other.env.storage.set(ACC_VOUCHERS_KEY, *store.env.storage.get(ACC_VOUCHERS_KEY));
-  EXPECT_EQ(readBooks(other.ports).vouchers.size(), 0u);
+  EXPECT_EQ(readBooks(other.ports)->vouchers.size(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "accounting/books_store.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <unordered_set>
 
@@ -20,33 +21,14 @@ Json readArrayValue(Ports& ports, std::string_view key) {
   return value;
 }
 
-// The statements read the whole voucher list on every call, and screens call them again on
-// every period change. Decrypting and parsing a large book dominates that, so the parsed
-// list of the last read is kept together with the exact stored text and passphrase it came
-// from, and is used only while the storage still holds that very text. Every write
-// re-encrypts with a fresh salt, so any change, by this store or anyone else, is seen at
-// once: callers observe exactly what a fresh read would give. Single-threaded by contract,
-// like every caller of the core.
-struct ParsedVouchers {
-  const KeyValueStorage* storage = nullptr;
-  std::string passphrase;
-  std::string stored;
-  std::vector<Voucher> vouchers;
-};
-
-std::vector<Voucher> readVouchersForStatements(Ports& ports) {
-  static ParsedVouchers last;
-  const std::optional<std::string> stored = ports.storage.get(ACC_VOUCHERS_KEY);
-  std::string passphrase = storePassphrase(ports.storage);
-  if (stored && last.storage == &ports.storage && last.passphrase == passphrase && last.stored == *stored) {
-    return last.vouchers;
-  }
-  const std::optional<std::string> plain = secureGet(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
-  std::vector<Voucher> vouchers = plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
-  // Reading may have upgraded a plain value in place; remember what is stored now.
-  const std::optional<std::string> now = ports.storage.get(ACC_VOUCHERS_KEY);
-  last = ParsedVouchers{now ? &ports.storage : nullptr, std::move(passphrase), now.value_or(""), vouchers};
-  return vouchers;
+// The stored voucher list read straight into value types. The text already read is
+// decrypted as it is; only a value that does not decrypt (plain JSON from before
+// encryption, or unreadable) takes the store's full read, which upgrades plain values.
+std::vector<Voucher> vouchersFromStoredText(Ports& ports, const std::optional<std::string>& stored) {
+  if (!stored || stored->empty()) return {};
+  std::optional<std::string> plain = decryptValue(ports, *stored);
+  if (!plain) plain = secureGet(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  return plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
 }
 
 void writeValue(Ports& ports, std::string_view key, const Json& value) {
@@ -331,11 +313,41 @@ void clearAllAccounting(Ports& ports) {
   ports.persist.schedulePersist();
 }
 
-Books readBooks(Ports& ports) {
-  Books books = booksFromJson(getGroups(ports), getLedgers(ports), Json::array(),
-                              getAccountingSettings(ports));
-  books.vouchers = readVouchersForStatements(ports);
-  return books;
+// The statements read the whole books on every call, and screens call them again on every
+// period change; decrypting and parsing a large voucher list dominates that. So the books of
+// the last read are kept with the exact stored texts and passphrase they came from, and are
+// handed out again only while the storage still holds those very texts. Every write
+// re-encrypts with a fresh salt, so any change, by this store or anyone else, is seen at
+// once: callers observe exactly what a fresh read would give. Single-threaded by contract,
+// like every caller of the core.
+std::shared_ptr<const Books> readBooks(Ports& ports) {
+  struct Snapshot {
+    const KeyValueStorage* storage = nullptr;
+    std::string passphrase;
+    std::array<std::optional<std::string>, 4> stored;
+    std::shared_ptr<const Books> books;
+  };
+  static Snapshot last;
+  constexpr std::array<std::string_view, 4> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_SETTINGS_KEY,
+                                                    ACC_VOUCHERS_KEY};
+  constexpr std::size_t vouchersAt = 3;
+  Snapshot now{&ports.storage, storePassphrase(ports.storage), {}, nullptr};
+  for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
+  const bool sameSource = last.books && last.storage == now.storage && last.passphrase == now.passphrase;
+  if (sameSource && last.stored == now.stored) return last.books;
+
+  auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports), Json::array(),
+                                                     getAccountingSettings(ports)));
+  if (sameSource && last.stored[vouchersAt] == now.stored[vouchersAt]) {
+    books->vouchers = last.books->vouchers;
+  } else {
+    books->vouchers = vouchersFromStoredText(ports, now.stored[vouchersAt]);
+  }
+  // Keyed on the texts read before parsing: if reading upgraded a plain value in place, the
+  // next call sees the new text and reads once more.
+  now.books = std::move(books);
+  last = std::move(now);
+  return last.books;
 }
 
 }  // namespace tallyhall

@@ -2,7 +2,8 @@
 
 // The accounting store: groups, ledgers, vouchers and settings, each one JSON value in the
 // encrypted store (the Accounting copy, which never evicts to make room). Every operation
-// reads the whole value afresh and writes the whole value back; nothing is cached, so two
+// reads the whole value afresh and writes the whole value back; only readBooks keeps its
+// last copy, and only while the stored texts are exactly those it was read from, so two
 // calls in a row always see each other's writes. Reads never fail: a missing or unreadable
 // value reads as empty (or as the default settings). A write the storage refuses is logged
 // by the encrypted store and dropped; callers are not told.
@@ -10,6 +11,7 @@
 // Records travel as JSON here so that fields written by other versions or forms survive a
 // read-modify-write untouched; the rules compute on the value types of records.h.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,8 +59,9 @@ void seedDefaultsIfNeeded(Ports& ports);
 void resetChartOfAccounts(Ports& ports);
 void clearAllAccounting(Ports& ports);
 
-// One consistent copy of the four values for the statements.
-Books readBooks(Ports& ports);
+// One consistent copy of the four values for the statements, shared by every call while the
+// stored values stay the same.
+std::shared_ptr<const Books> readBooks(Ports& ports);
 
 // Settings defaults overlaid by a stored record, serials merged key by key.
 Json mergeAccountingSettings(const Json& stored);

@@ -194,11 +194,13 @@ std::vector<CustomerBreakdownLine> customerBreakdown(const LedgerStatement& allT
   return lines;
 }
 
-Json toJson(const CustomerBreakdownLine& line) {
-  Json rows = Json::array();
-  for (const LedgerStatementRow& row : line.rows) rows.push_back(toJson(row));
-  return Json{{"key", line.key}, {"name", line.name}, {"count", line.rows.size()},
-              {"debit", line.debit}, {"credit", line.credit}, {"rows", rows}};
+void writeJson(JsonWriter& out, const CustomerBreakdownLine& line) {
+  out.beginObject().key("key").text(line.key).key("name").text(line.name);
+  out.key("count").number(static_cast<double>(line.rows.size()));
+  out.key("debit").number(line.debit).key("credit").number(line.credit);
+  out.key("rows").beginArray();
+  for (const LedgerStatementRow& row : line.rows) writeJson(out, row);
+  out.endArray().endObject();
 }
 
 }  // namespace tallyhall

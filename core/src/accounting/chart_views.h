@@ -68,6 +68,6 @@ struct CustomerBreakdownLine {
 // fall under "Manual / Other". Sorted by debit + credit, largest first.
 std::vector<CustomerBreakdownLine> customerBreakdown(const LedgerStatement& allTime);
 
-Json toJson(const CustomerBreakdownLine& line);
+void writeJson(JsonWriter& out, const CustomerBreakdownLine& line);
 
 }  // namespace tallyhall

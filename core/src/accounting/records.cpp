@@ -147,15 +147,26 @@ Json entriesToJson(const std::vector<VoucherEntry>& entries) {
   return out;
 }
 
-Json toJson(const Voucher& voucher) {
-  Json json{{"id", voucher.id},         {"type", voucher.type},
-            {"number", voucher.number}, {"date", voucher.date},
-            {"narration", voucher.narration}, {"entries", entriesToJson(voucher.entries)}};
-  if (voucher.party_ledger_id) json["party_ledger_id"] = *voucher.party_ledger_id;
-  json["source"] = voucher.source;
-  if (voucher.source_ref) json["source_ref"] = *voucher.source_ref;
-  json["created_at"] = voucher.created_at;
-  return json;
+void writeJson(JsonWriter& out, const Voucher& voucher) {
+  out.beginObject();
+  out.key("id").text(voucher.id).key("type").text(voucher.type).key("number").text(voucher.number);
+  out.key("date").text(voucher.date).key("narration").text(voucher.narration);
+  out.key("entries").beginArray();
+  for (const VoucherEntry& entry : voucher.entries) {
+    out.beginObject().key("ledger_id").text(entry.ledger_id).key("amount").number(entry.amount);
+    out.key("type").text(sideName(entry.type)).endObject();
+  }
+  out.endArray();
+  if (voucher.party_ledger_id) out.key("party_ledger_id").text(*voucher.party_ledger_id);
+  out.key("source").text(voucher.source);
+  if (voucher.source_ref) out.key("source_ref").text(*voucher.source_ref);
+  out.key("created_at").text(voucher.created_at).endObject();
+}
+
+void writeJson(JsonWriter& out, const std::vector<const Voucher*>& vouchers) {
+  out.beginArray();
+  for (const Voucher* voucher : vouchers) writeJson(out, *voucher);
+  out.endArray();
 }
 
 Json toJson(const FinancialYearClosure& closure) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "json/json.h"
+#include "json/json_writer.h"
 
 namespace tallyhall {
 
@@ -102,9 +103,11 @@ AccountingSettings settingsFromJson(const Json& json);
 Json toJson(const Group& group);
 Json toJson(const Ledger& ledger);
 Json toJson(const VoucherEntry& entry);
-Json toJson(const Voucher& voucher);
 Json toJson(const FinancialYearClosure& closure);
 Json entriesToJson(const std::vector<VoucherEntry>& entries);
+// Vouchers travel out in bulk (day book, search), so they are written as text directly.
+void writeJson(JsonWriter& out, const Voucher& voucher);
+void writeJson(JsonWriter& out, const std::vector<const Voucher*>& vouchers);
 
 std::vector<VoucherEntry> entriesFromJson(const Json& json);
 

@@ -191,14 +191,14 @@ BalanceSheet balanceSheet(const Books& books, const std::optional<std::string>& 
   return sheet;
 }
 
-std::vector<Voucher> dayBook(const Books& books, const PeriodRange& range) {
-  std::vector<Voucher> selected;
+std::vector<const Voucher*> dayBook(const Books& books, const PeriodRange& range) {
+  std::vector<const Voucher*> selected;
   for (const Voucher& voucher : books.vouchers) {
-    if (range.contains(voucher.date)) selected.push_back(voucher);
+    if (range.contains(voucher.date)) selected.push_back(&voucher);
   }
-  std::stable_sort(selected.begin(), selected.end(), [](const Voucher& a, const Voucher& b) {
-    if (a.date != b.date) return a.date > b.date;
-    return a.created_at > b.created_at;
+  std::stable_sort(selected.begin(), selected.end(), [](const Voucher* a, const Voucher* b) {
+    if (a->date != b->date) return a->date > b->date;
+    return a->created_at > b->created_at;
   });
   return selected;
 }
@@ -294,21 +294,24 @@ Json toJson(const BalanceSheet& s) {
               {"total_right", s.total_right}};
 }
 
-Json toJson(const LedgerStatementRow& r) {
-  return Json{{"voucher_id", r.voucher_id}, {"voucher_number", r.voucher_number},
-              {"voucher_type", r.voucher_type}, {"date", r.date},
-              {"narration", r.narration}, {"debit", r.debit}, {"credit", r.credit},
-              {"running_balance", r.running_balance}};
+void writeJson(JsonWriter& out, const LedgerStatementRow& r) {
+  out.beginObject();
+  out.key("voucher_id").text(r.voucher_id).key("voucher_number").text(r.voucher_number);
+  out.key("voucher_type").text(r.voucher_type).key("date").text(r.date).key("narration").text(r.narration);
+  out.key("debit").number(r.debit).key("credit").number(r.credit);
+  out.key("running_balance").number(r.running_balance).endObject();
 }
 
-Json toJson(const LedgerStatement& s) {
-  Json rows = Json::array();
-  for (const LedgerStatementRow& row : s.rows) rows.push_back(toJson(row));
-  return Json{{"ledger", toJson(s.ledger)},   {"group", toJson(s.group)},
-              {"opening_debit", s.opening_debit}, {"opening_credit", s.opening_credit},
-              {"rows", rows},                 {"total_debit", s.total_debit},
-              {"total_credit", s.total_credit}, {"closing_debit", s.closing_debit},
-              {"closing_credit", s.closing_credit}};
+void writeJson(JsonWriter& out, const LedgerStatement& s) {
+  out.beginObject();
+  out.key("ledger").json(toJson(s.ledger)).key("group").json(toJson(s.group));
+  out.key("opening_debit").number(s.opening_debit).key("opening_credit").number(s.opening_credit);
+  out.key("rows").beginArray();
+  for (const LedgerStatementRow& row : s.rows) writeJson(out, row);
+  out.endArray();
+  out.key("total_debit").number(s.total_debit).key("total_credit").number(s.total_credit);
+  out.key("closing_debit").number(s.closing_debit).key("closing_credit").number(s.closing_credit);
+  out.endObject();
 }
 
 }  // namespace tallyhall

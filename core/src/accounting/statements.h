@@ -16,6 +16,7 @@
 #include "accounting/period.h"
 #include "accounting/records.h"
 #include "json/json.h"
+#include "json/json_writer.h"
 
 namespace tallyhall {
 
@@ -121,7 +122,8 @@ TradingAccount tradingAccount(const Books& books, const PeriodRange& range);
 // As of a date (inclusive), or of everything when absent.
 BalanceSheet balanceSheet(const Books& books, const std::optional<std::string>& asOf);
 // The vouchers in the range, newest first: by date, then by created_at, both descending.
-std::vector<Voucher> dayBook(const Books& books, const PeriodRange& range);
+// They point into `books`.
+std::vector<const Voucher*> dayBook(const Books& books, const PeriodRange& range);
 std::optional<LedgerStatement> ledgerStatement(const Books& books, const std::string& ledgerId,
                                                const PeriodRange& range);
 
@@ -137,7 +139,8 @@ Json toJson(const StatementSection& section);
 Json toJson(const ProfitAndLoss& statement);
 Json toJson(const TradingAccount& statement);
 Json toJson(const BalanceSheet& sheet);
-Json toJson(const LedgerStatementRow& row);
-Json toJson(const LedgerStatement& statement);
+// A ledger statement runs to thousands of rows, so it is written as text directly.
+void writeJson(JsonWriter& out, const LedgerStatementRow& row);
+void writeJson(JsonWriter& out, const LedgerStatement& statement);
 
 }  // namespace tallyhall

@@ -37,7 +37,8 @@ Json toJson(const ClosingResult& result) {
 }
 
 ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal) {
-  const Books books = readBooks(ports);
+  const std::shared_ptr<const Books> shared = readBooks(ports);
+  const Books& books = *shared;
   const FinancialYear year = currentFinancialYear(books.settings, localToday(ports.clock));
   for (const FinancialYearClosure& closed : books.settings.fy_history) {
     if (closed.from == year.from && closed.to == year.to) {

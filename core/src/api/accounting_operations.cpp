@@ -39,12 +39,6 @@ Json idMap(const std::vector<std::pair<std::string_view, std::string_view>>& ids
   return out;
 }
 
-Json vouchersJson(const std::vector<Voucher>& vouchers) {
-  Json out = Json::array();
-  for (const Voucher& voucher : vouchers) out.push_back(toJson(voucher));
-  return out;
-}
-
 Json rowsJson(const std::vector<VoucherFormRow>& rows) {
   Json out = Json::array();
   for (const VoucherFormRow& row : rows) out.push_back(toJson(row));
@@ -161,7 +155,7 @@ std::vector<Operation> accountingOperations() {
       // --- periods and statements -----------------------------------------------------------
       {"getCurrentFinancialYear", {},
        [](const Json&, Ports& p) {
-         return toJson(currentFinancialYear(readBooks(p).settings, localToday(p.clock)));
+         return toJson(currentFinancialYear(readBooks(p)->settings, localToday(p.clock)));
        }},
       {"periodPreset", {"preset", "customFrom", "customTo"},
        [](const Json& a, Ports& p) {
@@ -175,26 +169,26 @@ std::vector<Operation> accountingOperations() {
       {"getLedgerBalances", {"range"},
        [](const Json& a, Ports& p) {
          Json out = Json::array();
-         for (const LedgerBalance& b : ledgerBalances(readBooks(p), rangeArgument(a))) out.push_back(toJson(b));
+         for (const LedgerBalance& b : ledgerBalances(*readBooks(p), rangeArgument(a))) out.push_back(toJson(b));
          return out;
        }},
       {"getTrialBalance", {"range"},
-       [](const Json& a, Ports& p) { return toJson(trialBalance(readBooks(p), rangeArgument(a))); }},
+       [](const Json& a, Ports& p) { return toJson(trialBalance(*readBooks(p), rangeArgument(a))); }},
       {"getProfitAndLoss", {"range"},
-       [](const Json& a, Ports& p) { return toJson(profitAndLoss(readBooks(p), rangeArgument(a))); }},
+       [](const Json& a, Ports& p) { return toJson(profitAndLoss(*readBooks(p), rangeArgument(a))); }},
       {"getTradingAccount", {"range"},
-       [](const Json& a, Ports& p) { return toJson(tradingAccount(readBooks(p), rangeArgument(a))); }},
+       [](const Json& a, Ports& p) { return toJson(tradingAccount(*readBooks(p), rangeArgument(a))); }},
       {"getBalanceSheet", {"asOf"},
        [](const Json& a, Ports& p) {
          const std::string asOf = optionalString(a, "asOf");
-         return toJson(balanceSheet(readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
+         return toJson(balanceSheet(*readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
        }},
       {"getDayBook", {"range"},
-       [](const Json& a, Ports& p) { return vouchersJson(dayBook(readBooks(p), rangeArgument(a))); }},
+       [](const Json& a, Ports& p) { return writtenJson(dayBook(*readBooks(p), rangeArgument(a))); }},
       {"getLedgerStatement", {"ledgerId", "range"},
        [](const Json& a, Ports& p) {
-         const auto statement = ledgerStatement(readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
-         return statement ? toJson(*statement) : Json(nullptr);
+         const auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
+         return statement ? writtenJson(*statement) : Json(nullptr);
        }},
 
       // --- year closing and the dashboard ---------------------------------------------------
@@ -208,7 +202,7 @@ std::vector<Operation> accountingOperations() {
        }},
       {"reopenLastFinancialYear", {}, [](const Json&, Ports& p) { return ok(reopenLastFinancialYear(p)); }},
       {"getAccountsDashboard", {},
-       [](const Json&, Ports& p) { return accountsDashboard(readBooks(p), localToday(p.clock)); }},
+       [](const Json&, Ports& p) { return accountsDashboard(*readBooks(p), localToday(p.clock)); }},
 
       // --- the voucher form and list --------------------------------------------------------
       {"startingVoucher", {"type"},
@@ -235,76 +229,76 @@ std::vector<Operation> accountingOperations() {
        }},
       {"getContraLedgers", {},
        [](const Json&, Ports& p) {
-         const Books books = readBooks(p);
+         const auto books = readBooks(p);
          Json out = Json::array();
-         for (const Ledger& ledger : books.ledgers) {
-           if (isContraLedger(ledger, books.groups)) out.push_back(toJson(ledger));
+         for (const Ledger& ledger : books->ledgers) {
+           if (isContraLedger(ledger, books->groups)) out.push_back(toJson(ledger));
          }
          return out;
        }},
       {"searchVouchers", {"search", "type"},
        [](const Json& a, Ports& p) {
-         const Books books = readBooks(p);
+         const auto books = readBooks(p);
          std::unordered_map<std::string, std::string> names;
-         for (const Ledger& ledger : books.ledgers) names.emplace(ledger.id, ledger.name);
+         for (const Ledger& ledger : books->ledgers) names.emplace(ledger.id, ledger.name);
          const std::string search = optionalString(a, "search");
          const std::string type = optionalString(a, "type");
-         std::vector<Voucher> matching;
-         for (const Voucher& voucher : books.vouchers) {
+         std::vector<const Voucher*> matching;
+         for (const Voucher& voucher : books->vouchers) {
            if ((type.empty() || voucher.type == type) && voucherMatchesSearch(voucher, names, search)) {
-             matching.push_back(voucher);
+             matching.push_back(&voucher);
            }
          }
-         return Json{{"total", books.vouchers.size()}, {"vouchers", vouchersJson(matching)}};
+         return Json{{"total", books->vouchers.size()}, {"vouchers", writtenJson(matching)}};
        }},
 
       // --- groups and ledgers screens -------------------------------------------------------
       {"getGroupTree", {"filter"},
        [](const Json& a, Ports& p) {
-         const Books books = readBooks(p);
+         const auto books = readBooks(p);
          const Json* filter = optionalMember(a, "filter");
-         const auto visible = visibleGroupIds(books.groups, groupFilterFromJson(filter ? *filter : Json::object()));
-         const auto totals = groupBalances(ledgerBalances(books, PeriodRange{}));
+         const auto visible = visibleGroupIds(books->groups, groupFilterFromJson(filter ? *filter : Json::object()));
+         const auto totals = groupBalances(ledgerBalances(*books, PeriodRange{}));
          Json nodes = Json::array();
-         for (const GroupTreeNode& node : groupTree(books.groups, visible)) {
+         for (const GroupTreeNode& node : groupTree(books->groups, visible)) {
            long long count = 0;
-           for (const Ledger& ledger : books.ledgers) count += ledger.group_id == node.group->id ? 1 : 0;
+           for (const Ledger& ledger : books->ledgers) count += ledger.group_id == node.group->id ? 1 : 0;
            const auto total = totals.find(node.group->id);
            nodes.push_back(Json{{"group", toJson(*node.group)},
                                 {"depth", node.depth},
                                 {"ledger_count", count},
                                 {"balance", total == totals.end() ? 0.0 : total->second}});
          }
-         return Json{{"total", books.groups.size()}, {"nodes", nodes}};
+         return Json{{"total", books->groups.size()}, {"nodes", nodes}};
        }},
       {"getChartExportRows", {},
        [](const Json&, Ports& p) {
-         const Books books = readBooks(p);
-         return chartExportRows(books.groups, books.ledgers, ledgerBalances(books, PeriodRange{}));
+         const auto books = readBooks(p);
+         return chartExportRows(books->groups, books->ledgers, ledgerBalances(*books, PeriodRange{}));
        }},
       {"getShownLedgers", {"search", "groupId"},
        [](const Json& a, Ports& p) {
-         const Books books = readBooks(p);
-         const auto shown = shownLedgers(books.ledgers, optionalString(a, "search"), optionalString(a, "groupId"));
-         return Json{{"total", books.ledgers.size()},
-                     {"ledgers", ledgerFigures(shown, books.groups, ledgerBalances(books, PeriodRange{}))}};
+         const auto books = readBooks(p);
+         const auto shown = shownLedgers(books->ledgers, optionalString(a, "search"), optionalString(a, "groupId"));
+         return Json{{"total", books->ledgers.size()},
+                     {"ledgers", ledgerFigures(shown, books->groups, ledgerBalances(*books, PeriodRange{}))}};
        }},
       {"getLedgerExportRows", {"search", "groupId"},
        [](const Json& a, Ports& p) {
-         const Books books = readBooks(p);
-         const auto shown = shownLedgers(books.ledgers, optionalString(a, "search"), optionalString(a, "groupId"));
-         return ledgerExportRows(shown, books.groups, ledgerBalances(books, PeriodRange{}));
+         const auto books = readBooks(p);
+         const auto shown = shownLedgers(books->ledgers, optionalString(a, "search"), optionalString(a, "groupId"));
+         return ledgerExportRows(shown, books->groups, ledgerBalances(*books, PeriodRange{}));
        }},
       {"getCustomerBreakdown", {"ledgerId"},
        [](const Json& a, Ports& p) {
-         const auto statement = ledgerStatement(readBooks(p), requireString(a, "ledgerId"), PeriodRange{});
+         const auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), PeriodRange{});
          if (!statement) return Json(nullptr);
-         Json lines = Json::array();
-         for (const CustomerBreakdownLine& line : customerBreakdown(*statement)) lines.push_back(toJson(line));
-         return Json{{"lines", lines},
-                     {"row_count", statement->rows.size()},
-                     {"total_debit", statement->total_debit},
-                     {"total_credit", statement->total_credit}};
+         JsonWriter out;
+         out.beginObject().key("lines").beginArray();
+         for (const CustomerBreakdownLine& line : customerBreakdown(*statement)) writeJson(out, line);
+         out.endArray().key("row_count").number(static_cast<double>(statement->rows.size()));
+         out.key("total_debit").number(statement->total_debit).key("total_credit").number(statement->total_credit);
+         return prewrittenJson(out.endObject().take());
        }},
   };
 }
