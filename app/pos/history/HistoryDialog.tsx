@@ -8,7 +8,7 @@ import type { Sale } from '../records';
 import { SaleDetail } from './SaleDetail';
 import './historyDialog.css';
 
-type HistoryView = 'list' | 'summary';
+type ViewName = 'list' | 'summary';
 
 interface HistoryRow {
   details: string;
@@ -23,13 +23,15 @@ interface SummaryRow {
   total: number;
 }
 
-interface TransactionSummary {
+// The list rows, one per sale in order, and the summaries of the same sales.
+interface HistoryView {
+  rows: HistoryRow[];
   paymentModes: SummaryRow[];
   dailySales: SummaryRow[];
 }
 
 // The view chosen last, kept while the page lives so that reopening the history shows it.
-let lastView: HistoryView = 'list';
+let lastView: ViewName = 'list';
 
 function exportFile(operation: 'exportTransactionsCsv' | 'exportTransactionsXlsx') {
   void saveFile(callCore<GeneratedFile>(operation));
@@ -48,12 +50,18 @@ export function HistoryDialog(props: {
   symbol?: string;
 }) {
   const { sales, selectedSale } = props;
-  const [view, setView] = useState<HistoryView>(lastView);
-  const chooseView = (next: HistoryView) => {
+  const [view, setView] = useState<ViewName>(lastView);
+  const chooseView = (next: ViewName) => {
     lastView = next;
     setView(next);
   };
   const empty = sales.length === 0;
+  const history = useMemo(() => callCore<HistoryView>('historyView', { sales }), [sales]);
+  // Opening and closing a sale's detail re-renders the dialog; a long list is left as it is.
+  const list = useMemo(
+    () => <HistoryList sales={sales} rows={history.rows} onSelect={props.onSelect} />,
+    [sales, history, props.onSelect],
+  );
 
   return (
     <div class="pos-overlay">
@@ -104,9 +112,9 @@ export function HistoryDialog(props: {
               <p>Completed sales will appear here</p>
             </div>
           ) : view === 'list' ? (
-            <HistoryList sales={sales} onSelect={props.onSelect} />
+            list
           ) : (
-            <HistorySummary sales={sales} symbol={props.symbol ?? sales[0].currency_symbol} />
+            <HistorySummary view={history} symbol={props.symbol ?? sales[0].currency_symbol} />
           )}
         </div>
       </div>
@@ -123,9 +131,8 @@ export function HistoryDialog(props: {
   );
 }
 
-function HistoryList(props: { sales: Sale[]; onSelect: (sale: Sale) => void }) {
-  const { sales } = props;
-  const rows = useMemo(() => callCore<HistoryRow[]>('historyRows', { sales }), [sales]);
+function HistoryList(props: { sales: Sale[]; rows: HistoryRow[]; onSelect: (sale: Sale) => void }) {
+  const { sales, rows } = props;
   return (
     <ul class="history-dialog__list" aria-label="Sales">
       {sales.map((sale, index) => {
@@ -154,14 +161,11 @@ function HistoryList(props: { sales: Sale[]; onSelect: (sale: Sale) => void }) {
   );
 }
 
-function HistorySummary(props: { sales: Sale[]; symbol: string }) {
-  // The summary reads the stored sales; the list passed in only marks when they changed.
-  const summary = useMemo(() => callCore<TransactionSummary>('transactionSummary'), [props.sales]);
-  const { symbol } = props;
+function HistorySummary(props: { view: HistoryView; symbol: string }) {
   return (
     <div class="history-dialog__summary">
-      <SummarySection title="Payment Mode" rows={summary.paymentModes} symbol={symbol} />
-      <SummarySection title="Daily Sales" rows={summary.dailySales} symbol={symbol} />
+      <SummarySection title="Payment Mode" rows={props.view.paymentModes} symbol={props.symbol} />
+      <SummarySection title="Daily Sales" rows={props.view.dailySales} symbol={props.symbol} />
     </div>
   );
 }

@@ -277,19 +277,26 @@ std::vector<Operation> posOperations() {
          return Json{{"paymentModes", summaryJson(paymentModeSummary(sales))},
                      {"dailySales", summaryJson(dailySalesSummary(sales))}};
        }},
-      {"historyRows",
+      {"historyView",
        {"sales"},
        [](const Json& a, Ports& p) {
-         Json out = Json::array();
-         for (const Json& sale : requireArray(a, "sales")) {
-           const HistoryRow row = historyRow(transactionFromJson(sale), p.clock);
-           out.push_back({{"details", row.details},
-                          {"totalText", row.totalText},
-                          {"itemsText", row.itemsText},
-                          {"unpaid", row.unpaid},
-                          {"edited", row.edited}});
+         // The list rows (one per sale, in order) and both summaries from one reading of the
+         // sales the screen holds, so switching views costs nothing more.
+         std::vector<Transaction> sales;
+         for (const Json& sale : requireArray(a, "sales"))
+           sales.push_back(transactionFromJson(sale));
+         Json rows = Json::array();
+         for (const Transaction& sale : sales) {
+           const HistoryRow row = historyRow(sale, p.clock);
+           rows.push_back({{"details", row.details},
+                           {"totalText", row.totalText},
+                           {"itemsText", row.itemsText},
+                           {"unpaid", row.unpaid},
+                           {"edited", row.edited}});
          }
-         return out;
+         return Json{{"rows", rows},
+                     {"paymentModes", summaryJson(paymentModeSummary(sales))},
+                     {"dailySales", summaryJson(dailySalesSummary(sales))}};
        }},
       {"saleDetail",
        {"sale"},
