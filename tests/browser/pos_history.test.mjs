@@ -289,6 +289,7 @@ describe('print preview', () => {
     await dialog(page, 'Invoice INV-1').getByRole('button', { name: 'Preview & Print' }).click();
     const preview = dialog(page, 'Invoice — INV-1');
     await preview.waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Print Now');
     await preview.getByText('Preview is approximate — actual output respects your printer driver.').waitFor();
     await preview.getByText('Close to print later — open the bookings or history list anytime to reprint.').waitFor();
     assert.equal(await preview.getByRole('button', { name: 'Close preview' }).getAttribute('title'), 'Close (print later)');

@@ -4,6 +4,7 @@ import { callCore } from '../../lib/core';
 import { saveFile, type GeneratedFile } from '../../lib/files';
 import { money } from '../format';
 import type { Booking } from '../records';
+import { useAutoFocus } from '../useAutoFocus';
 import './bookingsList.css';
 
 interface BookingRow {
@@ -24,6 +25,7 @@ export function BookingsList(props: {
 }) {
   const { bookings } = props;
   const rows = useMemo(() => callCore<BookingRow[]>('bookingRows', { bookings }), [bookings]);
+  const closeButton = useAutoFocus<HTMLButtonElement>();
   const confirmDelete = (booking: Booking) => {
     if (window.confirm('Delete this booking?')) props.onDelete(booking);
   };
@@ -46,7 +48,13 @@ export function BookingsList(props: {
             >
               CSV
             </button>
-            <button type="button" class="icon-button" aria-label="Close bookings list" onClick={props.onClose}>
+            <button
+              type="button"
+              class="icon-button"
+              aria-label="Close bookings list"
+              ref={closeButton}
+              onClick={props.onClose}
+            >
               ×
             </button>
           </div>

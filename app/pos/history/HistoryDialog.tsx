@@ -5,6 +5,7 @@ import { callCore } from '../../lib/core';
 import { saveFile, type GeneratedFile } from '../../lib/files';
 import { money } from '../format';
 import type { Sale } from '../records';
+import { useAutoFocus } from '../useAutoFocus';
 import { SaleDetail } from './SaleDetail';
 import './historyDialog.css';
 
@@ -56,6 +57,7 @@ export function HistoryDialog(props: {
     setView(next);
   };
   const empty = sales.length === 0;
+  const closeButton = useAutoFocus<HTMLButtonElement>();
   const history = useMemo(() => callCore<HistoryView>('historyView', { sales }), [sales]);
   // Opening and closing a sale's detail re-renders the dialog; a long list is left as it is.
   const list = useMemo(
@@ -100,7 +102,13 @@ export function HistoryDialog(props: {
             >
               Excel
             </button>
-            <button type="button" class="icon-button" aria-label="Close transaction history" onClick={props.onClose}>
+            <button
+              type="button"
+              class="icon-button"
+              aria-label="Close transaction history"
+              ref={closeButton}
+              onClick={props.onClose}
+            >
               ×
             </button>
           </div>

@@ -3,6 +3,7 @@ import { useMemo } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { money } from '../format';
 import type { Sale } from '../records';
+import { useAutoFocus } from '../useAutoFocus';
 
 interface SaleDetailView {
   subtotal: number;
@@ -29,6 +30,7 @@ export function SaleDetail(props: {
 }) {
   const { sale } = props;
   const detail = useMemo(() => callCore<SaleDetailView>('saleDetail', { sale }), [sale]);
+  const closeButton = useAutoFocus<HTMLButtonElement>();
   const amount = (value: number) => money(sale.currency_symbol, value);
   const figure = (label: string, value: string, modifier = '') => (
     <div class={`sale-detail__figure${modifier && ` sale-detail__figure--${modifier}`}`}>
@@ -145,7 +147,7 @@ export function SaleDetail(props: {
           >
             Edit
           </button>
-          <button type="button" class="button" onClick={props.onClose}>
+          <button type="button" class="button" ref={closeButton} onClick={props.onClose}>
             Close
           </button>
         </div>

@@ -3,6 +3,7 @@
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import type { PaperFormatId, PrintRequest } from '../records';
+import { useAutoFocus } from '../useAutoFocus';
 import { printDocument } from './printFrame';
 import './printPreview.css';
 
@@ -59,6 +60,7 @@ export function PrintPreview(props: { request: PrintRequest; onClose: () => void
   const format = formats().find((f) => f.id === formatId) ?? formats()[0];
   const html = useMemo(() => request.buildHtml(format.id), [request, format.id]);
   const size = sheetSize(format);
+  const printButton = useAutoFocus<HTMLButtonElement>();
 
   return (
     <div class="pos-overlay print-preview-overlay">
@@ -118,6 +120,7 @@ export function PrintPreview(props: { request: PrintRequest; onClose: () => void
           <button
             type="button"
             class="button button--primary"
+            ref={printButton}
             onClick={() => printDocument(html, format.widthMm, format.heightMm)}
           >
             Print Now
