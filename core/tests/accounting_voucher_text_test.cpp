@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
 #include "accounting/books_store.h"
 #include "accounting/statements.h"
 #include "accounting/voucher_text.h"
@@ -34,8 +39,76 @@ TEST(VoucherText, ReadsWhatTheDocumentReads) {
       R"([{"id":"broken")",
       "",
       "[]",
+      // Escapes, raw non-ASCII, escaped surrogates (paired, lone), bad UTF-8, raw controls.
+      R"([{"id":"e\"\\\/\b\f\n\r\t\u00e9\u20b9\u0000x","narration":"raw — ₹","entries":[]}])",
+      R"([{"id":"\ud83d\ude00"}])",
+      R"([{"id":"\ud83d"}])",
+      "[{\"id\":\"\xC3\x28\"}]",
+      "[{\"id\":\"a\x01\"}]",
+      "[{\"id\":\"cut \\u12\"}]",
+      // Numbers of every form, some beyond a double's exact range, and malformed ones.
+      R"([{"entries":[{"amount":-0},{"amount":-0.0},{"amount":0.1},{"amount":1E-7},{"amount":123456789012345678901},{"amount":1.7976931348623157e308},{"amount":2.5e-320},{"amount":9007199254740993.5},{"amount":1e23},{"amount":-12.5e+1},{"amount":true},{"amount":null}]}])",
+      "[{\"entries\":[{\"amount\":01}]}]",
+      "[{\"entries\":[{\"amount\":1.}]}]",
+      "[{\"entries\":[{\"amount\":-}]}]",
+      "[{\"entries\":[{\"amount\":+1}]}]",
+      "[{\"entries\":[{\"amount\":1e400}]}]",
+      // Spacing, repeated members (the last wins), literals where texts belong.
+      " \n[ { \"id\" : \"x\" , \"id\":\"y\", \"entries\":[{\"type\":\"credit\"}], \"entries\" : [ ] , \"entries\":\"no\" } ] \t",
+      R"([{"id":true,"narration":null,"source":false,"party_ledger_id":"p","party_ledger_id":null}])",
+      R"([{"id":"x","id":5,"entries":[{"amount":5,"amount":"x","type":"credit","type":7,"ledger_id":"a","ledger_id":null}]}])",
+      R"([{"id":truex}])",
+      "[] x",
+      "[{}]]",
+      "[{},]",
+      "\xEF\xBB\xBF[{\"id\":\"bom\"}]",
   };
   for (const char* text : texts) EXPECT_EQ(viaText(text), viaDocument(text)) << text;
+}
+
+// Lists written the way stores write them, with members in any order, texts of any
+// characters and amounts of any size, must read the same both ways.
+TEST(VoucherText, ReadsRandomListsAsTheDocumentDoes) {
+  std::mt19937_64 random(42);
+  const std::vector<std::string> pieces = {"a", "Z", " ", "\"", "\\", "/", "\n", "\t", std::string(1, '\0'),
+                                           "—", "₹", "é", "😀", "\x7f"};
+  const auto text = [&] {
+    std::string out;
+    for (std::uint64_t n = random() % 6; n > 0; --n) out += pieces[random() % pieces.size()];
+    return out;
+  };
+  const auto amount = [&]() -> Json {
+    switch (random() % 4) {
+      case 0: return static_cast<double>(static_cast<long long>(random() % 2000000) - 1000000) / 100;
+      case 1: return static_cast<long long>(random() % 100000) - 500;
+      case 2: {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return std::isfinite(value) ? Json(value) : Json(nullptr);
+      }
+      default: return text();
+    }
+  };
+  for (int list = 0; list < 300; ++list) {
+    Json vouchers = Json::array();
+    for (std::uint64_t n = random() % 5; n > 0; --n) {
+      Json entries = Json::array();
+      for (std::uint64_t k = random() % 4; k > 0; --k) {
+        entries.push_back(Json{{"ledger_id", text()}, {"amount", amount()}, {"type", random() % 2 ? "credit" : text()}});
+      }
+      std::vector<std::pair<std::string, Json>> members = {
+          {"id", text()}, {"type", text()}, {"number", text()}, {"date", text()}, {"narration", text()},
+          {"entries", entries}, {"party_ledger_id", random() % 2 ? Json(text()) : Json(nullptr)},
+          {"source", text()}, {"source_ref", text()}, {"created_at", text()}, {"extra", amount()}};
+      std::shuffle(members.begin(), members.end(), random);
+      Json voucher = Json::object();
+      for (auto& [name, value] : members) voucher[name] = std::move(value);
+      vouchers.push_back(voucher);
+    }
+    const std::string written = random() % 2 ? toJsonText(vouchers) : vouchers.dump(1, '\t');
+    ASSERT_EQ(viaText(written), viaDocument(written)) << written;
+  }
 }
 
 TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {

@@ -3,40 +3,11 @@
 #include <charconv>
 #include <utility>
 
+#include "encoding/utf8.h"
 #include "json/browser_number.h"
 
 namespace tallyhall {
 namespace {
-
-// Length of the well-formed UTF-8 sequence starting at text[i] (whose byte is >= 0x80), or
-// 0 when it is not well formed: overlong forms, surrogates and code points past U+10FFFF
-// are rejected, exactly as nlohmann's decoder rejects them.
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
 
 // Escapes as JSON.stringify and nlohmann do: the two-letter forms where they exist, \u00xx
 // for the other control characters, everything else as it is. Text that is not valid UTF-8
@@ -45,23 +16,19 @@ void writeString(std::string_view text, std::string& out) {
   const std::size_t start = out.size();
   out += '"';
   std::size_t plainFrom = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
+  bool checkedUtf8 = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {
-      const std::size_t length = sequenceLength(text, i);
-      if (length == 0) {
+    if (c >= 0x80 && !checkedUtf8) {
+      // Everything before is ASCII, so the rest decides whether the whole text is valid.
+      if (!isValidUtf8(text.substr(i))) {
         out.resize(start);
         out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
         return;
       }
-      i += length;
-      continue;
+      checkedUtf8 = true;
     }
-    if (c >= 0x20 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text, plainFrom, i - plainFrom);
     switch (c) {
       case '"': out += "\\\""; break;
@@ -78,7 +45,7 @@ void writeString(std::string_view text, std::string& out) {
         out += hex[c & 0xF];
       }
     }
-    plainFrom = ++i;
+    plainFrom = i + 1;
   }
   out.append(text, plainFrom, text.size() - plainFrom);
   out += '"';
