@@ -149,26 +149,29 @@ class WrittenListReader {
  public:
   explicit WrittenListReader(std::string_view text) : text_(text) {}
 
-  std::optional<std::vector<Voucher>> read() {
-    std::vector<Voucher> vouchers;
-    if (!skipSpaceTo('[')) return std::nullopt;
+  // True when the whole text was read; the list is then in `vouchers`. (A member rather
+  // than a local: a local needing cleanup makes WebAssembly route every call made while it
+  // lives through the exception trampolines, a cost per voucher.)
+  bool read() {
+    if (!skipSpaceTo('[')) return false;
     ++at_;
-    if (!skipSpace()) return std::nullopt;
+    if (!skipSpace()) return false;
     if (peek() == ']') {
       ++at_;
     } else {
       for (;;) {
-        if (!skipSpaceTo('{') || !readVoucher(vouchers.emplace_back())) return std::nullopt;
-        if (!skipSpace()) return std::nullopt;
+        if (!skipSpaceTo('{') || !readVoucher(vouchers.emplace_back())) return false;
+        if (!skipSpace()) return false;
         const char next = text_[at_++];
         if (next == ']') break;
-        if (next != ',') return std::nullopt;
+        if (next != ',') return false;
       }
     }
     skipSpace();
-    if (at_ != text_.size()) return std::nullopt;
-    return vouchers;
+    return at_ == text_.size();
   }
+
+  std::vector<Voucher> vouchers;
 
  private:
   char peek() const { return text_[at_]; }
@@ -396,7 +399,8 @@ class WrittenListReader {
 }  // namespace
 
 std::vector<Voucher> vouchersFromJsonText(std::string_view text) {
-  if (std::optional<std::vector<Voucher>> written = WrittenListReader(text).read()) return std::move(*written);
+  WrittenListReader written(text);
+  if (written.read()) return std::move(written.vouchers);
   VoucherListReader reader;
   bool parsed = false;
   try {
