@@ -32,10 +32,11 @@ TEST(JsonText, TextsAreEscapedLikeTheReferenceWriter) {
       "\xFF\xFE",
       "ends mid-sequence \xF0\x9F\x98",
   };
-  for (const std::string& text : cases) EXPECT_EQ(toJsonText(Json(text)), referenceText(text)) << text;
+  for (const std::string& text : cases)
+    EXPECT_EQ(toJsonText(Json(text)), referenceText(text)) << text;
 
   std::mt19937 random(7);
-  const unsigned char alphabet[] = {'a', '"', '\\', '\n', 0x01, 0x7F, 0x80, 0xBF, 0xC2, 0xE0,
+  const unsigned char alphabet[] = {'a',  '"',  '\\', '\n', 0x01, 0x7F, 0x80, 0xBF, 0xC2, 0xE0,
                                     0xED, 0xEF, 0xF0, 0xF4, 0xA0, 0x9F, 0x90, 0x8F, 0xFF};
   for (int i = 0; i < 5000; ++i) {
     std::string text(random() % 8, ' ');
@@ -49,9 +50,11 @@ TEST(JsonText, TextsAreEscapedLikeTheReferenceWriter) {
 // powers of two and of ten (where the digit count and the rounding interval change), exact
 // binary fractions (ties between two decimals) and raw bit patterns of every size.
 TEST(JsonText, NumbersAreWrittenAsTheBrowserWritesThem) {
-  std::vector<double> values = {0.0,  -0.0,       1,      -1,   100,  0.1,   0.05,        -0.05,
-                                118.0, 0.1 + 0.2, 122.13, 1e-6, 1e-7, 0.01,  999999999999999.0,
-                                1e15,  1e21,      1.5e300, 5e-324, 123456.789, std::nan(""), INFINITY};
+  std::vector<double> values = {0.0,          -0.0,    1,       -1,     100,
+                                0.1,          0.05,    -0.05,   118.0,  0.1 + 0.2,
+                                122.13,       1e-6,    1e-7,    0.01,   999999999999999.0,
+                                1e15,         1e21,    1.5e300, 5e-324, 123456.789,
+                                std::nan(""), INFINITY};
   std::mt19937_64 random(20261215);
   const auto bitsBetween = [&](double low, double high) {
     std::uint64_t from = 0;
@@ -65,7 +68,8 @@ TEST(JsonText, NumbersAreWrittenAsTheBrowserWritesThem) {
   };
   double runningSum = 0;
   for (int i = 0; i < 40000; ++i) {
-    const double cents = static_cast<double>(static_cast<long long>(random() % 2000000000000LL) - 1000000000000LL);
+    const double cents =
+        static_cast<double>(static_cast<long long>(random() % 2000000000000LL) - 1000000000000LL);
     values.push_back(cents / 100);
     values.push_back(cents / 1000);
     values.push_back(cents * 1.18 / 100);
@@ -73,7 +77,8 @@ TEST(JsonText, NumbersAreWrittenAsTheBrowserWritesThem) {
     values.push_back(runningSum);
     values.push_back(bitsBetween(0.001, 2e15));
     values.push_back(-bitsBetween(0.001, 2e15));
-    values.push_back(std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 50)));
+    values.push_back(
+        std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 50)));
     const std::uint64_t bits = random();
     double raw = 0;
     std::memcpy(&raw, &bits, sizeof raw);
@@ -101,8 +106,9 @@ TEST(JsonText, NumbersAreWrittenAsTheBrowserWritesThem) {
 TEST(JsonText, WritesEveryKindOfValueCompactlyInMemberOrder) {
   const Json record = *parseJson(
       R"({"z":100,"a":[1.5,"x\"y",null,true,false,-7,18446744073709551615],"name":"₹ café","nested":{"k\n":{}},"empty":[]})");
-  EXPECT_EQ(toJsonText(record),
-            R"({"z":100,"a":[1.5,"x\"y",null,true,false,-7,18446744073709551615],"name":"₹ café","nested":{"k\n":{}},"empty":[]})");
+  EXPECT_EQ(
+      toJsonText(record),
+      R"({"z":100,"a":[1.5,"x\"y",null,true,false,-7,18446744073709551615],"name":"₹ café","nested":{"k\n":{}},"empty":[]})");
 }
 
 TEST(JsonWriter, PutsTheCommasAndSplicesPrewrittenValues) {
@@ -114,7 +120,8 @@ TEST(JsonWriter, PutsTheCommasAndSplicesPrewrittenValues) {
   EXPECT_EQ(text, R"({"a":1.5,"list":["x",null,false,{},[]],"tree":{"k":[1,"y"]}})");
   EXPECT_EQ(out.take(), "");
 
-  EXPECT_EQ(toJsonText(Json{{"total", 2}, {"rows", prewrittenJson(text)}}), R"({"total":2,"rows":)" + text + "}");
+  EXPECT_EQ(toJsonText(Json{{"total", 2}, {"rows", prewrittenJson(text)}}),
+            R"({"total":2,"rows":)" + text + "}");
   EXPECT_EQ(toJsonText(prewrittenJson("[]")), "[]");
   EXPECT_EQ(prewrittenText(Json::binary({1, 2})), nullptr);
 }

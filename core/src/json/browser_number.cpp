@@ -163,7 +163,8 @@ void writeBrowserNumber(double value, std::string& out) {
   }
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
-  if (writeShortDecimal(magnitude, negative, out) || writeLongDecimal(magnitude, negative, out)) return;
+  if (writeShortDecimal(magnitude, negative, out) || writeLongDecimal(magnitude, negative, out))
+    return;
   out += formatNumber(value);
 }
 

@@ -10,7 +10,9 @@ constexpr std::uint64_t kPrewrittenSubtype = 0x4A53;
 
 }  // namespace
 
-std::string toJsonText(const Json& value) { return JsonWriter().json(value).take(); }
+std::string toJsonText(const Json& value) {
+  return JsonWriter().json(value).take();
+}
 
 std::optional<Json> parseJson(std::string_view text) {
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);

@@ -31,13 +31,27 @@ void writeString(std::string_view text, std::string& out) {
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text, plainFrom, i - plainFrom);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default: {
         static constexpr char hex[] = "0123456789abcdef";
         out += "\\u00";
@@ -127,7 +141,8 @@ JsonWriter& JsonWriter::json(const Json& value) {
   switch (value.type()) {
     case Json::value_t::object:
       beginObject();
-      for (const auto& [name, member] : value.get_ref<const Json::object_t&>()) key(name).json(member);
+      for (const auto& [name, member] : value.get_ref<const Json::object_t&>())
+        key(name).json(member);
       return endObject();
     case Json::value_t::array:
       beginArray();
