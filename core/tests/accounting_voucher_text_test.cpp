@@ -138,5 +138,29 @@ TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
   EXPECT_EQ(readBooks(other.ports)->vouchers.size(), 0u);
 }
 
+// Reads right after this store's own writes take the plaintext it wrote; they must still
+// give what a fresh read of the storage gives when the write was refused or the passphrase
+// has changed since.
+TEST(VoucherText, ReadsAfterWritesGiveWhatIsStored) {
+  BooksStore store;
+  resolveDeviceId(store.ports, std::string("9b8c7d6e-1a2b-4c3d-8e9f-a0b1c2d3e4f5"));
+  seedDefaultsIfNeeded(store.ports);
+  addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 10), cr("led-sales", 10)});
+  EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
+
+  store.env.storage.failWrites(true);
+  addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 25), cr("led-sales", 25)});
+  EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
+  store.env.storage.failWrites(false);
+  addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 5), cr("led-sales", 5)});
+  EXPECT_EQ(getVouchers(store.ports).size(), 2u);
+  EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 15);
+
+  // Another device identity: the list stored under the old one no longer decrypts.
+  resolveDeviceId(store.ports, std::string("3f0a2c1e-5b7d-4e8f-9a6b-0c1d2e3f4a5b"));
+  EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 0);
+  EXPECT_EQ(getVouchers(store.ports).size(), 0u);
+}
+
 }  // namespace
 }  // namespace tallyhall

@@ -15,24 +15,49 @@
 namespace tallyhall {
 namespace {
 
-Json readArrayValue(Ports& ports, std::string_view key) {
-  Json value = readRecord(ports, StoreCopy::Accounting, key, Json::array());
-  if (!value.is_array()) return Json::array();
-  return value;
+// The voucher list this store wrote last, as plaintext, with the stored text it became and
+// the passphrase in force. Reading that very stored text again (the statements right after
+// a posting, the next posting) takes the plaintext instead of decrypting megabytes again;
+// any other write leaves another stored text, which is decrypted as usual.
+struct WrittenVouchers {
+  const KeyValueStorage* storage = nullptr;
+  std::string passphrase;
+  std::string stored;
+  std::string plain;
+};
+
+WrittenVouchers& lastWrittenVouchers() {
+  static WrittenVouchers last;
+  return last;
 }
 
-// The stored voucher list read straight into value types. The text already read is
-// decrypted as it is; only a value that does not decrypt (plain JSON from before
+// The plaintext of the books' value under `key` whose stored text is `stored`, or nullopt
+// when absent or unreadable. Only a text that does not decrypt (plain JSON from before
 // encryption, or unreadable) takes the store's full read, which upgrades plain values.
-std::vector<Voucher> vouchersFromStoredText(Ports& ports, const std::optional<std::string>& stored) {
-  if (!stored || stored->empty()) return {};
-  std::optional<std::string> plain = decryptValue(ports, *stored);
-  if (!plain) plain = secureGet(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
-  return plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
+std::optional<std::string> plainValue(Ports& ports, std::string_view key, const std::optional<std::string>& stored) {
+  if (!stored || stored->empty()) return std::nullopt;
+  const WrittenVouchers& written = lastWrittenVouchers();
+  if (key == ACC_VOUCHERS_KEY && written.storage == &ports.storage && written.stored == *stored &&
+      written.passphrase == storePassphrase(ports.storage)) {
+    return written.plain;
+  }
+  if (std::optional<std::string> plain = decryptValue(ports, *stored)) return plain;
+  return secureGet(ports, StoreCopy::Accounting, key);
+}
+
+Json readArrayValue(Ports& ports, std::string_view key) {
+  const std::optional<std::string> plain = plainValue(ports, key, ports.storage.get(key));
+  std::optional<Json> value = plain ? parseJson(*plain) : std::nullopt;
+  if (!value || !value->is_array()) return Json::array();
+  return std::move(*value);
 }
 
 void writeValue(Ports& ports, std::string_view key, const Json& value) {
-  writeRecord(ports, StoreCopy::Accounting, key, value);
+  std::string plain = toJsonText(value);
+  if (secureSet(ports, StoreCopy::Accounting, key, plain) != WriteStatus::Ok || key != ACC_VOUCHERS_KEY) return;
+  if (std::optional<std::string> stored = ports.storage.get(key)) {
+    lastWrittenVouchers() = {&ports.storage, storePassphrase(ports.storage), std::move(*stored), std::move(plain)};
+  }
 }
 
 std::string idOf(const Json& record) {
@@ -341,7 +366,8 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
   if (sameSource && last.stored[vouchersAt] == now.stored[vouchersAt]) {
     books->vouchers = last.books->vouchers;
   } else {
-    books->vouchers = vouchersFromStoredText(ports, now.stored[vouchersAt]);
+    const std::optional<std::string> plain = plainValue(ports, ACC_VOUCHERS_KEY, now.stored[vouchersAt]);
+    books->vouchers = plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
   }
   // Keyed on the texts read before parsing: if reading upgraded a plain value in place, the
   // next call sees the new text and reads once more.
