@@ -34,7 +34,8 @@ WrittenVouchers& lastWrittenVouchers() {
 // The plaintext of the books' value under `key` whose stored text is `stored`, or nullopt
 // when absent or unreadable. Only a text that does not decrypt (plain JSON from before
 // encryption, or unreadable) takes the store's full read, which upgrades plain values.
-std::optional<std::string> plainValue(Ports& ports, std::string_view key, const std::optional<std::string>& stored) {
+std::optional<std::string> plainValue(Ports& ports, std::string_view key,
+                                      const std::optional<std::string>& stored) {
   if (!stored || stored->empty()) return std::nullopt;
   const WrittenVouchers& written = lastWrittenVouchers();
   if (key == ACC_VOUCHERS_KEY && written.storage == &ports.storage && written.stored == *stored &&
@@ -54,9 +55,11 @@ Json readArrayValue(Ports& ports, std::string_view key) {
 
 void writeValue(Ports& ports, std::string_view key, const Json& value) {
   std::string plain = toJsonText(value);
-  if (secureSet(ports, StoreCopy::Accounting, key, plain) != WriteStatus::Ok || key != ACC_VOUCHERS_KEY) return;
+  const WriteStatus status = secureSet(ports, StoreCopy::Accounting, key, plain);
+  if (status != WriteStatus::Ok || key != ACC_VOUCHERS_KEY) return;
   if (std::optional<std::string> stored = ports.storage.get(key)) {
-    lastWrittenVouchers() = {&ports.storage, storePassphrase(ports.storage), std::move(*stored), std::move(plain)};
+    lastWrittenVouchers() = {&ports.storage, storePassphrase(ports.storage), std::move(*stored),
+                             std::move(plain)};
   }
 }
 
@@ -353,20 +356,22 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
     std::shared_ptr<const Books> books;
   };
   static Snapshot last;
-  constexpr std::array<std::string_view, 4> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_SETTINGS_KEY,
-                                                    ACC_VOUCHERS_KEY};
+  constexpr std::array<std::string_view, 4> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
+                                                    ACC_SETTINGS_KEY, ACC_VOUCHERS_KEY};
   constexpr std::size_t vouchersAt = 3;
   Snapshot now{&ports.storage, storePassphrase(ports.storage), {}, nullptr};
   for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
-  const bool sameSource = last.books && last.storage == now.storage && last.passphrase == now.passphrase;
+  const bool sameSource =
+      last.books && last.storage == now.storage && last.passphrase == now.passphrase;
   if (sameSource && last.stored == now.stored) return last.books;
 
-  auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports), Json::array(),
-                                                     getAccountingSettings(ports)));
+  auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports),
+                                                     Json::array(), getAccountingSettings(ports)));
   if (sameSource && last.stored[vouchersAt] == now.stored[vouchersAt]) {
     books->vouchers = last.books->vouchers;
   } else {
-    const std::optional<std::string> plain = plainValue(ports, ACC_VOUCHERS_KEY, now.stored[vouchersAt]);
+    const std::optional<std::string> plain =
+        plainValue(ports, ACC_VOUCHERS_KEY, now.stored[vouchersAt]);
     books->vouchers = plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
   }
   // Keyed on the texts read before parsing: if reading upgraded a plain value in place, the
