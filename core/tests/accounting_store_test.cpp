@@ -208,9 +208,35 @@ TEST(BooksStore, DeleteVouchersBySourceNeedsBothSourceAndReference) {
     addVoucher(store.ports, Json{{"type", "sales"}, {"source", source}, {"source_ref", ref}});
   }
   deleteVouchersBySource(store.ports, "pos", "t1");
+  deleteVouchersBySource(store.ports, "pos", "t2");
   std::vector<std::string> left;
   for (const Json& v : getVouchers(store.ports)) left.push_back(v["source"].get<std::string>() + "/" + v["source_ref"].get<std::string>());
   EXPECT_EQ(left, (std::vector<std::string>{"manual/t1", "pos/t1:cogs"}));
+}
+
+// A voucher added to a list this store wrote goes in front of the stored text; the stored
+// list must read exactly as when it is added through the parsed list, which is the way for
+// lists written by others.
+TEST(BooksStore, AddingAVoucherStoresTheSameListWhoeverWroteTheOldOne) {
+  const Json older = *parseJson(
+      R"([{"id":"v1","type":"sales","amount_note":1e2,"narration":"a \"b\" — ₹","entries":[{"ledger_id":"led-cash","amount":0.30000000000000004,"type":"debit"}],"extra":[1,{"k":null}]},7,"loose"])");
+  for (const Json& list : {Json::array(), older, Json{{"not", "a list"}}}) {
+    for (const bool writtenHere : {true, false}) {
+      BooksStore store;
+      if (writtenHere) {
+        saveVouchers(store.ports, list);
+      } else {
+        store.env.storage.set(ACC_VOUCHERS_KEY, encryptValue(store.ports, toJsonText(list)));
+      }
+      const Json added = addVoucher(store.ports, Json{{"type", "journal"}, {"narration", "new"}});
+      Json expected = list.is_array() ? list : Json::array();
+      expected.insert(expected.begin(), added);
+      EXPECT_EQ(secureGet(store.ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY), toJsonText(expected))
+          << list << (writtenHere ? " written here" : " written elsewhere");
+      addVoucher(store.ports, Json{{"type", "journal"}});
+      EXPECT_EQ(getVouchers(store.ports).size(), expected.size() + 1);
+    }
+  }
 }
 
 }  // namespace

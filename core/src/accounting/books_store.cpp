@@ -31,16 +31,25 @@ WrittenVouchers& lastWrittenVouchers() {
   return last;
 }
 
+// The plaintext this store wrote last for the voucher list, while the storage still holds
+// exactly that write under the passphrase in force; nullptr otherwise.
+const std::string* ownVoucherText(Ports& ports, const std::optional<std::string>& stored) {
+  const WrittenVouchers& written = lastWrittenVouchers();
+  if (stored && written.storage == &ports.storage && written.stored == *stored &&
+      written.passphrase == storePassphrase(ports.storage)) {
+    return &written.plain;
+  }
+  return nullptr;
+}
+
 // The plaintext of the books' value under `key` whose stored text is `stored`, or nullopt
 // when absent or unreadable. Only a text that does not decrypt (plain JSON from before
 // encryption, or unreadable) takes the store's full read, which upgrades plain values.
 std::optional<std::string> plainValue(Ports& ports, std::string_view key,
                                       const std::optional<std::string>& stored) {
   if (!stored || stored->empty()) return std::nullopt;
-  const WrittenVouchers& written = lastWrittenVouchers();
-  if (key == ACC_VOUCHERS_KEY && written.storage == &ports.storage && written.stored == *stored &&
-      written.passphrase == storePassphrase(ports.storage)) {
-    return written.plain;
+  if (key == ACC_VOUCHERS_KEY) {
+    if (const std::string* own = ownVoucherText(ports, stored)) return *own;
   }
   if (std::optional<std::string> plain = decryptValue(ports, *stored)) return plain;
   return secureGet(ports, StoreCopy::Accounting, key);
@@ -53,14 +62,17 @@ Json readArrayValue(Ports& ports, std::string_view key) {
   return std::move(*value);
 }
 
-void writeValue(Ports& ports, std::string_view key, const Json& value) {
-  std::string plain = toJsonText(value);
+void writeText(Ports& ports, std::string_view key, std::string plain) {
   const WriteStatus status = secureSet(ports, StoreCopy::Accounting, key, plain);
   if (status != WriteStatus::Ok || key != ACC_VOUCHERS_KEY) return;
   if (std::optional<std::string> stored = ports.storage.get(key)) {
     lastWrittenVouchers() = {&ports.storage, storePassphrase(ports.storage), std::move(*stored),
                              std::move(plain)};
   }
+}
+
+void writeValue(Ports& ports, std::string_view key, const Json& value) {
+  writeText(ports, key, toJsonText(value));
 }
 
 std::string idOf(const Json& record) {
@@ -230,6 +242,19 @@ Json addVoucher(Ports& ports, const Json& fields) {
   voucher["id"] = newRecordId(ports);
   voucher["number"] = passed.empty() ? generated : passed;
   voucher["created_at"] = nowMoment(ports);
+  // A list this store wrote is its own compact text, and reading it as JSON and writing it
+  // back gives that very text again; so a posting puts the new voucher in front of the
+  // text instead of doing both over megabytes. Any other stored list goes the long way.
+  const std::string* own = ownVoucherText(ports, ports.storage.get(ACC_VOUCHERS_KEY));
+  if (own != nullptr && own->starts_with('[')) {
+    const std::string_view rest = std::string_view(*own).substr(1);  // after the '['
+    const std::string added = toJsonText(voucher);
+    std::string text;
+    text.reserve(added.size() + own->size() + 1);
+    text.append("[").append(added).append(rest == "]" ? "" : ",").append(rest);
+    writeText(ports, ACC_VOUCHERS_KEY, std::move(text));
+    return voucher;
+  }
   Json vouchers = getVouchers(ports);
   vouchers.insert(vouchers.begin(), voucher);
   saveVouchers(ports, vouchers);
@@ -245,6 +270,15 @@ void deleteVoucher(Ports& ports, std::string_view id) {
 }
 
 void deleteVouchersBySource(Ports& ports, std::string_view source, std::string_view sourceRef) {
+  // A posting first clears what an earlier posting of the same sale left, and there mostly
+  // is none: the shared typed copy tells that without building the whole list as JSON. It
+  // matches every record the JSON test below matches (and a few with mistyped members).
+  const std::shared_ptr<const Books> books = readBooks(ports);
+  if (std::none_of(books->vouchers.begin(), books->vouchers.end(), [&](const Voucher& v) {
+        return v.source == source && v.source_ref == sourceRef;
+      })) {
+    return;
+  }
   removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) {
     return record.is_object() && memberEquals(record, "source", source) &&
            memberEquals(record, "source_ref", sourceRef);
