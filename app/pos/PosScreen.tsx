@@ -84,7 +84,7 @@ export default function PosScreen() {
       setSavedSale(answer.sale);
       setBanner(`Invoice ${answer.sale.invoice_number} saved & printed`);
       // The banner and the question paint first; the fresh stock and counts follow.
-      setTimeout(reload, 0);
+      requestAnimationFrame(() => setTimeout(reload, 0));
     } finally {
       runningMark.current = false;
       setRunning(false);
@@ -249,7 +249,8 @@ export default function PosScreen() {
             customers={data.customers}
             showCustomer={data.appSettings.show_customer_details}
             customerPanel={customerPanel}
-            onCustomerPanel={setCustomerPanel}
+            onToggleCustomer={() => setCustomerPanel((panel) => ({ ...panel, open: !panel.open }))}
+            onClearCustomerMessage={() => setCustomerPanel((panel) => (panel.message ? { ...panel, message: '' } : panel))}
             editingNotice={editingNotice}
             running={running}
             onCheckout={checkout}
@@ -305,6 +306,7 @@ export default function PosScreen() {
       {historyOpen && (
         <HistoryDialog
           sales={data.sales}
+          symbol={symbol}
           selectedSale={selectedSale}
           onSelect={setSelectedSale}
           onCloseDetail={() => setSelectedSale(null)}

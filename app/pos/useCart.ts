@@ -8,6 +8,7 @@ import {
   type BillFigures,
   type CartState,
   type CatalogueItem,
+  type CustomerSnapshot,
   type ItemKind,
   type LineItem,
   type TaxSettings,
@@ -28,6 +29,7 @@ export interface CartActions {
   setPrice(lineId: string, text: string): void;
   remove(lineId: string): void;
   patch(fields: Partial<CartState>): void;
+  patchCustomer(fields: Partial<CustomerSnapshot>): void;
   replace(state: CartState): void;
   reset(): void;
 }
@@ -62,6 +64,8 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
       setPrice: (lineId, text) => withLines('setLinePrice', { lineId, text }),
       remove: (lineId) => withLines('removeLine', { lineId }),
       patch: (fields) => commit({ ...latest.current, ...fields }),
+      patchCustomer: (fields) =>
+        commit({ ...latest.current, customer: { ...latest.current.customer, ...fields } }),
       replace: (state) => commit(state),
       reset: () => commit(emptyCart()),
     };

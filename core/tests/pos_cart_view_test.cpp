@@ -37,12 +37,9 @@ TEST(ReceivedPreview, ChangeOrDueFromTheTypedAmount) {
     std::optional<double> due;
   };
   const Case cases[] = {
-      {"", 450, std::nullopt, std::nullopt},
-      {"500", 450, 50, std::nullopt},
-      {"450", 450, 0, std::nullopt},
-      {"400", 450, std::nullopt, 50},
-      {"abc", 450, std::nullopt, 450},
-      {"0.1", 0.3, std::nullopt, 0.2},
+      {"", 450, std::nullopt, std::nullopt}, {"500", 450, 50, std::nullopt},
+      {"450", 450, 0, std::nullopt},         {"400", 450, std::nullopt, 50},
+      {"abc", 450, std::nullopt, 450},       {"0.1", 0.3, std::nullopt, 0.2},
   };
   for (const Case& c : cases) {
     const ReceivedPreview preview = receivedPreview(c.typed, c.total);

@@ -4,7 +4,7 @@
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
 
 const PRODUCTS = 2000;
-const SALES = 1000;
+const SALES = Number(process.env.BENCH_SALES ?? 1000);
 const RUNS = 7;
 
 function median(values) {

@@ -21,7 +21,8 @@ export function CartPanel(props: {
   customers: Customer[];
   showCustomer: boolean;
   customerPanel: CustomerPanelState;
-  onCustomerPanel: (state: CustomerPanelState) => void;
+  onToggleCustomer: () => void;
+  onClearCustomerMessage: () => void;
   // "Editing invoice: …" or "Editing booking: …" while the cart holds one.
   editingNotice: string | null;
   running: boolean;
@@ -58,9 +59,9 @@ export function CartPanel(props: {
           customers={props.customers}
           open={customerPanel.open}
           message={customerPanel.message}
-          onToggle={() => props.onCustomerPanel({ ...customerPanel, open: !customerPanel.open })}
-          onChange={(customer) => actions.patch({ customer })}
-          onClearMessage={() => customerPanel.message && props.onCustomerPanel({ ...customerPanel, message: '' })}
+          onToggle={props.onToggleCustomer}
+          onChange={actions.patchCustomer}
+          onClearMessage={props.onClearCustomerMessage}
         />
       )}
       <PaymentFields cart={cart} total={bill.total} symbol={symbol} invoiceConfig={props.invoiceConfig} onChange={actions.patch} />

@@ -10,7 +10,7 @@ export function CustomerSection(props: {
   open: boolean;
   message: string;
   onToggle: () => void;
-  onChange: (customer: CustomerSnapshot) => void;
+  onChange: (fields: Partial<CustomerSnapshot>) => void;
   onClearMessage: () => void;
 }) {
   const { customer, open, message } = props;
@@ -42,8 +42,6 @@ export function CustomerSection(props: {
   const name = customer.name.trim();
   const summary = phone ? phone + (name ? ` · ${name}` : '') : open ? '' : '+ Required';
 
-  const change = (fields: Partial<CustomerSnapshot>) => props.onChange({ ...customer, ...fields });
-
   return (
     <div class="customer-section" ref={section}>
       <button type="button" class="customer-section__header" aria-expanded={open} onClick={props.onToggle}>
@@ -66,7 +64,7 @@ export function CustomerSection(props: {
               const kept = callCore<string>('phoneFieldText', { text: typed });
               // The field must show what is kept even when the state does not change.
               if (kept !== typed) event.currentTarget.value = kept;
-              change({ phone: kept });
+              props.onChange({ phone: kept });
               setSuggesting(true);
               props.onClearMessage();
             }}
@@ -102,7 +100,7 @@ export function CustomerSection(props: {
             aria-label="Name"
             value={customer.name}
             onInput={(event) => {
-              change({ name: event.currentTarget.value });
+              props.onChange({ name: event.currentTarget.value });
               props.onClearMessage();
             }}
           />
@@ -111,7 +109,7 @@ export function CustomerSection(props: {
             placeholder="Address (optional)"
             aria-label="Address"
             value={customer.address}
-            onInput={(event) => change({ address: event.currentTarget.value })}
+            onInput={(event) => props.onChange({ address: event.currentTarget.value })}
           />
         </div>
       )}

@@ -39,15 +39,6 @@ Json optionalNumber(const std::optional<double>& value) {
   return value ? Json(*value) : Json(nullptr);
 }
 
-Json stockStatusJson(const StockStatus& status) {
-  // Unlimited has no JSON number; null stands for it.
-  return Json{{"tracked", status.tracked},
-              {"available", optionalNumber(status.available)},
-              {"isLow", status.isLow},
-              {"isOut", status.isOut},
-              {"remaining", optionalNumber(status.remaining)}};
-}
-
 Json billJson(const BillFigures& bill) {
   return Json{{"subtotal", bill.subtotal},
               {"taxAmount", bill.taxAmount},
@@ -138,8 +129,8 @@ std::vector<Operation> posOperations() {
       {"stockStatus",
        {"item", "quantityInCart"},
        [](const Json& a, Ports&) {
-         return stockStatusJson(stockStatus(lineItemFromJson(requireObject(a, "item")),
-                                            requireNumber(a, "quantityInCart")));
+         return toJson(stockStatus(lineItemFromJson(requireObject(a, "item")),
+                                   requireNumber(a, "quantityInCart")));
        }},
       {"computeBill",
        {"lines", "taxSettings", "discountText", "discountType"},
@@ -270,13 +261,6 @@ std::vector<Operation> posOperations() {
          return fileResult(bookingsCsvFile(storedBookings(p), p.clock));
        }},
 
-      {"transactionSummary",
-       {},
-       [](const Json&, Ports& p) {
-         const std::vector<Transaction> sales = storedSales(p);
-         return Json{{"paymentModes", summaryJson(paymentModeSummary(sales))},
-                     {"dailySales", summaryJson(dailySalesSummary(sales))}};
-       }},
       {"historyView",
        {"sales"},
        [](const Json& a, Ports& p) {

@@ -11,7 +11,8 @@ std::vector<StockStatus> catalogueStockStatuses(const std::vector<LineItem>& ite
                                                 const CartLines& lines) {
   std::vector<StockStatus> statuses;
   statuses.reserve(items.size());
-  for (const LineItem& item : items) statuses.push_back(stockStatus(item, quantityInCart(lines, item.id)));
+  for (const LineItem& item : items)
+    statuses.push_back(stockStatus(item, quantityInCart(lines, item.id)));
   return statuses;
 }
 
