@@ -11,11 +11,21 @@
 //   log:     { warn(text), error(text) }
 //   persist: { schedulePersist() }
 mergeInto(LibraryManager.library, {
+  // Stored values run to megabytes and are mostly ASCII (encrypted ones always are), so the
+  // text is first encoded natively into room for one byte per unit; only text that does
+  // not fit is measured and encoded again.
   $thText: function (text) {
     if (text === null || text === undefined) return 0;
-    const size = lengthBytesUTF8(text) + 1;
-    const pointer = _malloc(size);
-    stringToUTF8(text, pointer, size);
+    const encoder = new TextEncoder();
+    let pointer = _malloc(text.length + 1);
+    let { read, written } = encoder.encodeInto(text, HEAPU8.subarray(pointer, pointer + text.length));
+    if (read < text.length) {
+      _free(pointer);
+      const size = lengthBytesUTF8(text);
+      pointer = _malloc(size + 1);
+      ({ written } = encoder.encodeInto(text, HEAPU8.subarray(pointer, pointer + size)));
+    }
+    HEAPU8[pointer + written] = 0;
     return pointer;
   },
   $thBytesOut: function (bytes, lengthPointer) {
