@@ -1,0 +1,164 @@
+// The sales screen's guard rails in Chromium: stock limits on tiles and in the custom
+// quantity, the keyboard (F2 on an empty cart, Escape one overlay at a time), the customer
+// checks, the narrow-window drawer, and a sale the storage cannot take.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { collectPageErrors, eventually, launchBrowser, startServer } from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A fresh sales screen with two products: tea with 2 in stock, samosas untracked.
+async function openScreen(viewport = { width: 1400, height: 900 }) {
+  const context = await browser.newContext({ viewport, timezoneId: 'Asia/Kolkata' });
+  const page = await context.newPage();
+  const errors = collectPageErrors(page);
+  const alerts = [];
+  page.on('dialog', (dialog) => {
+    alerts.push(dialog.message());
+    void dialog.accept();
+  });
+  await page.goto(`${server.url}/pos`);
+  await page.waitForSelector('.pos-screen');
+  await page.evaluate(() => {
+    window.tallyhallCall('addProduct', {
+      fields: { name: 'Masala Tea', sku: 'BEV-01', price: 20, track_stock: true, current_qty: 2 },
+    });
+    window.tallyhallCall('addProduct', { fields: { name: 'Samosa', price: 15 } });
+  });
+  await page.getByRole('button', { name: 'Refresh products and data' }).click();
+  return { context, page, errors, alerts };
+}
+
+const tile = (page, name) => page.getByRole('button', { name: new RegExp(`^(Add )?${name}( to cart| — out of stock)`) });
+
+describe('the sales screen', () => {
+  test('stops at the stock in hand and says how much is left', async () => {
+    const { context, page, errors, alerts } = await openScreen();
+    await tile(page, 'Masala Tea').click();
+    await tile(page, 'Masala Tea').click();
+    const out = page.getByRole('button', { name: 'Masala Tea — out of stock' });
+    await out.waitFor();
+    assert.equal(await out.isDisabled(), true);
+    assert.equal(await out.getAttribute('title'), 'Out of stock');
+    assert.match(await out.innerText(), /OUT/);
+
+    await page.getByRole('button', { name: 'One less Masala Tea' }).click();
+    await tile(page, 'Masala Tea').click({ button: 'right' });
+    const dialog = page.getByRole('dialog', { name: 'Custom quantity' });
+    await dialog.getByRole('spinbutton').fill('1.5');
+    await dialog.getByRole('button', { name: 'Add to Cart' }).click();
+    await eventually(async () => alerts.length === 1, { message: 'the stock alert' });
+    assert.deepEqual(alerts, ['Only 1 left in stock.']);
+    await dialog.getByRole('spinbutton').fill('0');
+    assert.equal(await dialog.getByRole('button', { name: 'Add to Cart' }).isDisabled(), true);
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+
+    // A typed quantity is the cashier's word: no stock check.
+    await page.getByRole('button', { name: 'Quantity of Masala Tea' }).click();
+    await page.getByRole('spinbutton', { name: 'Quantity of Masala Tea' }).fill('5');
+    await page.keyboard.press('Enter');
+    await eventually(async () => (await page.locator('.bill-block__row--total dd').textContent()) === '₹100.00', {
+      message: 'five teas billed',
+    });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('asks for the customer, checks out by F2 only with something in the cart, and closes overlays one Escape at a time', async () => {
+    const { context, page, errors } = await openScreen();
+    await page.keyboard.press('F2');
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getTransactions').length), 0);
+
+    await tile(page, 'Samosa').click();
+    await page.keyboard.press('F2');
+    await page.getByRole('alert').filter({ hasText: 'Phone and name are required.' }).waitFor();
+    await page.getByLabel('Phone', { exact: true }).fill('9876543210');
+    assert.equal(await page.getByText('Phone and name are required.').count(), 0);
+    await page.keyboard.press('F2');
+    await page.getByRole('alert').filter({ hasText: 'Name is required.' }).waitFor();
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getTransactions').length), 0);
+
+    // History behind the detail: the first Escape closes the detail only.
+    await page.getByLabel('Name', { exact: true }).fill('Asha');
+    await page.keyboard.press('F2');
+    await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Skip (Print Later)' }).click();
+    await page.getByRole('button', { name: /^History \(1\)/ }).click();
+    await page.locator('.history-dialog__open').first().click();
+    const detail = page.getByRole('button', { name: 'Close invoice details' });
+    await detail.waitFor();
+    await page.keyboard.press('Escape');
+    await detail.waitFor({ state: 'detached' });
+    const history = page.getByRole('dialog', { name: 'Transaction History' });
+    assert.equal(await history.isVisible(), true);
+    await page.keyboard.press('Escape');
+    await history.waitFor({ state: 'detached' });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('keeps the cart in a drawer on a narrow window', async () => {
+    const { context, page, errors } = await openScreen({ width: 700, height: 800 });
+    const cart = page.locator('.pos-cart');
+    const bar = page.locator('.pos-narrow-bar');
+    // The drawer slides in from the right edge; closed, it lies beyond it.
+    const drawerShown = async () => ((await cart.boundingBox())?.x ?? 700) < 700 - 100;
+    await bar.getByText('Cart empty').waitFor();
+    await tile(page, 'Samosa').click();
+    await tile(page, 'Samosa').click();
+    await bar.getByText('2 items').waitFor();
+    assert.equal(await bar.getByText('₹30.00').count(), 1);
+    assert.equal(await drawerShown(), false);
+    await bar.getByRole('button', { name: 'View Cart' }).click();
+    await eventually(drawerShown, { message: 'the drawer open' });
+    await page.keyboard.press('Escape');
+    await eventually(async () => !(await drawerShown()), { message: 'the drawer closed' });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('keeps the cart and says so when the storage cannot take the sale', async () => {
+    const { context, page, errors } = await openScreen();
+    await tile(page, 'Samosa').click();
+    await page.locator('.customer-section__header').click();
+    await page.getByLabel('Phone', { exact: true }).fill('9876543210');
+    await page.getByLabel('Name', { exact: true }).fill('Asha');
+    // Fill what is left of the origin's storage.
+    await page.evaluate(() => {
+      let chunk = 'x'.repeat(1 << 20);
+      for (let i = 0; chunk.length > 0; i++) {
+        try {
+          localStorage.setItem(`filler-${i}`, chunk);
+        } catch {
+          chunk = chunk.slice(0, chunk.length >> 1);
+        }
+      }
+    });
+    await page.keyboard.press('F2');
+    await page.getByRole('alert').filter({ hasText: 'The sale could not be saved' }).waitFor();
+    assert.equal(await page.locator('.pos-banner').count(), 0);
+    assert.equal(await page.getByRole('dialog', { name: 'Invoice Saved' }).count(), 0);
+    assert.equal(await page.locator('.cart-line').count(), 1);
+    assert.equal(await page.getByLabel('Name', { exact: true }).inputValue(), 'Asha');
+
+    // Once there is room again the same cart goes through.
+    await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('filler-')).forEach((k) => localStorage.removeItem(k)));
+    await page.keyboard.press('F2');
+    await page.getByRole('dialog', { name: 'Invoice Saved' }).waitFor();
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getTransactions').length), 1);
+    assert.equal(await page.getByText('The sale could not be saved').count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
