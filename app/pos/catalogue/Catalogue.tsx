@@ -7,6 +7,19 @@ import { matchesSearch, sectionCount } from './catalogueSearch';
 
 const SEARCH_DELAY_MS = 150;
 
+const SECTION_TEXTS = {
+  product: {
+    title: 'Products',
+    empty: 'No products yet — add them in Admin → Products',
+    noMatch: 'No products match search',
+  },
+  service: {
+    title: 'Services',
+    empty: 'No services yet — add them in Admin → Services',
+    noMatch: 'No services match search',
+  },
+} as const;
+
 interface CatalogueProps {
   products: CatalogueItem[];
   services: CatalogueItem[];
@@ -29,7 +42,6 @@ function useDebounced(value: string, delayMs: number): string {
 }
 
 function Section(props: {
-  title: string;
   kind: ItemKind;
   items: CatalogueItem[];
   search: string;
@@ -40,15 +52,10 @@ function Section(props: {
   onAdd: CatalogueProps['onAdd'];
   onCustom: CatalogueProps['onCustom'];
 }) {
-  const { title, kind, items, search, statuses, quantities, view, symbol } = props;
+  const { kind, items, search, statuses, quantities, view, symbol } = props;
+  const { title, empty: noItems, noMatch } = SECTION_TEXTS[kind];
   const shown = useMemo(() => items.filter((item) => matchesSearch(item, search)), [items, search]);
-  const noun = kind === 'product' ? 'products' : 'services';
-  const empty =
-    items.length === 0
-      ? `No ${noun} yet — add them in Admin → ${kind === 'product' ? 'Products' : 'Services'}`
-      : shown.length === 0
-        ? `No ${noun} match search`
-        : null;
+  const empty = items.length === 0 ? noItems : shown.length === 0 ? noMatch : null;
   return (
     <section class="catalogue-section" aria-label={title}>
       <h2 class="catalogue-section__title">
@@ -136,10 +143,10 @@ export function Catalogue(props: CatalogueProps) {
       ) : (
         <>
           {showProducts && (
-            <Section title="Products" kind="product" items={products} statuses={statuses} {...sectionProps} />
+            <Section kind="product" items={products} statuses={statuses} {...sectionProps} />
           )}
           {showServices && (
-            <Section title="Services" kind="service" items={services} statuses={null} {...sectionProps} />
+            <Section kind="service" items={services} statuses={null} {...sectionProps} />
           )}
         </>
       )}
