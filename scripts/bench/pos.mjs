@@ -2,6 +2,7 @@
 // stored sales. Each figure is the median of several runs, measured inside the page from the
 // input event to the moment the screen shows the result (after the next paint).
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
+import { benchProducts } from './shop_fixture.mjs';
 
 const PRODUCTS = 2000;
 const SALES = Number(process.env.BENCH_SALES ?? 1000);
@@ -26,18 +27,7 @@ try {
   await page.evaluate(
     ({ products, sales }) => {
       const call = window.tallyhallCall;
-      call('saveProducts', {
-        array: Array.from({ length: products }, (_, i) => ({
-          id: `p${i}`,
-          name: `Product ${i} ${['Tea', 'Coffee', 'Rice', 'Dal', 'Soap'][i % 5]}`,
-          sku: `SKU-${String(i).padStart(5, '0')}`,
-          price: 10 + (i % 90),
-          icon: '📦',
-          track_stock: i % 3 === 0,
-          current_qty: 500,
-          cost_price: 5,
-        })),
-      });
+      call('saveProducts', { array: products });
       const cart = {
         lines: call('addToCart', { lines: [], item: call('getProducts')[1], kind: 'product' }).lines,
         customer: { name: 'Bench', phone: '9000000000', address: '' },
@@ -51,7 +41,7 @@ try {
       }));
       localStorage.setItem('tl_pos_transactions', JSON.stringify(stored));
     },
-    { products: PRODUCTS, sales: SALES },
+    { products: benchProducts(PRODUCTS), sales: SALES },
   );
   await page.reload();
   await page.waitForSelector('.pos-screen');
