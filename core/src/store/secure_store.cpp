@@ -4,6 +4,7 @@
 
 #include "installation/installation_settings.h"
 #include "store/device_key.h"
+#include "store/known_values.h"
 #include "store/stored_value.h"
 
 namespace tallyhall {
@@ -26,6 +27,78 @@ WriteStatus accountingWrite(Ports& ports, std::string_view key, std::string_view
   return status;
 }
 
+std::optional<std::string> decryptUnder(Ports& ports, const std::string& inForce,
+                                        std::string_view stored) {
+  if (auto plain = decryptWithPassphrase(ports.cipher, inForce, stored)) return plain;
+  if (inForce == installation::kFallbackPassphrase) return std::nullopt;
+  return decryptWithPassphrase(ports.cipher, installation::kFallbackPassphrase, stored);
+}
+
+KnownValues& knownValues() {
+  static KnownValues values;
+  return values;
+}
+
+WriteStatus writeStored(Ports& ports, StoreCopy copy, std::string_view key,
+                        std::string_view stored) {
+  switch (copy) {
+    case StoreCopy::Main:
+      return safeSetItem(ports, key, stored);
+    case StoreCopy::Accounting:
+      return accountingWrite(ports, key, stored);
+    case StoreCopy::Messaging:
+      // A failed write is the caller's to report; it sees the status.
+      return ports.storage.set(key, stored);
+  }
+  return WriteStatus::Failed;
+}
+
+// What `key` holds now, decrypted only when the store does not already know this very
+// stored text under the passphrase in force; nullptr when absent or unreadable.
+std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::string_view key) {
+  std::optional<std::string> raw = ports.storage.get(key);
+  if (!raw || raw->empty()) {
+    knownValues().forget(key);
+    return nullptr;
+  }
+  std::string passphrase = storePassphrase(ports.storage);
+  if (auto known = knownValues().find(key, passphrase, *raw)) return known;
+  if (std::optional<std::string> plain = decryptUnder(ports, passphrase, *raw)) {
+    auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(*raw),
+                                              std::move(*plain), false);
+    knownValues().remember(key, known);
+    return known;
+  }
+  if (copy == StoreCopy::Messaging || !parseJson(*raw)) {
+    // Corrupt, or encrypted under another device: left in place until a write replaces it.
+    return nullptr;
+  }
+  // A plain value from before encryption: encrypt it in place (without a mirror request).
+  // If that write fails, the plain value stays and is still returned, and the next read
+  // tries again.
+  std::string encrypted = encryptWithPassphrase(ports.cipher, ports.random, passphrase, *raw);
+  const WriteStatus status = copy == StoreCopy::Main ? safeSetItem(ports, key, encrypted)
+                                                     : ports.storage.set(key, encrypted);
+  auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(encrypted),
+                                            std::move(*raw), false);
+  if (status == WriteStatus::Ok) knownValues().remember(key, known);
+  return known;
+}
+
+// Encrypts and writes `plaintext`; a write the storage took is remembered with the stored
+// text it became, a refused one leaves the store's memory as it was.
+WriteStatus writePlain(Ports& ports, StoreCopy copy, std::string_view key, std::string plaintext,
+                       bool plainIsJsonText) {
+  std::string passphrase = storePassphrase(ports.storage);
+  std::string stored = encryptWithPassphrase(ports.cipher, ports.random, passphrase, plaintext);
+  const WriteStatus status = writeStored(ports, copy, key, stored);
+  if (status != WriteStatus::Ok) return status;
+  knownValues().remember(key, std::make_shared<KnownValue>(std::move(passphrase), std::move(stored),
+                                                           std::move(plaintext), plainIsJsonText));
+  ports.persist.schedulePersist();
+  return status;
+}
+
 }  // namespace
 
 std::string encryptValue(Ports& ports, std::string_view plaintext) {
@@ -34,10 +107,7 @@ std::string encryptValue(Ports& ports, std::string_view plaintext) {
 }
 
 std::optional<std::string> decryptValue(Ports& ports, std::string_view stored) {
-  const std::string inForce = storePassphrase(ports.storage);
-  if (auto plain = decryptWithPassphrase(ports.cipher, inForce, stored)) return plain;
-  if (inForce == installation::kFallbackPassphrase) return std::nullopt;
-  return decryptWithPassphrase(ports.cipher, installation::kFallbackPassphrase, stored);
+  return decryptUnder(ports, storePassphrase(ports.storage), stored);
 }
 
 std::vector<std::string> listBackupKeys(const KeyValueStorage& storage) {
@@ -71,53 +141,38 @@ WriteStatus safeSetItem(Ports& ports, std::string_view key, std::string_view sto
 }
 
 std::optional<std::string> secureGet(Ports& ports, StoreCopy copy, std::string_view key) {
-  const std::optional<std::string> raw = ports.storage.get(key);
-  if (!raw || raw->empty()) return std::nullopt;
-  if (auto plain = decryptValue(ports, *raw)) return plain;
-  if (copy == StoreCopy::Messaging || !parseJson(*raw)) {
-    // Corrupt, or encrypted under another device: left in place until a write replaces it.
-    return std::nullopt;
-  }
-  // A plain value from before encryption: encrypt it in place (without a mirror request).
-  // If that write fails, the plain value stays and is still returned.
-  const std::string encrypted = encryptValue(ports, *raw);
-  if (copy == StoreCopy::Main) {
-    safeSetItem(ports, key, encrypted);
-  } else {
-    ports.storage.set(key, encrypted);
-  }
-  return raw;
+  const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
+  if (!value) return std::nullopt;
+  return *value->plain();
 }
 
 WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
                       std::string_view plaintext) {
-  const std::string stored = encryptValue(ports, plaintext);
-  WriteStatus status = WriteStatus::Ok;
-  switch (copy) {
-    case StoreCopy::Main:
-      status = safeSetItem(ports, key, stored);
-      break;
-    case StoreCopy::Accounting:
-      status = accountingWrite(ports, key, stored);
-      break;
-    case StoreCopy::Messaging:
-      // A failed write is the caller's to report; it sees the status.
-      status = ports.storage.set(key, stored);
-      break;
-  }
-  if (status == WriteStatus::Ok) ports.persist.schedulePersist();
-  return status;
+  return writePlain(ports, copy, key, std::string(plaintext), false);
+}
+
+SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key) {
+  const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
+  return value ? value->parsed() : nullptr;
+}
+
+SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key) {
+  const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
+  return value ? value->jsonText() : nullptr;
 }
 
 Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback) {
-  const std::optional<std::string> plain = secureGet(ports, copy, key);
-  if (!plain) return fallback;
-  std::optional<Json> parsed = parseJson(*plain);
-  return parsed ? std::move(*parsed) : fallback;
+  const SharedJson record = readSharedRecord(ports, copy, key);
+  return record ? *record : fallback;
 }
 
 WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record) {
-  return secureSet(ports, copy, key, toJsonText(record));
+  return writePlain(ports, copy, key, toJsonText(record), true);
+}
+
+WriteStatus writeRecordText(Ports& ports, StoreCopy copy, std::string_view key,
+                            std::string jsonText) {
+  return writePlain(ports, copy, key, std::move(jsonText), true);
 }
 
 }  // namespace tallyhall

@@ -11,6 +11,7 @@
 
 #include "json/json.h"
 #include "ports/ports.h"
+#include "store/known_values.h"
 
 namespace tallyhall {
 
@@ -32,8 +33,22 @@ WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
 // parse.
 Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback);
 
+// The same record shared read-only, or nullptr when it is absent or does not parse. While
+// the storage holds the very text the store last read or wrote under `key` (and the
+// passphrase is unchanged) this is the value parsed then: no decryption, no parsing.
+SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key);
+
+// The record as toJsonText writes it, shared read-only, or nullptr when it is absent or does
+// not parse; as cheap as readSharedRecord while the stored text is unchanged.
+SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key);
+
 // Writes a JSON record (compact, browser number form) with secureSet.
 WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record);
+
+// Writes `jsonText`, which must be exactly what toJsonText writes for some value (say, such
+// texts spliced together), so that readRecordText can hand it out as it is.
+WriteStatus writeRecordText(Ports& ports, StoreCopy copy, std::string_view key,
+                            std::string jsonText);
 
 inline constexpr std::string_view kBackupKeyPrefix = "tl_backup_";
 

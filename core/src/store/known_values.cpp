@@ -1,0 +1,45 @@
+#include "store/known_values.h"
+
+namespace tallyhall {
+
+KnownValue::KnownValue(std::string passphrase, std::string stored, std::string plain,
+                       bool plainIsJsonText)
+    : passphrase_(std::move(passphrase)),
+      stored_(std::move(stored)),
+      plain_(std::make_shared<const std::string>(std::move(plain))) {
+  if (plainIsJsonText) jsonText_ = plain_;
+}
+
+const SharedJson& KnownValue::parsed() {
+  if (!parseTried_) {
+    parseTried_ = true;
+    if (std::optional<Json> value = parseJson(*plain_)) {
+      parsed_ = std::make_shared<const Json>(std::move(*value));
+    }
+  }
+  return parsed_;
+}
+
+const SharedText& KnownValue::jsonText() {
+  if (!jsonText_ && parsed()) {
+    std::string text = toJsonText(*parsed_);
+    // Text written as this system writes it is shared instead of held twice.
+    jsonText_ = text == *plain_ ? plain_ : std::make_shared<const std::string>(std::move(text));
+  }
+  return jsonText_;
+}
+
+std::shared_ptr<KnownValue> KnownValues::find(std::string_view key, std::string_view passphrase,
+                                              std::string_view stored) const {
+  const auto found = byKey_.find(std::string(key));
+  if (found == byKey_.end() || !found->second->matches(passphrase, stored)) return nullptr;
+  return found->second;
+}
+
+void KnownValues::remember(std::string_view key, std::shared_ptr<KnownValue> value) {
+  byKey_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void KnownValues::forget(std::string_view key) { byKey_.erase(std::string(key)); }
+
+}  // namespace tallyhall

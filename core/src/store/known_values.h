@@ -1,0 +1,63 @@
+#pragma once
+
+// What the store last read or wrote under each key: the stored (encrypted) text, the
+// passphrase in force then, and its plaintext, with the parsed value and the value's JSON
+// text worked out once when first asked for. The plaintext of a stored text is a pure
+// function of that text and the passphrase in force, so a read that finds the very same
+// stored text under the same passphrase may take the remembered plaintext instead of
+// decrypting and parsing again. Any other writer (another tab, a restore, the page writing
+// the storage directly) leaves another text, since every write draws a fresh salt; a new
+// device key changes the passphrase. Single-threaded, like every caller of the core.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "json/json.h"
+
+namespace tallyhall {
+
+using SharedText = std::shared_ptr<const std::string>;
+using SharedJson = std::shared_ptr<const Json>;
+
+class KnownValue {
+ public:
+  // `plainIsJsonText` promises that `plain` is exactly what toJsonText writes for some value,
+  // which is then also what it writes for the parsed plaintext.
+  KnownValue(std::string passphrase, std::string stored, std::string plain, bool plainIsJsonText);
+
+  bool matches(std::string_view passphrase, std::string_view stored) const {
+    return stored_ == stored && passphrase_ == passphrase;
+  }
+
+  const SharedText& plain() const { return plain_; }
+  // The parsed plaintext, or nullptr when it is not JSON.
+  const SharedJson& parsed();
+  // toJsonText of the parsed plaintext, or nullptr when it is not JSON.
+  const SharedText& jsonText();
+
+ private:
+  std::string passphrase_;
+  std::string stored_;
+  SharedText plain_;
+  bool parseTried_ = false;
+  SharedJson parsed_;
+  SharedText jsonText_;
+};
+
+class KnownValues {
+ public:
+  // The value remembered for `key`, when it came from exactly this stored text under this
+  // passphrase; nullptr otherwise.
+  std::shared_ptr<KnownValue> find(std::string_view key, std::string_view passphrase,
+                                   std::string_view stored) const;
+  void remember(std::string_view key, std::shared_ptr<KnownValue> value);
+  void forget(std::string_view key);
+
+ private:
+  std::unordered_map<std::string, std::shared_ptr<KnownValue>> byKey_;
+};
+
+}  // namespace tallyhall
