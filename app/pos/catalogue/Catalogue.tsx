@@ -31,6 +31,11 @@ interface CatalogueProps {
   onCustom: (item: CatalogueItem, kind: ItemKind) => void;
 }
 
+function stockStatuses(items: CatalogueItem[], lines: LineItem[]): Map<string, StockStatus> {
+  const list = callCore<StockStatus[]>('catalogueStockStatuses', { items, lines });
+  return new Map(items.map((item, index) => [item.id, list[index]!]));
+}
+
 // The search applied to the sections trails the typed text, so typing stays smooth.
 function useDebounced(value: string, delayMs: number): string {
   const [settled, setSettled] = useState(value);
@@ -102,11 +107,17 @@ export function Catalogue(props: CatalogueProps) {
   const [view, setView] = useState<'grid' | 'list'>('grid');
 
   const quantities = useMemo(() => new Map(lines.map((line) => [line.id, line.quantity])), [lines]);
-  // Only products carry stock; one core call covers every tile.
+  // Only products carry stock. Every tile's status with an empty cart is worked out once per
+  // catalogue; a click only asks again for the items the cart holds.
+  const idleStatuses = useMemo(() => stockStatuses(products, []), [products]);
   const statuses = useMemo(() => {
-    const list = callCore<StockStatus[]>('catalogueStockStatuses', { items: products, lines });
-    return new Map(products.map((product, index) => [product.id, list[index]!]));
-  }, [products, lines]);
+    const held = new Set(lines.map((line) => line.id));
+    const inCart = products.filter((product) => held.has(product.id));
+    if (inCart.length === 0) return idleStatuses;
+    const merged = new Map(idleStatuses);
+    for (const [id, status] of stockStatuses(inCart, lines)) merged.set(id, status);
+    return merged;
+  }, [products, lines, idleStatuses]);
 
   const sectionProps = { search, quantities, view, symbol, onAdd: props.onAdd, onCustom: props.onCustom };
   return (
