@@ -38,6 +38,11 @@ Json withStatus(Json result, WriteStatus status) {
 
 Json statusOnly(WriteStatus status) { return withStatus(Json::object(), status); }
 
+// A stored list goes out as the text the store already holds for it, not rebuilt per call.
+Json storedArray(Ports& ports, std::string_view key) {
+  return prewrittenJson(*readArrayText(ports, key));
+}
+
 template <typename T>
 Json saved(const Saved<T>& result) {
   return withStatus(Json(result.value), result.status);
@@ -47,7 +52,9 @@ void appendCatalogueOperations(Catalogue which, std::vector<Operation>& out) {
   const bool products = which == Catalogue::Products;
   const std::string noun = products ? "Product" : "Service";
   out.push_back({products ? "getProducts" : "getServices", {},
-                 [which](const Json&, Ports& p) { return getCatalogue(p, which); }});
+                 [key = products ? PRODUCTS_KEY : SERVICES_KEY](const Json&, Ports& p) {
+                   return storedArray(p, key);
+                 }});
   out.push_back({products ? "saveProducts" : "saveServices", {"array"},
                  [which](const Json& a, Ports& p) {
                    return statusOnly(saveCatalogue(p, which, requireArray(a, "array")));
@@ -109,7 +116,8 @@ std::vector<Operation> operationsOfTheStore() {
        [](const Json& a, Ports& p) {
          return statusOnly(deductStock(p, stockLines(requireArray(a, "lines"))));
        }},
-      {"getTransactions", {}, [](const Json&, Ports& p) { return getTransactions(p); }},
+      {"getTransactions", {},
+       [](const Json&, Ports& p) { return storedArray(p, TRANSACTIONS_KEY); }},
       {"addTransaction", {"sale"},
        [](const Json& a, Ports& p) { return saved(addTransaction(p, requireObject(a, "sale"))); }},
       {"replaceTransaction", {"id", "sale"},
@@ -117,7 +125,8 @@ std::vector<Operation> operationsOfTheStore() {
          return statusOnly(
              replaceTransaction(p, requireString(a, "id"), requireObject(a, "sale")));
        }},
-      {"getBookings", {}, [](const Json&, Ports& p) { return getBookings(p); }},
+      {"getBookings", {},
+       [](const Json&, Ports& p) { return storedArray(p, BOOKINGS_KEY); }},
       {"addBooking", {"booking"},
        [](const Json& a, Ports& p) { return saved(addBooking(p, requireObject(a, "booking"))); }},
       {"updateBooking", {"id", "fields"},
@@ -126,7 +135,8 @@ std::vector<Operation> operationsOfTheStore() {
        }},
       {"deleteBooking", {"id"},
        [](const Json& a, Ports& p) { return statusOnly(deleteBooking(p, requireString(a, "id"))); }},
-      {"getCustomers", {}, [](const Json&, Ports& p) { return getCustomers(p); }},
+      {"getCustomers", {},
+       [](const Json&, Ports& p) { return storedArray(p, CUSTOMERS_KEY); }},
       {"upsertCustomer", {"snapshot"},
        [](const Json& a, Ports& p) {
          return statusOnly(upsertCustomer(p, requireObject(a, "snapshot")));

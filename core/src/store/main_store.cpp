@@ -6,9 +6,26 @@
 namespace tallyhall {
 
 Json readArray(Ports& ports, std::string_view key) {
-  Json stored = readRecord(ports, StoreCopy::Main, key, Json::array());
-  if (!stored.is_array()) return Json::array();
-  return stored;
+  const SharedJson stored = readSharedRecord(ports, StoreCopy::Main, key);
+  return stored && stored->is_array() ? *stored : Json::array();
+}
+
+SharedText readArrayText(Ports& ports, std::string_view key) {
+  SharedText text = readRecordText(ports, StoreCopy::Main, key);
+  // Only an array's JSON text starts with a bracket.
+  if (text && text->starts_with('[')) return text;
+  static const SharedText empty = std::make_shared<const std::string>("[]");
+  return empty;
+}
+
+std::string withFirstElement(std::string_view elementText, std::string_view arrayText) {
+  const std::string_view rest = arrayText.substr(1);  // after the opening bracket
+  std::string out;
+  out.reserve(elementText.size() + arrayText.size() + 1);
+  out.append("[").append(elementText);
+  if (rest != "]") out += ',';
+  out.append(rest);
+  return out;
 }
 
 std::string newId(Ports& ports) { return randomUuidV4(ports.random); }

@@ -54,9 +54,11 @@ Json getTransactions(Ports& ports) { return readArray(ports, TRANSACTIONS_KEY); 
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {
   Json stored =
       stamped(sale, {{"id", newId(ports)}, {"created_at", isoTimestamp(ports.clock.nowMs())}});
-  Json sales = getTransactions(ports);
-  sales.insert(sales.begin(), stored);
-  return {std::move(stored), writeRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY, sales)};
+  // The list is long and only grows at the front: its stored text is extended, not rebuilt.
+  std::string sales = withFirstElement(toJsonText(stored), *readArrayText(ports, TRANSACTIONS_KEY));
+  const WriteStatus status =
+      writeRecordText(ports, StoreCopy::Main, TRANSACTIONS_KEY, std::move(sales));
+  return {std::move(stored), status};
 }
 
 WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale) {
@@ -83,9 +85,9 @@ Saved<Json> addBooking(Ports& ports, const Json& booking) {
   stored["booking_number"] = number;
   stored["created_at"] = isoTimestamp(now);
   stored["updated_at"] = isoTimestamp(now);
-  Json bookings = getBookings(ports);
-  bookings.insert(bookings.begin(), stored);
-  const WriteStatus status = writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, bookings);
+  std::string bookings = withFirstElement(toJsonText(stored), *readArrayText(ports, BOOKINGS_KEY));
+  const WriteStatus status =
+      writeRecordText(ports, StoreCopy::Main, BOOKINGS_KEY, std::move(bookings));
   return {std::move(stored), worse(counterStatus, status)};
 }
 
