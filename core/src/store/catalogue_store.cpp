@@ -27,6 +27,14 @@ double currentQty(const Json& product) {
   return found != product.end() && found->is_number() ? found->get<double>() : 0;
 }
 
+Json itemsForUpdate(Ports& ports, Catalogue which) {
+  return readArrayForUpdate(ports, keyOf(which));
+}
+
+WriteStatus saveItems(Ports& ports, Catalogue which, Json&& items) {
+  return writeRecord(ports, StoreCopy::Main, keyOf(which), std::move(items));
+}
+
 }  // namespace
 
 Json getCatalogue(Ports& ports, Catalogue which) { return readArray(ports, keyOf(which)); }
@@ -38,43 +46,43 @@ WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items) {
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields) {
   Json item = layOver(Json::object(), fields);
   item["id"] = newId(ports);
-  Json items = getCatalogue(ports, which);
+  Json items = itemsForUpdate(ports, which);
   items.push_back(item);
-  return {std::move(item), saveCatalogue(ports, which, items)};
+  return {std::move(item), saveItems(ports, which, std::move(items))};
 }
 
 WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view id,
                                 const Json& fields) {
-  Json items = getCatalogue(ports, which);
+  Json items = itemsForUpdate(ports, which);
   for (Json& item : items) {
     if (hasId(item, id)) item = layOver(std::move(item), fields);
   }
-  return saveCatalogue(ports, which, items);
+  return saveItems(ports, which, std::move(items));
 }
 
 WriteStatus deleteCatalogueItem(Ports& ports, Catalogue which, std::string_view id) {
-  Json items = getCatalogue(ports, which);
+  Json items = itemsForUpdate(ports, which);
   Json kept = Json::array();
   for (Json& item : items) {
     if (!hasId(item, id)) kept.push_back(std::move(item));
   }
-  return saveCatalogue(ports, which, kept);
+  return saveItems(ports, which, std::move(kept));
 }
 
 Saved<std::optional<Json>> adjustProductStock(Ports& ports, std::string_view id, double quantity) {
-  Json products = getCatalogue(ports, Catalogue::Products);
+  Json products = itemsForUpdate(ports, Catalogue::Products);
   for (Json& product : products) {
     if (!hasId(product, id)) continue;
     if (!tracksStock(product)) return {product, WriteStatus::Ok};
     product["current_qty"] = round3(currentQty(product) + quantity);
     Json updated = product;
-    return {std::move(updated), saveCatalogue(ports, Catalogue::Products, products)};
+    return {std::move(updated), saveItems(ports, Catalogue::Products, std::move(products))};
   }
   return {std::nullopt, WriteStatus::Ok};
 }
 
 WriteStatus deductStock(Ports& ports, const std::vector<StockLine>& lines) {
-  Json products = getCatalogue(ports, Catalogue::Products);
+  Json products = itemsForUpdate(ports, Catalogue::Products);
   // Indexed by id; should two products share an id, the later one is the one found.
   std::unordered_map<std::string, std::size_t> byId;
   for (std::size_t i = 0; i < products.size(); ++i) {
@@ -92,7 +100,7 @@ WriteStatus deductStock(Ports& ports, const std::vector<StockLine>& lines) {
     product["current_qty"] = round3(currentQty(product) - line.quantity);
     changed = true;
   }
-  return changed ? saveCatalogue(ports, Catalogue::Products, products) : WriteStatus::Ok;
+  return changed ? saveItems(ports, Catalogue::Products, std::move(products)) : WriteStatus::Ok;
 }
 
 }  // namespace tallyhall

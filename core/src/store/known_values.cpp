@@ -10,14 +10,32 @@ KnownValue::KnownValue(std::string passphrase, std::string stored, std::string p
   if (plainIsJsonText) jsonText_ = plain_;
 }
 
+KnownValue::KnownValue(std::string passphrase, std::string stored, std::string jsonText,
+                       Json parsed)
+    : KnownValue(std::move(passphrase), std::move(stored), std::move(jsonText), true) {
+  parseTried_ = true;
+  parsed_ = std::make_shared<Json>(std::move(parsed));
+}
+
+// Parsed values are made as mutable objects and only shared as const, so takeParsed may move
+// one out once it is the only holder.
 const SharedJson& KnownValue::parsed() {
   if (!parseTried_) {
     parseTried_ = true;
     if (std::optional<Json> value = parseJson(*plain_)) {
-      parsed_ = std::make_shared<const Json>(std::move(*value));
+      parsed_ = std::make_shared<Json>(std::move(*value));
     }
   }
   return parsed_;
+}
+
+std::optional<Json> KnownValue::takeParsed() {
+  if (!parsed()) return std::nullopt;
+  if (parsed_.use_count() > 1) return *parsed_;
+  Json taken = std::move(const_cast<Json&>(*parsed_));
+  parsed_.reset();
+  parseTried_ = false;
+  return taken;
 }
 
 const SharedText& KnownValue::jsonText() {

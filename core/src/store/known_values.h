@@ -27,6 +27,9 @@ class KnownValue {
   // `plainIsJsonText` promises that `plain` is exactly what toJsonText writes for some value,
   // which is then also what it writes for the parsed plaintext.
   KnownValue(std::string passphrase, std::string stored, std::string plain, bool plainIsJsonText);
+  // A value written from `parsed`: `jsonText` is toJsonText of it, and `parsed` is settled as
+  // a read would give it back (see parsed_form.h).
+  KnownValue(std::string passphrase, std::string stored, std::string jsonText, Json parsed);
 
   bool matches(std::string_view passphrase, std::string_view stored) const {
     return stored_ == stored && passphrase_ == passphrase;
@@ -37,6 +40,9 @@ class KnownValue {
   const SharedJson& parsed();
   // toJsonText of the parsed plaintext, or nullptr when it is not JSON.
   const SharedText& jsonText();
+  // The parsed plaintext to change: handed over when nothing else shares it (a later read
+  // parses again), copied otherwise; nullopt when it is not JSON.
+  std::optional<Json> takeParsed();
 
  private:
   std::string passphrase_;

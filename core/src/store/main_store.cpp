@@ -10,6 +10,11 @@ Json readArray(Ports& ports, std::string_view key) {
   return stored && stored->is_array() ? *stored : Json::array();
 }
 
+Json readArrayForUpdate(Ports& ports, std::string_view key) {
+  Json stored = readRecordForUpdate(ports, StoreCopy::Main, key, Json::array());
+  return stored.is_array() ? std::move(stored) : Json::array();
+}
+
 SharedText readArrayText(Ports& ports, std::string_view key) {
   SharedText text = readRecordText(ports, StoreCopy::Main, key);
   // Only an array's JSON text starts with a bracket.

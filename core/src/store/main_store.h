@@ -50,6 +50,10 @@ inline WriteStatus worse(WriteStatus a, WriteStatus b) {
 // array.
 Json readArray(Ports& ports, std::string_view key);
 
+// The same array to change and write back with writeRecord(..., std::move(array)): the
+// store's parsed value is handed over rather than copied where it can be.
+Json readArrayForUpdate(Ports& ports, std::string_view key);
+
 // The same array as toJsonText writes it ("[]" when absent, unreadable or not an array),
 // for results that go straight out as text. Cheap while the stored text is unchanged.
 SharedText readArrayText(Ports& ports, std::string_view key);

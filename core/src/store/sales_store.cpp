@@ -62,11 +62,11 @@ Saved<Json> addTransaction(Ports& ports, const Json& sale) {
 }
 
 WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale) {
-  Json sales = getTransactions(ports);
+  Json sales = readArrayForUpdate(ports, TRANSACTIONS_KEY);
   for (Json& existing : sales) {
     if (hasId(existing, id)) existing = sale;
   }
-  return writeRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY, sales);
+  return writeRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY, std::move(sales));
 }
 
 Json getBookings(Ports& ports) { return readArray(ports, BOOKINGS_KEY); }
@@ -93,22 +93,22 @@ Saved<Json> addBooking(Ports& ports, const Json& booking) {
 
 WriteStatus updateBooking(Ports& ports, std::string_view id, const Json& fields) {
   const std::string now = isoTimestamp(ports.clock.nowMs());
-  Json bookings = getBookings(ports);
+  Json bookings = readArrayForUpdate(ports, BOOKINGS_KEY);
   for (Json& booking : bookings) {
     if (!hasId(booking, id)) continue;
     booking = layOver(std::move(booking), fields);
     booking["updated_at"] = now;
   }
-  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, bookings);
+  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, std::move(bookings));
 }
 
 WriteStatus deleteBooking(Ports& ports, std::string_view id) {
-  Json bookings = getBookings(ports);
+  Json bookings = readArrayForUpdate(ports, BOOKINGS_KEY);
   Json kept = Json::array();
   for (Json& booking : bookings) {
     if (!hasId(booking, id)) kept.push_back(std::move(booking));
   }
-  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, kept);
+  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, std::move(kept));
 }
 
 Json getCustomers(Ports& ports) { return readArray(ports, CUSTOMERS_KEY); }
@@ -117,7 +117,7 @@ WriteStatus upsertCustomer(Ports& ports, const Json& snapshot) {
   const std::string name = textMember(snapshot, "name");
   const std::string phone = textMember(snapshot, "phone");
   if (trimmed(name).empty() && trimmed(phone).empty()) return WriteStatus::Ok;
-  Json customers = getCustomers(ports);
+  Json customers = readArrayForUpdate(ports, CUSTOMERS_KEY);
   const std::string lowerName = lowered(name);
   const auto match = std::find_if(customers.begin(), customers.end(), [&](const Json& c) {
     return (!phone.empty() && textMember(c, "phone") == phone) ||
@@ -130,7 +130,7 @@ WriteStatus upsertCustomer(Ports& ports, const Json& snapshot) {
   } else {
     customers.push_back(stamped(snapshot, {{"id", newId(ports)}}));
   }
-  return writeRecord(ports, StoreCopy::Main, CUSTOMERS_KEY, customers);
+  return writeRecord(ports, StoreCopy::Main, CUSTOMERS_KEY, std::move(customers));
 }
 
 }  // namespace tallyhall

@@ -5,6 +5,7 @@
 #include "installation/installation_settings.h"
 #include "store/device_key.h"
 #include "store/known_values.h"
+#include "store/parsed_form.h"
 #include "store/stored_value.h"
 
 namespace tallyhall {
@@ -86,17 +87,26 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
 }
 
 // Encrypts and writes `plaintext`; a write the storage took is remembered with the stored
-// text it became, a refused one leaves the store's memory as it was.
-WriteStatus writePlain(Ports& ports, StoreCopy copy, std::string_view key, std::string plaintext,
-                       bool plainIsJsonText) {
+// text it became (`remembered` makes the entry from passphrase and stored text), a refused
+// one leaves the store's memory as it was.
+template <typename Remembered>
+WriteStatus writePlain(Ports& ports, StoreCopy copy, std::string_view key,
+                       std::string_view plaintext, Remembered remembered) {
   std::string passphrase = storePassphrase(ports.storage);
   std::string stored = encryptWithPassphrase(ports.cipher, ports.random, passphrase, plaintext);
   const WriteStatus status = writeStored(ports, copy, key, stored);
   if (status != WriteStatus::Ok) return status;
-  knownValues().remember(key, std::make_shared<KnownValue>(std::move(passphrase), std::move(stored),
-                                                           std::move(plaintext), plainIsJsonText));
+  knownValues().remember(key, remembered(std::move(passphrase), std::move(stored)));
   ports.persist.schedulePersist();
   return status;
+}
+
+WriteStatus writeText(Ports& ports, StoreCopy copy, std::string_view key, std::string plaintext,
+                      bool plainIsJsonText) {
+  return writePlain(ports, copy, key, plaintext, [&](std::string passphrase, std::string stored) {
+    return std::make_shared<KnownValue>(std::move(passphrase), std::move(stored),
+                                        std::move(plaintext), plainIsJsonText);
+  });
 }
 
 }  // namespace
@@ -148,7 +158,7 @@ std::optional<std::string> secureGet(Ports& ports, StoreCopy copy, std::string_v
 
 WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
                       std::string_view plaintext) {
-  return writePlain(ports, copy, key, std::string(plaintext), false);
+  return writeText(ports, copy, key, std::string(plaintext), false);
 }
 
 SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key) {
@@ -166,13 +176,29 @@ Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& 
   return record ? *record : fallback;
 }
 
+Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key,
+                         const Json& fallback) {
+  const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
+  std::optional<Json> record = value ? value->takeParsed() : std::nullopt;
+  return record ? std::move(*record) : fallback;
+}
+
 WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record) {
-  return writePlain(ports, copy, key, toJsonText(record), true);
+  return writeText(ports, copy, key, toJsonText(record), true);
+}
+
+WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, Json&& record) {
+  std::string text = toJsonText(record);
+  if (!settleAsReadBack(record)) return writeText(ports, copy, key, std::move(text), true);
+  return writePlain(ports, copy, key, text, [&](std::string passphrase, std::string stored) {
+    return std::make_shared<KnownValue>(std::move(passphrase), std::move(stored), std::move(text),
+                                        std::move(record));
+  });
 }
 
 WriteStatus writeRecordText(Ports& ports, StoreCopy copy, std::string_view key,
                             std::string jsonText) {
-  return writePlain(ports, copy, key, std::move(jsonText), true);
+  return writeText(ports, copy, key, std::move(jsonText), true);
 }
 
 }  // namespace tallyhall

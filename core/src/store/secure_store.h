@@ -42,8 +42,16 @@ SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key);
 // not parse; as cheap as readSharedRecord while the stored text is unchanged.
 SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key);
 
+// The record to change and write back with writeRecord: like readRecord, but the store's
+// own parsed value is handed over rather than copied when nothing else shares it.
+Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key,
+                         const Json& fallback);
+
 // Writes a JSON record (compact, browser number form) with secureSet.
 WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record);
+// The same for a record the caller gives up: once written it is kept as the parsed value, so
+// the next read neither decrypts nor parses.
+WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, Json&& record);
 
 // Writes `jsonText`, which must be exactly what toJsonText writes for some value (say, such
 // texts spliced together), so that readRecordText can hand it out as it is.
