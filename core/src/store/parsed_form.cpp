@@ -3,20 +3,27 @@
 #include <cmath>
 
 #include "encoding/utf8.h"
+#include "json/browser_number.h"
 
 namespace tallyhall {
 namespace {
 
-// A whole number below 1e21 is written digit for digit, which the reader takes as an integer
-// when it fits one (unsigned unless negative); everything else keeps its floating value.
+// A whole number up to 2^53 is written digit for digit and read back as an integer
+// (unsigned unless negative); other numbers with a fraction or an exponent keep their
+// floating value. A larger whole number below 1e21 is written as the browser writes it, its
+// shortest digits padded with zeros, and read back as whatever integer or floating value
+// those digits make, so it goes through the reader itself.
 Json settledNumber(double number) {
   if (!std::isfinite(number)) return nullptr;
   if (number == 0) return 0u;
-  if (number != std::trunc(number) || std::fabs(number) >= 1e21) return number;
-  constexpr double kTwoTo63 = 9223372036854775808.0;
-  if (number > 0 && number < 2 * kTwoTo63) return static_cast<std::uint64_t>(number);
-  if (number < 0 && number >= -kTwoTo63) return static_cast<std::int64_t>(number);
-  return number;
+  if (number != std::trunc(number)) return number;
+  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+  if (number > 0 && number <= kExactIntegers) return static_cast<std::uint64_t>(number);
+  if (number < 0 && number >= -kExactIntegers) return static_cast<std::int64_t>(number);
+  if (std::fabs(number) >= 1e21) return number;
+  std::string text;
+  writeBrowserNumber(number, text);
+  return parseJson(text).value_or(Json(number));
 }
 
 }  // namespace
