@@ -215,3 +215,23 @@ TEST(KnownValues, WhatAnEditKeepsIsWhatAFreshReadGives) {
 
 }  // namespace
 }  // namespace tallyhall
+
+namespace tallyhall {
+namespace {
+
+TEST(Stock, OfTwoProductsSharingAnIdTheLaterIsDeducted) {
+  Shop shop;
+  saveCatalogue(shop.ports, Catalogue::Products,
+                Json::array({{{"id", "tea"}, {"track_stock", true}, {"current_qty", 5}},
+                             "not a product",
+                             {{"id", 7}, {"track_stock", true}, {"current_qty", 5}},
+                             {{"id", "tea"}, {"track_stock", true}, {"current_qty", 9}}}));
+  ASSERT_EQ(deductStock(shop.ports, {{"tea", 1}, {"7", 1}, {"tea", 2}}), WriteStatus::Ok);
+  const Json products = getCatalogue(shop.ports, Catalogue::Products);
+  EXPECT_EQ(products[0]["current_qty"], 5);
+  EXPECT_EQ(products[2]["current_qty"], 5);
+  EXPECT_EQ(products[3]["current_qty"], 6);
+}
+
+}  // namespace
+}  // namespace tallyhall

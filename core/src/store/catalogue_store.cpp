@@ -83,20 +83,24 @@ Saved<std::optional<Json>> adjustProductStock(Ports& ports, std::string_view id,
 
 WriteStatus deductStock(Ports& ports, const std::vector<StockLine>& lines) {
   Json products = itemsForUpdate(ports, Catalogue::Products);
-  // Indexed by id; should two products share an id, the later one is the one found.
-  std::unordered_map<std::string, std::size_t> byId;
+  // Each line's product, found in one pass over the catalogue without copying its ids; should
+  // two products share an id, the later one is the one found.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::unordered_map<std::string_view, std::size_t> productOf;
+  for (const StockLine& line : lines) productOf.emplace(line.id, kNone);
   for (std::size_t i = 0; i < products.size(); ++i) {
     const Json& product = products[i];
-    if (product.is_object() && product.contains("id") && product["id"].is_string()) {
-      byId.insert_or_assign(product["id"].get<std::string>(), i);
-    }
+    if (!product.is_object()) continue;
+    const auto id = product.find("id");
+    if (id == product.end() || !id->is_string()) continue;
+    const auto wanted = productOf.find(id->get_ref<const std::string&>());
+    if (wanted != productOf.end()) wanted->second = i;
   }
   bool changed = false;
   for (const StockLine& line : lines) {
-    const auto found = byId.find(line.id);
-    if (found == byId.end()) continue;
-    Json& product = products[found->second];
-    if (!tracksStock(product)) continue;
+    const std::size_t at = productOf.at(line.id);
+    if (at == kNone || !tracksStock(products[at])) continue;
+    Json& product = products[at];
     product["current_qty"] = round3(currentQty(product) - line.quantity);
     changed = true;
   }
