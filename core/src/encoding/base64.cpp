@@ -21,29 +21,26 @@ constexpr std::array<int, 256> kReverse = makeReverseTable();
 
 }  // namespace
 
+// Both directions size their output up front and fill it by index: stored values run to
+// megabytes, and a call per character is slow in WebAssembly.
 std::string encodeBase64(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  char* to = out.data();
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     const std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += kAlphabet[(group >> 6) & 63];
-    out += kAlphabet[group & 63];
+    *to++ = kAlphabet[(group >> 18) & 63];
+    *to++ = kAlphabet[(group >> 12) & 63];
+    *to++ = kAlphabet[(group >> 6) & 63];
+    *to++ = kAlphabet[group & 63];
   }
   const std::size_t rest = bytes.size() - i;
-  if (rest == 1) {
-    const std::uint32_t group = bytes[i] << 16;
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += "==";
-  } else if (rest == 2) {
-    const std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += kAlphabet[(group >> 6) & 63];
-    out += '=';
+  if (rest > 0) {
+    // The characters past the last byte's bits stay "=".
+    const std::uint32_t group = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
+    *to++ = kAlphabet[(group >> 18) & 63];
+    *to++ = kAlphabet[(group >> 12) & 63];
+    if (rest == 2) *to = kAlphabet[(group >> 6) & 63];
   }
   return out;
 }
@@ -58,8 +55,8 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
   std::size_t padding = 0;
   if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
 
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 - padding);
+  std::uint8_t* to = out.data();
   for (std::size_t i = 0; i < text.size(); i += 4) {
     const bool last = i + 4 == text.size();
     const std::size_t digits = last ? 4 - padding : 4;
@@ -72,9 +69,9 @@ std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
       }
       group = (group << 6) | static_cast<std::uint32_t>(value);
     }
-    out.push_back(static_cast<std::uint8_t>(group >> 16));
-    if (digits >= 3) out.push_back(static_cast<std::uint8_t>(group >> 8));
-    if (digits == 4) out.push_back(static_cast<std::uint8_t>(group));
+    *to++ = static_cast<std::uint8_t>(group >> 16);
+    if (digits >= 3) *to++ = static_cast<std::uint8_t>(group >> 8);
+    if (digits == 4) *to++ = static_cast<std::uint8_t>(group);
     // Bits left over before the padding must be zero, or two texts would decode alike.
     if (digits == 3 && (group & 0xFF) != 0) return std::nullopt;
     if (digits == 2 && (group & 0xFFFF) != 0) return std::nullopt;
