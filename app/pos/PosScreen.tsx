@@ -35,8 +35,8 @@ function hasCustomer(state: CartState): boolean {
 }
 
 export default function PosScreen() {
-  const [data, setData] = useState<ScreenData>(loadScreenData);
-  const reload = useCallback(() => setData(loadScreenData()), []);
+  const [data, setData] = useState<ScreenData>(() => loadScreenData());
+  const reload = useCallback(() => setData((previous) => loadScreenData(previous)), []);
   const { cart, current, actions } = useCart();
   const bill = useBill(cart, data.taxSettings);
   const symbol = currencySymbol(data.appSettings);

@@ -1,6 +1,7 @@
 // What the sales screen reads from the store: loaded when the screen opens and again after
 // every change it makes, so the screen never shows a stale stock figure or count.
 import { callCore } from '../lib/core';
+import { reuseUnchanged } from './reuseUnchanged';
 import type {
   AppSettings,
   Booking,
@@ -25,10 +26,12 @@ export interface ScreenData {
   receiptConfigLoaded: boolean;
 }
 
-export function loadScreenData(): ScreenData {
+export function loadScreenData(previous?: ScreenData): ScreenData {
+  const products = callCore<CatalogueItem[]>('getProducts');
+  const services = callCore<CatalogueItem[]>('getServices');
   return {
-    products: callCore<CatalogueItem[]>('getProducts'),
-    services: callCore<CatalogueItem[]>('getServices'),
+    products: previous ? reuseUnchanged(previous.products, products) : products,
+    services: previous ? reuseUnchanged(previous.services, services) : services,
     sales: callCore<Sale[]>('getTransactions'),
     bookings: callCore<Booking[]>('getBookings'),
     customers: callCore<Customer[]>('getCustomers'),

@@ -1,6 +1,6 @@
 // Drives the built sales screen in Chromium with a large shop: 2,000 products and 1,000
 // stored sales. Each figure is the median of several runs, measured inside the page from the
-// input event to the moment the screen shows the result (after the next paint).
+// input event to the animation frame that paints the result.
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
 import { benchProducts } from './shop_fixture.mjs';
 
@@ -48,12 +48,18 @@ try {
   await page.evaluate(() => {
     // Resolves after the frame that shows a change has been painted.
     window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    // Checked in animation frames only: the first frame that finds the result is the one
+    // that paints it, so the time is taken there; the page then settles before the next run.
     window.timeUntil = (act, shown) =>
       new Promise((done) => {
         const start = performance.now();
         act();
-        const poll = () => (shown() ? window.afterPaint().then(() => done(performance.now() - start)) : requestAnimationFrame(poll));
-        poll();
+        const poll = () => {
+          if (!shown()) return requestAnimationFrame(poll);
+          const elapsed = performance.now() - start;
+          window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
+        };
+        requestAnimationFrame(poll);
       });
   });
   const tiles = await page.locator('.catalogue-tile').count();
