@@ -5,6 +5,7 @@
 // and the two lists the sales screen reads back afterwards.
 import { readFileSync } from 'node:fs';
 import { loadCore } from '../../tests/wasm/loadCore.mjs';
+import { benchProducts } from './shop_fixture.mjs';
 
 const [saleFile, ...counts] = process.argv.slice(2);
 const sale = JSON.parse(readFileSync(saleFile, 'utf8'));
@@ -22,20 +23,6 @@ function storedSales(count) {
     ...sale,
     id: `00000000-0000-4000-8000-${100000000000 + i}`,
     created_at: '2025-03-05T10:00:00.000Z',
-  }));
-}
-
-// The sales screen's catalogue shape: every third product tracks stock.
-function products(count) {
-  return Array.from({ length: count }, (_, i) => ({
-    id: `p${i}`,
-    name: `Product ${i} ${['Tea', 'Coffee', 'Rice', 'Dal', 'Soap'][i % 5]}`,
-    sku: `SKU-${String(i).padStart(5, '0')}`,
-    price: 10 + (i % 90),
-    icon: '📦',
-    track_stock: i % 3 === 0,
-    current_qty: 500,
-    cost_price: 5,
   }));
 }
 
@@ -66,7 +53,7 @@ for (const countText of counts) {
 {
   const core = await loadCore();
   core.storage.setItem('tl_pos_transactions', JSON.stringify(storedSales(CHECKOUT_SALES)));
-  core.call('saveProducts', { array: products(CHECKOUT_PRODUCTS) });
+  core.call('saveProducts', { array: benchProducts(CHECKOUT_PRODUCTS) });
   core.call('getTransactions');
   const reps = 10;
   const phases = { addTransaction: 0, deductStock: 0, getTransactions: 0, getProducts: 0 };

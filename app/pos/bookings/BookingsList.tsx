@@ -2,6 +2,7 @@
 import { useMemo } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { saveFile, type GeneratedFile } from '../../lib/files';
+import { TrashIcon } from '../../lib/icons';
 import { money } from '../format';
 import type { Booking } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
@@ -103,20 +104,7 @@ export function BookingsList(props: {
                     title="Delete booking"
                     onClick={() => confirmDelete(booking)}
                   >
-                    <svg
-                      width="16"
-                      height="16"
-                      viewBox="0 0 24 24"
-                      fill="none"
-                      stroke="currentColor"
-                      stroke-width="1.8"
-                      stroke-linecap="round"
-                      stroke-linejoin="round"
-                      aria-hidden="true"
-                      focusable="false"
-                    >
-                      <path d="M4 7h16M10 11v6M14 11v6M6 7l1 13h10l1-13M9 7V4h6v3" />
-                    </svg>
+                    <TrashIcon size={16} />
                   </button>
                 </li>
               );

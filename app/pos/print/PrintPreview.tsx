@@ -2,6 +2,7 @@
 // open after printing; only its close buttons end it.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import { PrinterIcon } from '../../lib/icons';
 import type { PaperFormatId, PrintRequest } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
 import { printDocument } from './printFrame';
@@ -33,25 +34,6 @@ function sheetSize(format: PaperFormat) {
   };
 }
 
-const PrinterIcon = () => (
-  <svg
-    width="20"
-    height="20"
-    viewBox="0 0 24 24"
-    fill="none"
-    stroke="currentColor"
-    stroke-width="1.8"
-    stroke-linecap="round"
-    stroke-linejoin="round"
-    aria-hidden="true"
-    focusable="false"
-  >
-    <path d="M7 9V3h10v6" />
-    <rect x="3" y="9" width="18" height="8" rx="2" />
-    <path d="M7 14h10v7H7z" />
-  </svg>
-);
-
 export function PrintPreview(props: { request: PrintRequest; onClose: () => void }) {
   const { request, onClose } = props;
   // Each request opens on the default paper, also when it replaces an open one.
@@ -67,7 +49,7 @@ export function PrintPreview(props: { request: PrintRequest; onClose: () => void
       <div class="pos-dialog print-preview" role="dialog" aria-modal="true" aria-label={request.title}>
         <header class="print-preview__header">
           <h2 class="pos-dialog__title print-preview__title">
-            <PrinterIcon />
+            <PrinterIcon size={20} />
             <span>{request.title}</span>
           </h2>
           <button

@@ -6,4 +6,4 @@ set -euo pipefail
 exec xvfb-run -a -s "-screen 0 1600x1000x24" \
   node --test --test-concurrency=1 --test-reporter=junit \
   --test-reporter-destination="$TH_RESULTS/desktop.xml" \
-  --test-reporter=spec --test-reporter-destination=stdout tests/desktop/
+  --test-reporter=tap --test-reporter-destination=stdout tests/desktop/
