@@ -6,7 +6,7 @@
 
 import { spawn, execFileSync } from 'node:child_process';
 import {
-  chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, writeFileSync,
+  chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync,
 } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -193,6 +193,10 @@ export class DesktopApp {
     return [...tree.matchAll(/0x[0-9a-f]+ "([^"]*)"/g)].map((match) => match[1]);
   }
 
+  // Ends the session and waits until the program and its web view helpers (network and web
+  // processes, which outlive it for a moment while they flush storage) have all gone, so a
+  // restart or a removal never races a late write into this app's folders. One left in a
+  // modal dialog or still shutting down after a few seconds is killed.
   async stop() {
     if (this.session) {
       await this.command('DELETE', '').catch(() => {});
@@ -204,23 +208,49 @@ export class DesktopApp {
       await exited;
       this.driver = null;
     }
-  }
-
-  async dispose() {
-    await this.stop();
-    // The session's end lets the program close on its own; one left in a modal dialog or
-    // still shutting down is ended here, so nothing writes into the folders being removed.
+    // The session bus and accessibility daemons it started never end by themselves.
+    const ours = () => pidsWithDataHome(this.xdgDataHome);
+    const closing = () => ours().filter((pid) => isAppOrWebView(pid, this.executable));
     const until = Date.now() + 5000;
-    while (pidsRunning(this.executable).length > 0 && Date.now() < until) await sleep(100);
-    for (const pid of pidsRunning(this.executable)) {
+    while (closing().length > 0 && Date.now() < until) await sleep(100);
+    for (const pid of ours()) {
       try {
         process.kill(pid, 'SIGKILL');
       } catch {
         // already gone
       }
     }
-    // The web view's helper processes may still be flushing storage for a moment.
+  }
+
+  async dispose() {
+    await this.stop();
     rmSync(this.root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  }
+}
+
+// Process ids of everything started with `xdgDataHome` as its data folder: the executable,
+// its web view helpers and whatever it launched.
+function pidsWithDataHome(xdgDataHome) {
+  const marker = Buffer.from(`\0XDG_DATA_HOME=${xdgDataHome}\0`);
+  const pids = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry) || Number(entry) === process.pid) continue;
+    try {
+      const environ = Buffer.concat([Buffer.from('\0'), readFileSync(`/proc/${entry}/environ`)]);
+      if (environ.includes(marker)) pids.push(Number(entry));
+    } catch {
+      // gone or not ours to read
+    }
+  }
+  return pids;
+}
+
+function isAppOrWebView(pid, executable) {
+  try {
+    const path = readlinkSync(`/proc/${pid}/exe`);
+    return path === executable || /\/WebKit\w*Process$/.test(path);
+  } catch {
+    return false;
   }
 }
 
