@@ -16,6 +16,10 @@ interface PaperFormat {
 }
 
 const PX_PER_MM = 3.5;
+// Documents are laid out in real millimetres (96 CSS px per inch, about 3.78 px per mm). A frame
+// only 3.5 px per mm wide would cut off their right edge, so the frame is drawn at the
+// document's own size and scaled down onto the sheet.
+const FRAME_SCALE = PX_PER_MM / (96 / 25.4);
 const DEFAULT_FORMAT: PaperFormatId = 'thermal';
 const CLOSE_HINT = 'Close to print later — open the bookings or history list anytime to reprint.';
 
@@ -85,12 +89,16 @@ export function PrintPreview(props: { request: PrintRequest; onClose: () => void
           <div
             class="print-preview__sheet"
             data-format={format.id}
-            style={{ width: `${size.width}px`, minHeight: `${size.minHeight}px` }}
+            style={{ width: `${size.width}px`, minHeight: `${size.minHeight}px`, height: `${size.frameHeight}px` }}
           >
             <iframe
               title="receipt-preview"
               srcdoc={html}
-              style={{ width: `${size.width}px`, height: `${size.frameHeight}px` }}
+              style={{
+                width: `${size.width / FRAME_SCALE}px`,
+                height: `${size.frameHeight / FRAME_SCALE}px`,
+                transform: `scale(${FRAME_SCALE})`,
+              }}
             />
           </div>
         </div>
