@@ -2,66 +2,16 @@
 // stored sales. Each figure is the median of several runs, measured inside the page from the
 // input event to the animation frame that paints the result.
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
-import { benchProducts } from './shop_fixture.mjs';
+import { benchProducts, openBenchShop, printFigure } from './shop_fixture.mjs';
 
 const PRODUCTS = 2000;
 const SALES = Number(process.env.BENCH_SALES ?? 1000);
 const RUNS = 7;
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
-
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 860 } });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
-  await page.goto(`${server.url}/pos`);
-  await page.waitForSelector('.pos-screen');
-
-  // The shop: one real checkout gives a stored sale of the right shape; the other sales are
-  // copies of it written in one go (the store takes plain JSON and encrypts it on first read).
-  await page.evaluate(
-    ({ products, sales }) => {
-      const call = window.tallyhallCall;
-      call('saveProducts', { array: products });
-      const cart = {
-        lines: call('addToCart', { lines: [], item: call('getProducts')[1], kind: 'product' }).lines,
-        customer: { name: 'Bench', phone: '9000000000', address: '' },
-      };
-      const first = call('checkout', { cart });
-      if (!first.ok) throw new Error(first.reason);
-      const stored = Array.from({ length: sales }, (_, i) => ({
-        ...first.sale,
-        id: `sale-${i}`,
-        invoice_number: `BENCH-${i}`,
-      }));
-      localStorage.setItem('tl_pos_transactions', JSON.stringify(stored));
-    },
-    { products: benchProducts(PRODUCTS), sales: SALES },
-  );
-  await page.reload();
-  await page.waitForSelector('.pos-screen');
-  await page.evaluate(() => {
-    // Resolves after the frame that shows a change has been painted.
-    window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    // Checked in animation frames only: the first frame that finds the result is the one
-    // that paints it, so the time is taken there; the page then settles before the next run.
-    window.timeUntil = (act, shown) =>
-      new Promise((done) => {
-        const start = performance.now();
-        act();
-        const poll = () => {
-          if (!shown()) return requestAnimationFrame(poll);
-          const elapsed = performance.now() - start;
-          window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
-        };
-        requestAnimationFrame(poll);
-      });
-  });
+  const { page } = await openBenchShop(browser, server.url, { products: benchProducts(PRODUCTS), sales: SALES });
   const tiles = await page.locator('.catalogue-tile').count();
   const history = await page.locator('.pos-bar button', { hasText: 'History' }).textContent();
   console.log(`catalogue: ${tiles} tiles; ${history.trim()}`);
@@ -134,12 +84,10 @@ try {
     );
   }
 
-  const line = (label, values) =>
-    console.log(`${label.padEnd(44)} median ${median(values).toFixed(1)} ms   (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`);
-  line('search keystroke → filtered catalogue', search);
-  console.log(`${''.padEnd(44)} (of which 150 ms is the deliberate typing delay)`);
-  line('tile click → updated bill', click);
-  line('F2 → saved banner', checkout);
+  printFigure('search keystroke → filtered catalogue', search);
+  console.log(`${''.padEnd(46)} (of which 150 ms is the deliberate typing delay)`);
+  printFigure('tile click → updated bill', click);
+  printFigure('F2 → saved banner', checkout);
 } finally {
   await browser.close();
   await server.close();

@@ -1,67 +1,17 @@
 // Drives the built sales screen in Chromium with a long history: 1,000 and then 5,000 stored
 // sales and 300 bookings. Each figure is the median of several runs, measured inside the page
-// from the click to the moment the overlay shows its content (after the next paint).
+// from the click to the animation frame that paints the overlay's content.
 // Run after `npm run build:app`: node scripts/bench/pos_history.mjs
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
+import { openBenchShop, printFigure } from './shop_fixture.mjs';
 
 const SALE_COUNTS = [1000, 5000];
 const BOOKINGS = 300;
 const RUNS = 7;
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
-
-const line = (label, values) =>
-  console.log(`${label.padEnd(46)} median ${median(values).toFixed(1)} ms   (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`);
-
-// Stores `sales` copies of one real sale and BOOKINGS copies of one real booking, written in
-// one go (the store takes plain JSON and encrypts it on first read).
-async function seedShop(page, sales) {
-  await page.evaluate(
-    ({ sales, bookings }) => {
-      const call = window.tallyhallCall;
-      const item = { id: 'tea', name: 'Masala Tea', sku: 'T-1', price: 59.5, icon: '☕' };
-      const lines = call('addToCart', { lines: [], item, kind: 'product' }).lines;
-      const customer = { name: 'Bench', phone: '9000000000', address: 'MG Road' };
-      const first = call('checkout', { cart: { lines, customer } });
-      if (!first.ok) throw new Error(first.reason);
-      const days = ['31/01/2025', '01/02/2025', '02/02/2025', '15/03/2025'];
-      const modes = ['Cash', 'UPI', 'Pay Later'];
-      localStorage.setItem(
-        'tl_pos_transactions',
-        JSON.stringify(
-          Array.from({ length: sales }, (_, i) => ({
-            ...first.sale,
-            id: `sale-${i}`,
-            invoice_number: `BENCH-${i}`,
-            date: days[i % days.length],
-            payment_mode: modes[i % modes.length],
-            delivery_date: i % 2 ? '2025-02-09' : undefined,
-          })),
-        ),
-      );
-      const booking = call('saveBooking', { cart: { lines, customer }, name: 'Table', notes: 'later' });
-      if (!booking.ok) throw new Error(booking.reason);
-      localStorage.setItem(
-        'tl_pos_drafts',
-        JSON.stringify(Array.from({ length: bookings }, (_, i) => ({ ...booking.booking, id: `b-${i}`, name: `Table ${i}` }))),
-      );
-    },
-    { sales, bookings: BOOKINGS },
-  );
-  await page.reload();
-  await page.waitForSelector('.pos-screen');
-  await page.evaluate(() => {
-    window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    window.timeUntil = (act, shown) =>
-      new Promise((done) => {
-        const start = performance.now();
-        act();
-        const poll = () => (shown() ? window.afterPaint().then(() => done(performance.now() - start)) : requestAnimationFrame(poll));
-        poll();
-      });
+// What the figures below open and close by.
+function installHelpers(page) {
+  return page.evaluate(() => {
     window.button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim().startsWith(text));
     window.closeBy = async (label) => {
       document.querySelector(`[aria-label="${label}"]`)?.click();
@@ -89,20 +39,16 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   for (const sales of SALE_COUNTS) {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 860 }, timezoneId: 'Asia/Kolkata' });
-    const page = await context.newPage();
-    page.on('pageerror', (error) => console.error('page error:', error.message));
-    await page.goto(`${server.url}/pos`);
-    await page.waitForSelector('.pos-screen');
-    await seedShop(page, sales);
+    const { context, page } = await openBenchShop(browser, server.url, { sales, bookings: BOOKINGS });
+    await installHelpers(page);
     console.log(`${sales} stored sales, ${BOOKINGS} bookings`);
 
     const openList = "window.button('History').click()";
     const listShown = "document.querySelectorAll('.history-dialog__list li').length > 0";
-    line('  History → list of every sale', await measure(page, openList, listShown, "window.closeBy('Close transaction history')"));
+    printFigure('  History → list of every sale', await measure(page, openList, listShown, "window.closeBy('Close transaction history')"));
 
     await page.evaluate(() => window.button('History').click());
-    line(
+    printFigure(
       '  list → summary by mode and day',
       await measure(
         page,
@@ -111,7 +57,7 @@ try {
         "(async () => { window.button('list').click(); await window.afterPaint(); })()",
       ),
     );
-    line(
+    printFigure(
       '  row → sale detail',
       await measure(
         page,
@@ -122,7 +68,7 @@ try {
     );
     const openDetail = "(async () => { document.querySelectorAll('.history-dialog__open')[3].click(); await window.afterPaint(); })()";
     await page.evaluate((script) => eval(script), openDetail);
-    line(
+    printFigure(
       '  Preview & Print → invoice preview (thermal)',
       await measure(
         page,
@@ -133,7 +79,7 @@ try {
     );
     await page.evaluate(() => window.closeBy('Close invoice details'));
     await page.evaluate(() => window.closeBy('Close transaction history'));
-    line(
+    printFigure(
       '  Bookings → list of every booking',
       await measure(
         page,

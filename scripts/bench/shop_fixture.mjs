@@ -1,5 +1,6 @@
-// The shop the benchmarks measure against: the sales screen's catalogue shape, with every
-// third product tracking stock.
+// The shop the sales-screen benchmarks measure against, and how they take their figures.
+
+// The sales screen's catalogue shape, with every third product tracking stock.
 export function benchProducts(count) {
   return Array.from({ length: count }, (_, i) => ({
     id: `p${i}`,
@@ -11,4 +12,81 @@ export function benchProducts(count) {
     current_qty: 500,
     cost_price: 5,
   }));
+}
+
+// The sales screen in a page of its own, holding `products`, `sales` stored sales (spread over
+// four days and the three payment modes) and `bookings` saved bookings. One real checkout and
+// one real booking give records of the right shape; the rest are copies of them written in one
+// go (the store takes plain JSON and encrypts it on first read). The page gets
+// `window.timeUntil` and `window.afterPaint` for measuring.
+export async function openBenchShop(browser, url, { products = [], sales, bookings = 0 }) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 860 }, timezoneId: 'Asia/Kolkata' });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  await page.goto(`${url}/pos`);
+  await page.waitForSelector('.pos-screen');
+  await page.evaluate(
+    ({ products, sales, bookings }) => {
+      const call = window.tallyhallCall;
+      let item = { id: 'tea', name: 'Masala Tea', sku: 'T-1', price: 59.5, icon: '☕' };
+      if (products.length > 0) {
+        call('saveProducts', { array: products });
+        item = call('getProducts')[1];
+      }
+      const cart = {
+        lines: call('addToCart', { lines: [], item, kind: 'product' }).lines,
+        customer: { name: 'Bench', phone: '9000000000', address: 'MG Road' },
+      };
+      const first = call('checkout', { cart });
+      if (!first.ok) throw new Error(first.reason);
+      const days = ['31/01/2025', '01/02/2025', '02/02/2025', '15/03/2025'];
+      const modes = ['Cash', 'UPI', 'Pay Later'];
+      const stored = Array.from({ length: sales }, (_, i) => ({
+        ...first.sale,
+        id: `sale-${i}`,
+        invoice_number: `BENCH-${i}`,
+        date: days[i % days.length],
+        payment_mode: modes[i % modes.length],
+        delivery_date: i % 2 ? '2025-02-09' : undefined,
+      }));
+      localStorage.setItem('tl_pos_transactions', JSON.stringify(stored));
+      if (bookings > 0) {
+        const booking = call('saveBooking', { cart, name: 'Table', notes: 'later' });
+        if (!booking.ok) throw new Error(booking.reason);
+        const copies = Array.from({ length: bookings }, (_, i) => ({ ...booking.booking, id: `b-${i}`, name: `Table ${i}` }));
+        localStorage.setItem('tl_pos_drafts', JSON.stringify(copies));
+      }
+    },
+    { products, sales, bookings },
+  );
+  await page.reload();
+  await page.waitForSelector('.pos-screen');
+  await page.evaluate(() => {
+    // Resolves after the frame that shows a change has been painted.
+    window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    // Checked in animation frames only: the first frame that finds the result is the one
+    // that paints it, so the time is taken there; the page then settles before the next run.
+    window.timeUntil = (act, shown) =>
+      new Promise((done) => {
+        const start = performance.now();
+        act();
+        const poll = () => {
+          if (!shown()) return requestAnimationFrame(poll);
+          const elapsed = performance.now() - start;
+          window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
+        };
+        requestAnimationFrame(poll);
+      });
+  });
+  return { context, page };
+}
+
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// One figure line: the median and every run behind it.
+export function printFigure(label, values) {
+  console.log(`${label.padEnd(46)} median ${median(values).toFixed(1)} ms   (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`);
 }

@@ -70,7 +70,7 @@ async function openFixture({ picker = null, timezoneId } = {}) {
   return { context, page, errors };
 }
 
-async function downloadOf(page, action) {
+async function downloadFromScript(page, action) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.evaluate(action)]);
   return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
 }
@@ -85,7 +85,7 @@ function downloadsWithin(page, ms) {
 describe('downloads where the web view has no save dialog', () => {
   test('a CSV arrives under its name with the exact bytes', async () => {
     const { context, page, errors } = await openFixture();
-    const { name, bytes } = await downloadOf(page, () =>
+    const { name, bytes } = await downloadFromScript(page, () =>
       window.files.saveCsv('vouchers-2025-03-31.csv', [
         ['Voucher #', 'Narration', 'Amount'],
         ['SV-1', 'A, B', 12.5],
@@ -104,7 +104,7 @@ describe('downloads where the web view has no save dialog', () => {
 
   test('an XLSX arrives under its name and reads back sheet by sheet', async () => {
     const { context, page, errors } = await openFixture();
-    const { name, bytes } = await downloadOf(page, () =>
+    const { name, bytes } = await downloadFromScript(page, () =>
       window.files.saveWorkbook('pos-transactions-2025-03-31.xlsx', [
         { name: 'Transactions', rows: [['Invoice #', 'Total', 'Paid'], ['INV-1', 1200.5, true]] },
         { name: 'Cash A/c', rows: [[null, 'café ₹']] },
@@ -141,7 +141,7 @@ print(json.dumps([[s.title, [[c.coordinate, c.value] for r in s.iter_rows() for 
 
   test('a PDF arrives whole and passes qpdf', async () => {
     const { context, page } = await openFixture();
-    const { name, bytes } = await downloadOf(page, () => {
+    const { name, bytes } = await downloadFromScript(page, () => {
       const d = new window.files.Drawing('Report');
       d.text('Billing Report', 105, 20, { size: 20, bold: true, color: 30, align: 'center' });
       d.rect(14, 30, 182, 8, 235).line(14, 40, 196, 40, 0.3, [200, 0, 70]);
@@ -210,7 +210,7 @@ describe('the save dialog where the web view offers one', () => {
     await cancelled.context.close();
 
     const refused = await openFixture({ picker: 'refuse' });
-    const { name, bytes } = await downloadOf(refused.page, () =>
+    const { name, bytes } = await downloadFromScript(refused.page, () =>
       window.files.saveWorkbook('ledgers.xlsx', [{ name: 'Ledgers', rows: [['Cash']] }]),
     );
     assert.equal(name, 'ledgers.xlsx');

@@ -1,9 +1,12 @@
 // Shared by the browser end-to-end tests: serves the built pages the way a static web server
 // would (route directories answer with their index.html, unknown paths with 404.html) and
 // launches Debian's Chromium through playwright-core.
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const APP_ROOT = resolve(import.meta.dirname, '../../build/app');
@@ -79,6 +82,28 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
 }
 
+// The built pages served to one Chromium for all of a file's tests: started before the first,
+// closed after the last. `site.url` is the server's origin; every `site.newContext()` has its
+// own storage.
+export function pagesInChromium() {
+  let server;
+  let browser;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  return {
+    get url() {
+      return server.url;
+    },
+    newContext: (options) => browser.newContext(options),
+  };
+}
+
 // Stands in for the desktop host's bridge in a plain browser: every `hostBridge.invoke`
 // call is recorded and answered by `handlers[command](args)` (a missing handler rejects with
 // an unknown-command text, as the host does).
@@ -119,5 +144,26 @@ export async function eventually(condition, { timeoutMs = 3000, message = 'condi
   while (!(await condition())) {
     if (Date.now() > deadline) throw new Error(`Timed out waiting for ${message}`);
     await new Promise((done) => setTimeout(done, 20));
+  }
+}
+
+// The file that `action` (a click, say) makes the page download: its suggested name and bytes.
+export async function downloadOf(page, action) {
+  const [download] = await Promise.all([page.waitForEvent('download'), action()]);
+  return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
+}
+
+// A workbook's sheets as openpyxl reads them: sheet title → rows of cell values.
+export async function workbookSheets({ name, bytes }) {
+  const dir = await mkdtemp(join(tmpdir(), 'workbook-'));
+  try {
+    const path = join(dir, name);  // openpyxl goes by the file name's extension
+    await writeFile(path, bytes);
+    const script = `import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+print(json.dumps({s.title: [list(r) for r in s.iter_rows(values_only=True)] for s in book.worksheets}, ensure_ascii=False))`;
+    return JSON.parse(execFileSync('/usr/bin/python3', ['-c', script, path], { encoding: 'utf8' }));
+  } finally {
+    await rm(dir, { recursive: true, force: true });
   }
 }

@@ -2,27 +2,16 @@
 // commands are answered by a recording stand-in, the plain-browser mode uses the real
 // IndexedDB.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { eventually, installHostBridge, launchBrowser, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { eventually, installHostBridge, pagesInChromium } from './harness.mjs';
 
 const MACHINE_ID = '4c1f9a2e-7b3d-4e8f-9a6b-1d2c3e4f5a6b';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = pagesInChromium();
 
 // A desktop-host page whose data file is `dataFile.text`; save_db replaces it.
 async function openHostPage(dataFile, { machineId = MACHINE_ID, seed } = {}) {
-  const context = await browser.newContext();
+  const context = await site.newContext();
   const calls = await installHostBridge(context, {
     load_db: () => dataFile.text,
     save_db: ({ data }) => {
@@ -37,13 +26,13 @@ async function openHostPage(dataFile, { machineId = MACHINE_ID, seed } = {}) {
   const page = await context.newPage();
   if (seed) {
     await page.route('**/*', (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html>' }));
-    await page.goto(`${server.url}/seed`);
+    await page.goto(`${site.url}/seed`);
     await page.evaluate((entries) => {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
     }, seed);
     await page.unroute('**/*');
   }
-  await page.goto(`${server.url}/pos`);
+  await page.goto(`${site.url}/pos`);
   await page.locator('.app-footer').waitFor();
   return { context, page, calls };
 }
@@ -107,7 +96,7 @@ describe('mirror in the desktop host', () => {
   test('reloading right after a change still sends the snapshot from the page being left', async () => {
     // Calls from a page that is unloading do not reach a test binding, so this bridge keeps
     // its record in the tab's session storage, tagged with the document that made the call.
-    const context = await browser.newContext();
+    const context = await site.newContext();
     await context.addInitScript((machineId) => {
       window.hostBridge = {
         invoke: async (command, args) => {
@@ -122,7 +111,7 @@ describe('mirror in the desktop host', () => {
       };
     }, MACHINE_ID);
     const page = await context.newPage();
-    await page.goto(`${server.url}/pos`);
+    await page.goto(`${site.url}/pos`);
     await page.locator('.app-footer').waitFor();
     await eventually(() => page.evaluate(() => sessionStorage.getItem('saves') !== null), { message: 'start-up save' });
     await page.evaluate(() => sessionStorage.removeItem('saves'));
@@ -193,9 +182,9 @@ describe('mirror in the desktop host', () => {
 
 describe('mirror in a plain browser', () => {
   test('changes reach IndexedDB and come back into a cleared storage', async () => {
-    const context = await browser.newContext();
+    const context = await site.newContext();
     const page = await context.newPage();
-    await page.goto(`${server.url}/pos`);
+    await page.goto(`${site.url}/pos`);
     await page.locator('.app-footer').waitFor();
     const deviceKey = await page.evaluate(() => localStorage.getItem('tl__device_mid'));
     await saveTitle(page, 'Browser Hall');

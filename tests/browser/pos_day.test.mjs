@@ -2,54 +2,14 @@
 // of payment, a custom quantity and price, a booking held, updated, printed and billed, a
 // sale edited, the history read and exported — and at the end the books balance.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { collectPageErrors, eventually, launchBrowser, startServer } from './harness.mjs';
+import { test } from 'node:test';
+import { downloadOf, eventually, pagesInChromium, workbookSheets } from './harness.mjs';
+import { openSalesScreen } from './sales_screen.mjs';
 
-let server;
-let browser;
-let downloads;
-
-before(async () => {
-  downloads = await mkdtemp(join(tmpdir(), 'pos-day-'));
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  if (downloads) await rm(downloads, { recursive: true, force: true });
-});
-
-function workbookSheets(path) {
-  const script = `
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-print(json.dumps({ws.title: [list(r) for r in ws.iter_rows(values_only=True)] for ws in book.worksheets}))`;
-  return JSON.parse(execFileSync('/usr/bin/python3', ['-c', script, path], { encoding: 'utf8' }));
-}
+const site = pagesInChromium();
 
 test("a cashier's day runs from the first click to balanced books", async () => {
-  const context = await browser.newContext({
-    acceptDownloads: true,
-    timezoneId: 'Asia/Kolkata',
-    viewport: { width: 1400, height: 900 },
-  });
-  // Without the save dialog the exports arrive as downloads.
-  await context.addInitScript(() => delete window.showSaveFilePicker);
-  const page = await context.newPage();
-  const errors = collectPageErrors(page);
-  const alerts = [];
-  page.on('dialog', (dialog) => {
-    alerts.push(dialog.message());
-    void dialog.accept();
-  });
-  await page.goto(`${server.url}/pos`);
-  await page.waitForSelector('.pos-screen');
+  const { context, page, errors, alerts } = await openSalesScreen(site);
 
   await page.evaluate(() => {
     const call = window.tallyhallCall;
@@ -192,21 +152,15 @@ test("a cashier's day runs from the first click to balanced books", async () => 
   }
 
   // Exports, read back with real readers.
-  const download = async (name) => {
-    const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name, exact: true }).click()]);
-    // Readers go by the file name's extension, so each download keeps its suggested name.
-    const path = join(downloads, file.suggestedFilename());
-    await file.saveAs(path);
-    return { name: file.suggestedFilename(), path };
-  };
-  const csv = await download('CSV');
+  const exportOf = (name) => downloadOf(page, () => page.getByRole('button', { name, exact: true }).click());
+  const csv = await exportOf('CSV');
   assert.match(csv.name, /^pos-transactions-\d{4}-\d{2}-\d{2}\.csv$/);
-  const csvRows = (await readFile(csv.path, 'utf8')).replace(/^\uFEFF/, '').trim().split(/\r?\n/);
+  const csvRows = csv.bytes.toString('utf8').replace(/^\uFEFF/, '').trim().split(/\r?\n/);
   assert.equal(csvRows.length, 6);
   assert.ok(csvRows[0].startsWith('Invoice #,Date,Time,Customer Name'));
-  const xlsx = await download('Excel');
+  const xlsx = await exportOf('Excel');
   assert.match(xlsx.name, /^pos-transactions-\d{4}-\d{2}-\d{2}\.xlsx$/);
-  const sheets = workbookSheets(xlsx.path);
+  const sheets = await workbookSheets(xlsx);
   assert.deepEqual(Object.keys(sheets), ['Transactions', 'Line Items']);
   assert.equal(sheets.Transactions.length, 6);
   assert.equal(sheets['Line Items'].length, 1 + sales.reduce((n, sale) => n + sale.items.length, 0));

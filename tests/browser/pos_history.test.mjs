@@ -2,43 +2,19 @@
 // built pages. Records are seeded through the page's own core calls at fixed moments; India's
 // time zone makes the local texts (5:30 ahead of UTC) tell local from UTC.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { collectPageErrors, eventually, launchBrowser, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { downloadOf, eventually, pagesInChromium, workbookSheets } from './harness.mjs';
+import { openSalesScreen } from './sales_screen.mjs';
 
 const BOM = '\uFEFF';
 
-let server;
-let browser;
+const site = pagesInChromium();
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-// The sales screen with an empty store. The web view's save dialog is taken away, so every
-// export arrives as a download.
-async function openPos() {
-  const context = await browser.newContext({
-    viewport: { width: 1280, height: 900 },
-    timezoneId: 'Asia/Kolkata',
-    acceptDownloads: true,
-  });
-  await context.addInitScript(() => delete window.showSaveFilePicker);
-  const page = await context.newPage();
-  const errors = collectPageErrors(page);
-  await page.goto(`${server.url}/pos`);
-  await page.waitForFunction(() => typeof window.tallyhallCall === 'function');
-  await page.getByRole('button', { name: /^History \(/ }).waitFor();
-  return { context, page, errors };
+// The sales screen with an empty store.
+async function openPos(options) {
+  const screen = await openSalesScreen(site, { viewport: { width: 1280, height: 900 }, ...options });
+  await screen.page.getByRole('button', { name: /^History \(/ }).waitFor();
+  return screen;
 }
 
 // Stores a record as the screen would, with the clock at `at` (the store stamps the moment).
@@ -128,11 +104,6 @@ async function rowTexts(list) {
       unpaid: row.querySelector('[aria-label="Unpaid"]') !== null,
     })),
   );
-}
-
-async function downloadOf(page, click) {
-  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
-  return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
 }
 
 describe('transaction history', () => {
@@ -243,31 +214,16 @@ describe('transaction history', () => {
 
     const xlsx = await downloadOf(page, () => history.getByRole('button', { name: 'Excel', exact: true }).click());
     assert.equal(xlsx.name, 'pos-transactions-2025-02-02.xlsx');
-    const dir = await mkdtemp(join(tmpdir(), 'pos-history-'));
-    try {
-      const path = join(dir, xlsx.name);
-      await writeFile(path, xlsx.bytes);
-      const sheets = JSON.parse(
-        execFileSync('/usr/bin/python3', [
-          '-c',
-          `import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-print(json.dumps({s.title: [[c.value for c in r] for r in s.iter_rows()] for s in book.worksheets}, ensure_ascii=False))`,
-          path,
-        ]).toString(),
-      );
-      assert.deepEqual(Object.keys(sheets), ['Transactions', 'Line Items']);
-      assert.deepEqual(sheets.Transactions[2], [
-        'INV-2', '01/02/2025', '10:00:00', 'Asha', '9876543210', 1, 450, 0, 450, 500, -50, 'UPI', 'No', 'leave at gate',
-      ]);
-      assert.deepEqual(sheets['Line Items'].slice(1), [
-        ['INV-3', '01/02/2025', 'Tea', 'product', '', 1, 100.5, 100.5],
-        ['INV-2', '01/02/2025', 'Tea', 'product', '', 1, 450, 450],
-        ['INV-1', '31/01/2025', 'Tea', 'product', 'T-1', 2, 225, 450],
-      ]);
-    } finally {
-      await rm(dir, { recursive: true, force: true });
-    }
+    const sheets = await workbookSheets(xlsx);
+    assert.deepEqual(Object.keys(sheets), ['Transactions', 'Line Items']);
+    assert.deepEqual(sheets.Transactions[2], [
+      'INV-2', '01/02/2025', '10:00:00', 'Asha', '9876543210', 1, 450, 0, 450, 500, -50, 'UPI', 'No', 'leave at gate',
+    ]);
+    assert.deepEqual(sheets['Line Items'].slice(1), [
+      ['INV-3', '01/02/2025', 'Tea', 'product', '', 1, 100.5, 100.5],
+      ['INV-2', '01/02/2025', 'Tea', 'product', '', 1, 450, 450],
+      ['INV-1', '31/01/2025', 'Tea', 'product', 'T-1', 2, 225, 450],
+    ]);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -276,9 +232,11 @@ print(json.dumps({s.title: [[c.value for c in r] for r in s.iter_rows()] for s i
 describe('print preview', () => {
   const frameSize = (preview) =>
     preview.locator('iframe[title="receipt-preview"]').evaluate((frame) => ({
-      width: frame.getBoundingClientRect().width,
-      height: frame.getBoundingClientRect().height,
+      width: Math.round(frame.getBoundingClientRect().width),
+      height: Math.round(frame.getBoundingClientRect().height),
       sheetMinHeight: getComputedStyle(frame.parentElement).minHeight,
+      // Nothing of the document may lie beyond the sheet's right edge.
+      fits: frame.contentDocument.documentElement.scrollWidth <= frame.contentDocument.documentElement.clientWidth,
     }));
 
   test('switches paper, sizes the sheet 3.5 px per millimetre and starts on thermal each time', async () => {
@@ -303,9 +261,9 @@ describe('print preview', () => {
       ['A4 (210×297mm)', 'false'],
     ]);
     const cases = [
-      { label: 'A4 (210×297mm)', width: 735, height: 1120, sheetMinHeight: '1039.5px', marker: 'TAX INVOICE' },
-      { label: 'A5 (148×210mm)', width: 518, height: 1120, sheetMinHeight: '735px', marker: 'TAX INVOICE' },
-      { label: 'Thermal 62mm', width: 217, height: 1120, sheetMinHeight: '700px', marker: 'Invoice#' },
+      { label: 'A4 (210×297mm)', width: 735, height: 1120, sheetMinHeight: '1039.5px', fits: true, marker: 'TAX INVOICE' },
+      { label: 'A5 (148×210mm)', width: 518, height: 1120, sheetMinHeight: '735px', fits: true, marker: 'TAX INVOICE' },
+      { label: 'Thermal 62mm', width: 217, height: 1120, sheetMinHeight: '700px', fits: true, marker: 'Invoice#' },
     ];
     for (const { label, marker, ...size } of cases) {
       await paper.getByRole('button', { name: label }).click();
@@ -450,7 +408,7 @@ describe('saved bookings', () => {
   });
 
   test('deletes only after confirmation, and exports the bookings as CSV', async () => {
-    const { context, page, errors } = await openPos();
+    const { context, page, errors } = await openPos({ answerAlerts: false });
     await seedBookings(page);
     await page.clock.setFixedTime(new Date('2025-03-06T06:00:00Z'));
     const list = await openBookings(page);

@@ -2,34 +2,15 @@
 // quantity, the keyboard (F2 on an empty cart, Escape one overlay at a time), the customer
 // checks, the narrow-window drawer, and a sale the storage cannot take.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { collectPageErrors, eventually, launchBrowser, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { eventually, pagesInChromium } from './harness.mjs';
+import { openSalesScreen } from './sales_screen.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = pagesInChromium();
 
 // A fresh sales screen with two products: tea with 2 in stock, samosas untracked.
-async function openScreen(viewport = { width: 1400, height: 900 }) {
-  const context = await browser.newContext({ viewport, timezoneId: 'Asia/Kolkata' });
-  const page = await context.newPage();
-  const errors = collectPageErrors(page);
-  const alerts = [];
-  page.on('dialog', (dialog) => {
-    alerts.push(dialog.message());
-    void dialog.accept();
-  });
-  await page.goto(`${server.url}/pos`);
-  await page.waitForSelector('.pos-screen');
+async function openScreen(viewport) {
+  const { context, page, errors, alerts } = await openSalesScreen(site, { viewport });
   await page.evaluate(() => {
     window.tallyhallCall('addProduct', {
       fields: { name: 'Masala Tea', sku: 'BEV-01', price: 20, track_stock: true, current_qty: 2 },

@@ -1,35 +1,24 @@
 // The page shell in a real Chromium against the built pages: routes, header variants,
 // theme, footer, contact and not-found pages.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { collectPageErrors, eventually, installHostBridge, launchBrowser, startServer } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { collectPageErrors, eventually, installHostBridge, pagesInChromium } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = pagesInChromium();
 
 async function openPage(path, { hostHandlers, storage } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await site.newContext({ viewport: { width: 1280, height: 800 } });
   const hostCalls = hostHandlers ? await installHostBridge(context, hostHandlers) : null;
   const page = await context.newPage();
   const errors = collectPageErrors(page);
   if (storage) {
     // Storage belongs to the origin, so seed it from a page of the origin first.
-    await page.goto(`${server.url}/404.html`);
+    await page.goto(`${site.url}/404.html`);
     await page.evaluate((entries) => {
       for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
     }, storage);
   }
-  const response = await page.goto(server.url + path);
+  const response = await page.goto(site.url + path);
   return { context, page, errors, hostCalls, response };
 }
 
@@ -91,21 +80,21 @@ describe('routes', () => {
 
   test('"/" lands on "/pos" and the back button does not return to "/"', async () => {
     const { context, page } = await openPage('/contact');
-    await page.goto(`${server.url}/`);
-    await page.waitForURL(`${server.url}/pos`);
+    await page.goto(`${site.url}/`);
+    await page.waitForURL(`${site.url}/pos`);
     await waitForShell(page);
     await page.goBack();
-    await page.waitForURL(`${server.url}/contact`);
+    await page.waitForURL(`${site.url}/contact`);
     await context.close();
   });
 
   test('an unknown path answered with the root document, as the desktop host does, leads to "/pos"', async () => {
-    const context = await browser.newContext();
-    const rootDocument = await (await fetch(`${server.url}/`)).text();
+    const context = await site.newContext();
+    const rootDocument = await (await fetch(`${site.url}/`)).text();
     await context.route('**/old/bookmark', (route) => route.fulfill({ contentType: 'text/html', body: rootDocument }));
     const page = await context.newPage();
-    await page.goto(`${server.url}/old/bookmark`);
-    await page.waitForURL(`${server.url}/pos`);
+    await page.goto(`${site.url}/old/bookmark`);
+    await page.waitForURL(`${site.url}/pos`);
     await page.locator('.app-header[data-variant="app"]').waitFor();
     await context.close();
   });
@@ -122,10 +111,10 @@ describe('routes', () => {
   });
 
   test('the manifest and icons are served', async () => {
-    const manifest = await (await fetch(`${server.url}/manifest.json`)).json();
+    const manifest = await (await fetch(`${site.url}/manifest.json`)).json();
     assert.equal(manifest.start_url, '/');
     for (const { src, sizes } of manifest.icons) {
-      const response = await fetch(server.url + src);
+      const response = await fetch(site.url + src);
       assert.equal(response.headers.get('content-type'), 'image/png');
       const bytes = new Uint8Array(await response.arrayBuffer());
       const view = new DataView(bytes.buffer);
@@ -150,11 +139,11 @@ describe('header', () => {
     await page.evaluate(() => (window.__sameDocument = true));
     for (const { path, title, variant } of sectionRoutes) {
       await page.locator(`.app-header__actions a[href="${path}"]`).click();
-      await page.waitForURL(server.url + path);
+      await page.waitForURL(site.url + path);
       const header = page.locator(`.app-header[data-variant="${variant}"]`);
       assert.equal(await header.locator('h1').textContent(), title);
       await header.getByRole('link', { name: 'Back' }).click();
-      await page.waitForURL(`${server.url}/pos`);
+      await page.waitForURL(`${site.url}/pos`);
       await page.locator('.app-header[data-variant="app"]').waitFor();
     }
     assert.equal(await page.evaluate(() => window.__sameDocument), true);
@@ -183,7 +172,7 @@ describe('header', () => {
       const { context, page } = await openPage(path);
       await waitForShell(page);
       await page.getByRole('link', { name: 'Back' }).click();
-      await page.waitForURL(`${server.url}/pos`);
+      await page.waitForURL(`${site.url}/pos`);
       await context.close();
     }
   });
@@ -207,10 +196,10 @@ describe('loading indicators', () => {
       { path: '/reports', chunk: 'ReportsScreen', text: '' },
     ];
     for (const { path, chunk, text, minimumHeightShare } of cases) {
-      const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+      const context = await site.newContext({ viewport: { width: 1280, height: 800 } });
       await context.route(`**/assets/${chunk}-*.js`, (route) => route.abort());
       const page = await context.newPage();
-      await page.goto(server.url + path);
+      await page.goto(site.url + path);
       await waitForShell(page);
       const loading = page.locator('main .screen-loading');
       await loading.locator('.spinner').waitFor();
@@ -220,7 +209,7 @@ describe('loading indicators', () => {
         assert.ok(height >= 800 * minimumHeightShare, `${path}: ${height}px`);
       }
       await page.getByRole('link', { name: 'Back' }).click();
-      await page.waitForURL(`${server.url}/pos`);
+      await page.waitForURL(`${site.url}/pos`);
       await context.close();
     }
   });
@@ -244,15 +233,15 @@ describe('theme', () => {
       ['light', 'light', 'rgb(255, 248, 240)'],
       ['dark', 'dark', 'rgb(8, 9, 12)'],
     ]) {
-      const context = await browser.newContext();
+      const context = await site.newContext();
       // Only the inline bootstrap may act: the application's module never arrives.
       await context.route('**/assets/main-*.js', (route) => route.abort());
       const page = await context.newPage();
-      await page.goto(`${server.url}/404.html`);
+      await page.goto(`${site.url}/404.html`);
       await page.evaluate((value) => {
         if (value !== null) localStorage.setItem('tl-theme', value);
       }, stored);
-      await page.goto(`${server.url}/pos`);
+      await page.goto(`${site.url}/pos`);
       assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), theme, `stored ${stored}`);
       assert.equal(await backgroundOf(page), background, `stored ${stored}`);
       await context.close();
@@ -291,7 +280,7 @@ describe('theme', () => {
     await waitForShell(page);
     await page.locator('.theme-toggle').click();
     await page.locator('a[href="/admin"]').click();
-    await page.waitForURL(`${server.url}/admin`);
+    await page.waitForURL(`${site.url}/admin`);
     assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'light');
     await page.reload();
     await waitForShell(page);
@@ -328,10 +317,10 @@ describe('footer', () => {
     const { context, page } = await openPage('/pos');
     await waitForShell(page);
     await page.locator('.app-footer a[href="/contact"]').click();
-    await page.waitForURL(`${server.url}/contact`);
+    await page.waitForURL(`${site.url}/contact`);
     await page.waitForFunction(() => document.title === 'Contact – Corvane Systems');
     await page.getByRole('link', { name: '← Back' }).click();
-    await page.waitForURL(`${server.url}/pos`);
+    await page.waitForURL(`${site.url}/pos`);
     await context.close();
   });
 });
@@ -361,9 +350,9 @@ describe('contact and not-found pages', () => {
 
   test('an unknown path answers 404 with the not-found page in its own colours', async () => {
     for (const scheme of ['light', 'dark']) {
-      const context = await browser.newContext({ colorScheme: scheme });
+      const context = await site.newContext({ colorScheme: scheme });
       const page = await context.newPage();
-      const response = await page.goto(`${server.url}/missing`);
+      const response = await page.goto(`${site.url}/missing`);
       assert.equal(response.status(), 404);
       await page.locator('.not-found').waitFor();
       assert.equal(await page.locator('.not-found__code').textContent(), '404');
