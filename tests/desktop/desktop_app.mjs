@@ -152,6 +152,13 @@ export class DesktopApp {
     });
   }
 
+  // Clicks the first element matching `selector` as a user would (a real pointer event, so
+  // what a page allows only on a user's gesture is allowed).
+  async click(selector) {
+    const element = await this.command('POST', '/element', { using: 'css selector', value: selector });
+    await this.command('POST', `/element/${Object.values(element)[0]}/click`, {});
+  }
+
   // The bridge's answer as {value} or {rejected, kind}, without throwing.
   invoke(command, args) {
     return this.run(

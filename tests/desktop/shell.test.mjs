@@ -135,8 +135,10 @@ describe('start-up migration', () => {
 describe('handing things to the system', () => {
   const app = new DesktopApp();
   const record = join(app.root, 'tel-links.txt');
+  const handedOver = join(app.root, 'links.txt');
   before(async () => {
     app.registerRecorder('x-scheme-handler/tel', record);
+    for (const scheme of ['https', 'mailto']) app.registerRecorder(`x-scheme-handler/${scheme}`, handedOver);
     await app.start();
     await app.waitFor(shellReady, { what: 'the page shell' });
   });
@@ -146,6 +148,33 @@ describe('handing things to the system', () => {
     await app.run(`document.querySelector('.app-footer__helpline').click()`);
     const dialled = await waitUntil(() => existsSync(record) && readFileSync(record, 'utf8'), 'the tel: handler');
     assert.equal(dialled.trim(), 'tel:+919876543210');
+  });
+
+  // Every frame has the host bridge, so a web page in the window could read the data file.
+  test('links that leave the application open with the system, and the window stays', async () => {
+    await app.navigate(`${appOrigin}/contact`);
+    await app.waitFor(`return document.querySelector('.contact-details') !== null`, { what: 'the contact page' });
+    // A link that opens a new window takes the other road out: the view's new-window action.
+    await app.run(`const link = Object.assign(document.createElement('a'), { href: 'https://corvane.example/news', target: '_blank', id: 'news' });
+      document.body.append(link);
+      link.textContent = 'News';`);
+    const cases = [
+      { click: 'a[href^="https:"]', opened: 'https://corvane.example/' },
+      { click: 'a[href^="mailto:"]', opened: 'mailto:support@corvane.example' },
+      { click: '#news', opened: 'https://corvane.example/news' },
+      { run: `location.assign('https://corvane.example/away')`, opened: 'https://corvane.example/away' },
+    ];
+    for (const [index, { click, run, opened }] of cases.entries()) {
+      if (click) await app.click(click);
+      else await app.run(run);
+      const lines = await waitUntil(() => {
+        const seen = existsSync(handedOver) ? readFileSync(handedOver, 'utf8').trim().split('\n') : [];
+        return seen.length > index && seen;
+      }, opened);
+      assert.equal(lines[index], opened, opened);
+      assert.equal(await app.url(), `${appOrigin}/contact`, opened);
+    }
+    assert.equal(await app.run(`return typeof window.hostBridge`), 'object');
   });
 });
 

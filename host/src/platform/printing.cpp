@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/navigation.h"
+
 namespace corvane {
 namespace {
 
@@ -60,6 +62,7 @@ GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer paren
   g_signal_connect(popupView, "decide-policy", G_CALLBACK(onPopupPolicy), popup);
   g_signal_connect(popupView, "ready-to-show", G_CALLBACK(onPopupReady), popup);
   g_signal_connect(popupView, "close", G_CALLBACK(onPopupClose), popup);
+  keepOnApplicationPages(WEBKIT_WEB_VIEW(popupView));
   handlePrinting(WEBKIT_WEB_VIEW(popupView), GTK_WINDOW(parent));
   return popupView;
 }

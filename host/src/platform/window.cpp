@@ -11,6 +11,7 @@
 #include "platform/automation.h"
 #include "platform/bridge.h"
 #include "platform/downloads.h"
+#include "platform/navigation.h"
 #include "platform/printing.h"
 #include "platform/scheme.h"
 
@@ -157,6 +158,7 @@ void runMainWindow(AppContext& app) {
   gtk_window_set_position(GTK_WINDOW(main->window), GTK_WIN_POS_CENTER);
   gtk_container_add(GTK_CONTAINER(main->window), GTK_WIDGET(main->view));
 
+  keepOnApplicationPages(main->view);
   handlePrinting(main->view, GTK_WINDOW(main->window));
   handlePopups(main->view, GTK_WINDOW(main->window));
   auto* downloads = new DownloadSettings{
