@@ -193,6 +193,31 @@ describe('transaction history', () => {
     await context.close();
   });
 
+  test('draws a long history a hundred rows at a time as the list scrolls', async () => {
+    const { context, page, errors } = await openPos();
+    // Stored as plain records in one go; the store takes them as they are.
+    await page.evaluate((stored) => localStorage.setItem('tl_pos_transactions', JSON.stringify(stored)),
+      Array.from({ length: 250 }, (_, i) => ({
+        ...sale(`INV-${250 - i}`, { date: '01/02/2025' }),
+        id: `sale-${i}`,
+        created_at: '2025-02-01T06:00:00.000Z',
+      })));
+    await page.reload();
+    await page.getByRole('button', { name: 'History (250)' }).waitFor();
+    const history = await openHistory(page);
+    const rows = history.getByRole('list', { name: 'Sales' }).locator('li');
+    assert.equal(await rows.count(), 100);
+    for (const drawn of [200, 250]) {
+      await rows.last().scrollIntoViewIfNeeded();
+      await eventually(async () => (await rows.count()) === drawn, { message: `${drawn} rows` });
+    }
+    assert.equal(await rows.last().locator('.history-dialog__number').textContent(), 'INV-1');
+    await history.getByRole('button', { name: 'summary' }).click();
+    await history.getByText('₹112500.00').first().waitFor();
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('exports every sale as CSV and as a workbook that reads back', async () => {
     const { context, page, errors } = await openPos();
     await seedSales(page);

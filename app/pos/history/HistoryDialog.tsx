@@ -7,6 +7,7 @@ import { money } from '../format';
 import type { Sale } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
 import { SaleDetail } from './SaleDetail';
+import { useRowsShownOnScroll } from './useRowsShownOnScroll';
 import './historyDialog.css';
 
 type ViewName = 'list' | 'summary';
@@ -141,31 +142,35 @@ export function HistoryDialog(props: {
 
 function HistoryList(props: { sales: Sale[]; rows: HistoryRow[]; onSelect: (sale: Sale) => void }) {
   const { sales, rows } = props;
+  const { shown, marker } = useRowsShownOnScroll<HTMLDivElement>(sales.length);
   return (
-    <ul class="history-dialog__list" aria-label="Sales">
-      {sales.map((sale, index) => {
-        const row = rows[index];
-        return (
-          <li key={sale.id} class={`history-dialog__row${row.unpaid ? ' history-dialog__row--unpaid' : ''}`}>
-            <button type="button" class="history-dialog__open" onClick={() => props.onSelect(sale)}>
-              {row.unpaid && <span class="history-dialog__unpaid" title="Unpaid" aria-label="Unpaid" />}
-              <span class="history-dialog__main">
-                <span class="history-dialog__heading">
-                  <span class="history-dialog__number">{sale.invoice_number}</span>
-                  <span class="history-dialog__mode">{sale.payment_mode}</span>
-                  {row.edited && <span class="history-dialog__badge">Edited</span>}
+    <>
+      <ul class="history-dialog__list" aria-label="Sales">
+        {sales.slice(0, shown).map((sale, index) => {
+          const row = rows[index];
+          return (
+            <li key={sale.id} class={`history-dialog__row${row.unpaid ? ' history-dialog__row--unpaid' : ''}`}>
+              <button type="button" class="history-dialog__open" onClick={() => props.onSelect(sale)}>
+                {row.unpaid && <span class="history-dialog__unpaid" title="Unpaid" aria-label="Unpaid" />}
+                <span class="history-dialog__main">
+                  <span class="history-dialog__heading">
+                    <span class="history-dialog__number">{sale.invoice_number}</span>
+                    <span class="history-dialog__mode">{sale.payment_mode}</span>
+                    {row.edited && <span class="history-dialog__badge">Edited</span>}
+                  </span>
+                  <span class="history-dialog__details">{row.details}</span>
                 </span>
-                <span class="history-dialog__details">{row.details}</span>
-              </span>
-              <span class="history-dialog__side">
-                <span class="history-dialog__total">{row.totalText}</span>
-                <span class="history-dialog__items">{row.itemsText}</span>
-              </span>
-            </button>
-          </li>
-        );
-      })}
-    </ul>
+                <span class="history-dialog__side">
+                  <span class="history-dialog__total">{row.totalText}</span>
+                  <span class="history-dialog__items">{row.itemsText}</span>
+                </span>
+              </button>
+            </li>
+          );
+        })}
+      </ul>
+      {shown < sales.length && <div ref={marker} class="history-dialog__more" aria-hidden="true" />}
+    </>
   );
 }
 
