@@ -7,6 +7,7 @@
 
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
+#include "accounting/group_parent.h"
 #include "accounting/text.h"
 #include "accounting/voucher_text.h"
 #include "store/device_key.h"
@@ -175,8 +176,16 @@ std::string nowMoment(Ports& ports) { return isoMoment(ports.clock.nowMs()); }
 Json getGroups(Ports& ports) { return readArrayValue(ports, ACC_GROUPS_KEY); }
 void saveGroups(Ports& ports, const Json& groups) { writeValue(ports, ACC_GROUPS_KEY, groups); }
 Json addGroup(Ports& ports, const Json& fields) { return addRecord(ports, ACC_GROUPS_KEY, fields); }
-void updateGroup(Ports& ports, std::string_view id, const Json& patch) {
+Outcome updateGroup(Ports& ports, std::string_view id, const Json& patch) {
+  const auto parent = patch.is_object() ? patch.find("parent_id") : patch.end();
+  if (parent != patch.end() && parent->is_string()) {
+    std::vector<Group> groups;
+    for (const Json& group : getGroups(ports)) groups.push_back(groupFromJson(group));
+    Outcome checked = checkGroupParent(groups, id, parent->get<std::string>());
+    if (!checked.ok) return checked;
+  }
   updateRecord(ports, ACC_GROUPS_KEY, id, patch);
+  return Outcome::success();
 }
 
 Outcome deleteGroup(Ports& ports, std::string_view id) {

@@ -25,7 +25,9 @@ namespace tallyhall {
 Json getGroups(Ports& ports);
 void saveGroups(Ports& ports, const Json& groups);
 Json addGroup(Ports& ports, const Json& fields);
-void updateGroup(Ports& ports, std::string_view id, const Json& patch);
+// Refused, with nothing changed, when the patch would place the group under itself or one
+// of its sub-groups (see group_parent.h).
+Outcome updateGroup(Ports& ports, std::string_view id, const Json& patch);
 Outcome deleteGroup(Ports& ports, std::string_view id);
 
 Json getLedgers(Ports& ports);

@@ -84,10 +84,7 @@ std::vector<Operation> accountingOperations() {
        [](const Json& a, Ports& p) { saveGroups(p, requireArray(a, "groups")); return Json(nullptr); }},
       {"addGroup", {"group"}, [](const Json& a, Ports& p) { return addGroup(p, requireObject(a, "group")); }},
       {"updateGroup", {"id", "patch"},
-       [](const Json& a, Ports& p) {
-         updateGroup(p, requireString(a, "id"), requireObject(a, "patch"));
-         return Json(nullptr);
-       }},
+       [](const Json& a, Ports& p) { return ok(updateGroup(p, requireString(a, "id"), requireObject(a, "patch"))); }},
       {"deleteGroup", {"id"}, [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
       {"getLedgers", {}, [](const Json&, Ports& p) { return getLedgers(p); }},
       {"saveLedgers", {"ledgers"},
