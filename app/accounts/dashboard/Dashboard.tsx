@@ -6,6 +6,7 @@ import { callCore } from '../../lib/core';
 import { Dialog } from '../shared/Dialog';
 import { localDate, money } from '../shared/format';
 import type { Closure, FinancialYear, Outcome } from '../shared/records';
+import { useStatusText } from '../shared/useStatusText';
 
 interface DashboardData {
   income_total: number;
@@ -104,7 +105,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
   const [data, setData] = useState(() => callCore<DashboardData>('getAccountsDashboard'));
   const reload = () => setData(callCore<DashboardData>('getAccountsDashboard'));
   const [closing, setClosing] = useState(false);
-  const [status, setStatus] = useState('');
+  const [status, setStatus] = useStatusText();
   const year = data.financial_year;
   const sheet = data.balance_sheet;
 
