@@ -3,14 +3,20 @@
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { PencilIcon, PrinterIcon, TrashIcon } from '../../lib/icons';
-import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
+import { usePagedCall } from '../shared/usePagedCall';
 import type { Voucher } from '../shared/records';
 import { ledgerNames, printSingleVoucher, useVoucherActions } from '../vouchers/useVoucherActions';
 import { debitTotal } from '../vouchers/voucherDocuments';
 import { dayBookDrawing, dayBookSheets, groupByDate } from './statementDocuments';
+
+interface DayBookView {
+  count: number;
+  turnover: number;
+  vouchers: Voucher[];
+}
 
 const TYPES = ['sales', 'purchase', 'receipt', 'payment', 'sales_return', 'customer_return', 'journal', 'contra'];
 
@@ -24,13 +30,17 @@ export function DayBookScreen(props: { symbol: string }) {
     () => setVersion((n) => n + 1),
     '. Trial Balance, P&L, and Balance Sheet will update immediately. This cannot be undone.',
   );
-  const all = useMemo(() => callCore<Voucher[]>('getDayBook', { range: period.choice.range }), [period.choice, version]);
-  const vouchers = useMemo(() => (type ? all.filter((v) => v.type === type) : all), [all, type]);
+  const range = period.choice.range;
+  const { view, marker, hasMore } = usePagedCall<DayBookView, HTMLDivElement>(
+    (limit) => callCore<DayBookView>('getDayBookView', { range, type, limit }),
+    [range, type, version],
+  );
   const names = useMemo(() => ledgerNames(), [version]);
-  const { shown, marker } = useRowsShownOnScroll<HTMLDivElement>(vouchers.length);
-  const groups = useMemo(() => groupByDate(vouchers.slice(0, shown)), [vouchers, shown]);
-  const turnover = vouchers.reduce((sum, v) => sum + debitTotal(v), 0);
+  const groups = useMemo(() => groupByDate(view.vouchers), [view]);
+  // The files hold every listed voucher, not just the drawn ones.
+  const everyVoucher = () => callCore<DayBookView>('getDayBookView', { range, type }).vouchers;
   const slug = period.choice.slug;
+  const count = view.count;
 
   return (
     <section class="acc-screen">
@@ -38,7 +48,7 @@ export function DayBookScreen(props: { symbol: string }) {
         <div>
           <h2 class="acc-heading">Day Book</h2>
           <p class="acc-subline">
-            {vouchers.length} voucher{vouchers.length === 1 ? '' : 's'} · total turnover {money(symbol, turnover)}
+            {count} voucher{count === 1 ? '' : 's'} · total turnover {money(symbol, view.turnover)}
           </p>
         </div>
       </header>
@@ -52,16 +62,16 @@ export function DayBookScreen(props: { symbol: string }) {
             </option>
           ))}
         </select>
-        {vouchers.length > 0 && (
+        {count > 0 && (
           <ExportButtons
             pdfName={`day-book-${slug}.pdf`}
-            drawing={() => dayBookDrawing(groupByDate(vouchers), vouchers.length, period.choice, names, symbol)}
+            drawing={() => dayBookDrawing(groupByDate(everyVoucher()), count, period.choice, names, symbol)}
             workbookName={`day-book-${slug}.xlsx`}
-            sheets={() => dayBookSheets(vouchers, period.choice, names)}
+            sheets={() => dayBookSheets(everyVoucher(), period.choice, names)}
           />
         )}
       </div>
-      {vouchers.length === 0 ? (
+      {count === 0 ? (
         <p class="acc-empty">No vouchers in this period.</p>
       ) : (
         <div class="acc-daybook">
@@ -119,7 +129,7 @@ export function DayBookScreen(props: { symbol: string }) {
               </ul>
             </section>
           ))}
-          {shown < vouchers.length && <div ref={marker} class="acc-more" aria-hidden="true" />}
+          {hasMore && <div ref={marker} class="acc-more" aria-hidden="true" />}
         </div>
       )}
       {actions.dialogs}

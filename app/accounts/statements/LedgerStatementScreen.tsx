@@ -3,13 +3,18 @@
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { PencilIcon, TrashIcon } from '../../lib/icons';
-import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
+import { usePagedCall } from '../shared/usePagedCall';
 import type { Ledger, LedgerStatement } from '../shared/records';
 import { useVoucherActions } from '../vouchers/useVoucherActions';
 import { ledgerDrawing, ledgerSheets, ledgerSlug } from './statementDocuments';
+
+interface StatementView {
+  count: number;
+  statement: LedgerStatement | null;
+}
 
 export function LedgerStatementScreen(props: { symbol: string }) {
   const { symbol } = props;
@@ -21,11 +26,18 @@ export function LedgerStatementScreen(props: { symbol: string }) {
     () => setVersion((n) => n + 1),
     '. The ledger statement, Trial Balance, P&L, and Balance Sheet will update immediately. This cannot be undone.',
   );
-  const statement = useMemo(
-    () => (ledgerId ? callCore<LedgerStatement | null>('getLedgerStatement', { ledgerId, range: period.choice.range }) : null),
-    [ledgerId, period.choice, version],
+  const range = period.choice.range;
+  const { view, marker, hasMore } = usePagedCall<StatementView, HTMLTableRowElement>(
+    (limit) =>
+      (ledgerId && callCore<StatementView | null>('getLedgerStatementView', { ledgerId, range, limit })) || {
+        count: 0,
+        statement: null,
+      },
+    [ledgerId, range, version],
   );
-  const { shown, marker } = useRowsShownOnScroll<HTMLTableRowElement>(statement?.rows.length ?? 0);
+  const statement = view.statement;
+  // The files hold every row, not just the drawn ones.
+  const fullStatement = () => callCore<LedgerStatement>('getLedgerStatement', { ledgerId, range });
   const hasOpening = statement !== null && (statement.opening_debit !== 0 || statement.opening_credit !== 0);
   const slug = statement ? ledgerSlug(statement.ledger.name) : '';
 
@@ -46,12 +58,12 @@ export function LedgerStatementScreen(props: { symbol: string }) {
           ))}
         </select>
         <PeriodPicker state={period.state} onChange={period.setState} />
-        {statement && statement.rows.length > 0 && (
+        {statement && view.count > 0 && (
           <ExportButtons
             pdfName={`ledger-${slug}.pdf`}
-            drawing={() => ledgerDrawing(statement, period.choice, symbol)}
+            drawing={() => ledgerDrawing(fullStatement(), period.choice, symbol)}
             workbookName={`ledger-${slug}.xlsx`}
-            sheets={() => ledgerSheets(statement, period.choice)}
+            sheets={() => ledgerSheets(fullStatement(), period.choice)}
           />
         )}
       </div>
@@ -105,7 +117,7 @@ export function LedgerStatementScreen(props: { symbol: string }) {
                   </td>
                 </tr>
               )}
-              {statement.rows.slice(0, shown).map((row, index) => (
+              {statement.rows.map((row, index) => (
                 <tr key={`${row.voucher_id}-${index}`}>
                   <td>{row.date}</td>
                   <td>{row.voucher_number}</td>
@@ -125,7 +137,7 @@ export function LedgerStatementScreen(props: { symbol: string }) {
                   </td>
                 </tr>
               ))}
-              {shown < statement.rows.length && <tr ref={marker} class="acc-more" aria-hidden="true" />}
+              {hasMore && <tr ref={marker} class="acc-more" aria-hidden="true" />}
             </tbody>
             <tfoot>
               <tr>

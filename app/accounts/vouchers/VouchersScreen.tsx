@@ -3,7 +3,7 @@
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { printPdf, saveCsv, savePdf, saveWorkbook, todayStamp } from '../../lib/files';
-import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
+import { usePagedCall } from '../shared/usePagedCall';
 import { money } from '../shared/format';
 import type { Voucher } from '../shared/records';
 import { debitTotal, registerCsvRows, registerDrawing, registerSheets } from './voucherDocuments';
@@ -12,6 +12,7 @@ import { ledgerNames, printSingleVoucher, useVoucherActions } from './useVoucher
 
 interface SearchResult {
   total: number;
+  count: number;
   vouchers: Voucher[];
 }
 
@@ -90,16 +91,19 @@ export function VouchersScreen(props: { symbol: string }) {
   const reload = () => setVersion((n) => n + 1);
   const actions = useVoucherActions(reload, ' and remove it from all reports. This cannot be undone.');
 
-  const result = useMemo(() => callCore<SearchResult>('searchVouchers', { search, type }), [search, type, version]);
+  const { view: result, marker, hasMore } = usePagedCall<SearchResult, HTMLLIElement>(
+    (limit) => callCore<SearchResult>('searchVouchers', { search, type, limit }),
+    [search, type, version],
+  );
   const names = useMemo(() => ledgerNames(), [version]);
-  const { shown, marker } = useRowsShownOnScroll<HTMLLIElement>(result.vouchers.length);
   const labelOf = (t: string) => types.find((info) => info.type === t)?.label ?? t;
-  const list = result.vouchers;
+  // The exports hold the whole filtered list, not just the drawn page.
+  const everyVoucher = () => callCore<SearchResult>('searchVouchers', { search, type }).vouchers;
 
   const pdf = async () => {
     setPdfBusy(true);
     try {
-      await savePdf(`vouchers-${todayStamp()}.pdf`, registerDrawing(list, names, symbol));
+      await savePdf(`vouchers-${todayStamp()}.pdf`, registerDrawing(everyVoucher(), names, symbol));
     } catch (error) {
       console.error('PDF export failed:', error);
     } finally {
@@ -114,7 +118,7 @@ export function VouchersScreen(props: { symbol: string }) {
           <h2 class="acc-heading">Vouchers</h2>
           <p class="acc-subline">{result.total} entries · double-entry validated</p>
         </div>
-        {list.length > 0 && (
+        {result.count > 0 && (
           <div class="acc-exports">
             <button type="button" class="button" disabled={pdfBusy} onClick={() => void pdf()}>
               {pdfBusy ? 'Generating…' : 'PDF'}
@@ -122,18 +126,18 @@ export function VouchersScreen(props: { symbol: string }) {
             <button
               type="button"
               class="button"
-              onClick={() => void saveWorkbook(`vouchers-${todayStamp()}.xlsx`, registerSheets(list, names))}
+              onClick={() => void saveWorkbook(`vouchers-${todayStamp()}.xlsx`, registerSheets(everyVoucher(), names))}
             >
               Excel
             </button>
             <button
               type="button"
               class="button"
-              onClick={() => saveCsv(`vouchers-${todayStamp()}.csv`, registerCsvRows(list, names))}
+              onClick={() => saveCsv(`vouchers-${todayStamp()}.csv`, registerCsvRows(everyVoucher(), names))}
             >
               CSV
             </button>
-            <button type="button" class="button" onClick={() => printPdf(registerDrawing(list, names, symbol))}>
+            <button type="button" class="button" onClick={() => printPdf(registerDrawing(everyVoucher(), names, symbol))}>
               Print
             </button>
           </div>
@@ -164,7 +168,7 @@ export function VouchersScreen(props: { symbol: string }) {
           ))}
         </select>
       </div>
-      {list.length === 0 ? (
+      {result.count === 0 ? (
         <div class="acc-empty">
           <p>No vouchers found</p>
           <p class="acc-muted">
@@ -175,7 +179,7 @@ export function VouchersScreen(props: { symbol: string }) {
         </div>
       ) : (
         <ul class="acc-vouchers">
-          {list.slice(0, shown).map((v) => (
+          {result.vouchers.map((v) => (
             <VoucherRow
               key={v.id}
               voucher={v}
@@ -193,7 +197,7 @@ export function VouchersScreen(props: { symbol: string }) {
               onDelete={() => actions.askDelete(v)}
             />
           ))}
-          {shown < list.length && <li ref={marker} class="acc-more" aria-hidden="true" />}
+          {hasMore && <li ref={marker} class="acc-more" aria-hidden="true" />}
         </ul>
       )}
       {actions.dialogs}
