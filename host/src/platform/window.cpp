@@ -130,6 +130,9 @@ WebKitWebContext* createWebContext(const AppContext& app) {
                    "base-cache-directory", cacheDir.c_str(), nullptr));
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  // Indian English whatever the system's locale: dates typed or picked read dd/mm/yyyy.
+  const gchar* const languages[] = {"en-IN", nullptr};
+  webkit_web_context_set_preferred_languages(context, languages);
   return context;
 }
 
