@@ -84,7 +84,10 @@ export default function AdminPanel() {
     else showStatus(confirmation);
   };
   const saveSettings = (confirmation: string) => {
-    const result = callCore<AdminAppSettings>('saveAppSettings', { fields: settings });
+    // The moment of the last backup file belongs to the backup runner, which moves it while
+    // the panel is open; the working copy's older value must not put it back.
+    const { last_auto_backup_at: _runnerOwned, ...fields } = settings;
+    const result = callCore<AdminAppSettings>('saveAppSettings', { fields });
     const refusal = storeRefusal(result);
     if (refusal) return showError(refusal);
     setSettings(result);

@@ -25,21 +25,38 @@ function useLastAutoBackupRun(): AutoBackupRun | null {
 const timeOf = (at: Date) =>
   at.toLocaleTimeString('en-IN', { hour: '2-digit', minute: '2-digit', second: '2-digit' });
 
-// The latest run of the timed backup, so that a folder that stopped accepting files is seen.
+// "15 Dec 2026, 11:40:52 am", as the snapshots are listed (web views differ in the
+// separators of the date part, so it is put together here).
+const momentOf = (iso: string) => {
+  const at = new Date(iso);
+  const month = at.toLocaleString('en-IN', { month: 'short' });
+  return `${String(at.getDate()).padStart(2, '0')} ${month} ${at.getFullYear()}, ${timeOf(at)}`;
+};
+
+// When the timed backup last wrote a file, and a failure as soon as a run has one, so that a
+// folder that stopped accepting files does not go unnoticed.
 function LastAutoBackup({ run }: { run: AutoBackupRun | null }) {
-  if (run === null) return null;
-  const { result } = run;
-  if (result.ran) {
+  const result = run?.result;
+  if (run && result && !result.ran && (result.reason ?? '').startsWith('Write failed')) {
     return (
-      <p class="admin-message admin-message--ok" data-testid="auto-backup-result">
-        ✓ Last automatic backup at {timeOf(run.at)}: {result.path}
+      <p class="admin-message admin-message--error" data-testid="auto-backup-result">
+        ⚠ Automatic backup failed at {timeOf(run.at)}: {result.reason}
       </p>
     );
   }
-  const failed = (result.reason ?? '').startsWith('Write failed');
+  const written = callCore<AdminAppSettings>('getAppSettings').last_auto_backup_at;
+  if (typeof written === 'string' && !Number.isNaN(Date.parse(written))) {
+    return (
+      <p class="admin-message admin-message--ok" data-testid="auto-backup-result">
+        ✓ Last automatic backup {momentOf(written)}
+        {result?.ran ? `: ${result.path}` : ''}
+      </p>
+    );
+  }
+  if (!result || result.ran) return null;
   return (
-    <p class={`admin-message ${failed ? 'admin-message--error' : 'admin-message--info'}`} data-testid="auto-backup-result">
-      {failed ? '⚠ ' : ''}Last automatic backup check at {timeOf(run.at)}: {result.reason}
+    <p class="admin-message admin-message--info" data-testid="auto-backup-result">
+      Automatic backup: {result.reason}
     </p>
   );
 }

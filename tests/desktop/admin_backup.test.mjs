@@ -41,7 +41,6 @@ describe('backups in the desktop window', () => {
     await app.command('POST', `/element/${Object.values(found)[0]}/click`, {});
   }
   const button = (label) => clickXPath(`//button[normalize-space(.)='${label}']`);
-  const text = () => app.run(`return document.body.innerText`);
 
   async function openBackupTab() {
     await app.navigate(`${appOrigin}/admin`);
@@ -84,7 +83,7 @@ describe('backups in the desktop window', () => {
     assert.equal(file.schema, 'tallyhall-backup-v2');
     assert.equal(content, JSON.stringify(file, null, 2));
     assert.equal(/password|credentials|admin_auth/.test(content), false, 'no credentials in the file');
-    await app.waitFor(`return document.body.innerText.includes('✓ Last automatic backup at')`, { what: 'the run shown' });
+    await app.waitFor(`return document.body.innerText.includes('✓ Last automatic backup ')`, { what: 'the run shown' });
 
     // Half a minute on, the tick skips; a minute on, it writes the next minute's file.
     await app.run(`const realNow = Date.now.bind(Date);
@@ -92,7 +91,8 @@ describe('backups in the desktop window', () => {
       Date.now = () => realNow() + window.__clockOffset;`);
     await app.run(`window.__clockOffset = 30000; await window.tallyhallAutoBackupTick();`);
     assert.equal(backupFiles().length, 1);
-    assert.match(await text(), /Skipped — last backup 0\.\d min ago \(interval 1 min\)/);
+    const shown = () => app.run(`return document.querySelector('[data-testid=auto-backup-result]').innerText`);
+    assert.match(await shown(), /^✓ Last automatic backup \d\d \w{3} \d{4}, /, 'a skipped run keeps the last file shown');
     const movedTo = await app.run(`window.__clockOffset = 61000; await window.tallyhallAutoBackupTick(); return Date.now();`);
     await until(() => backupFiles().length === 2, 'the file of the next minute');
     assert.ok(backupFiles().includes(`tallyhall-backup-${stampOf(movedTo)}.json`), backupFiles().join());
@@ -110,13 +110,13 @@ describe('backups in the desktop window', () => {
     await openBackupTab();
     await app.waitFor(`return document.body.innerText.includes('Write failed: ')`, { what: 'the failed run shown' });
     const shown = await app.run(`return document.querySelector('[data-testid=auto-backup-result]').innerText`);
-    assert.match(shown, /^⚠ Last automatic backup check at .+: Write failed: Not a directory$/);
+    assert.match(shown, /^⚠ Automatic backup failed at .+: Write failed: Not a directory$/);
     assert.equal((await call('getAppSettings')).last_auto_backup_at, null, 'the last run is not moved');
 
     rmSync(blocked);
     await app.run(`await window.tallyhallAutoBackupTick();`);
     await until(() => existsSync(blockedFolder) && readdirSync(blockedFolder).length === 1, 'the retried file');
-    await app.waitFor(`return document.body.innerText.includes('✓ Last automatic backup at')`, { what: 'the retry shown' });
+    await app.waitFor(`return document.body.innerText.includes('✓ Last automatic backup ')`, { what: 'the retry shown' });
     await call('saveAppSettings', { fields: { auto_backup_enabled: false } });
   });
 
