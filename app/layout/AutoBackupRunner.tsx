@@ -15,9 +15,12 @@ function tick(): Promise<void> {
 
 // Every close or reload leaves an in-store snapshot. The desktop host raises this event
 // itself before it closes the window, then waits for the mirror, which the request below
-// makes carry the new snapshot into the data file too.
+// makes carry the new snapshot into the data file too. A storage that lost its records gets
+// none: a snapshot of nothing would be its only key and stop the next start from refilling
+// it from the data file.
 function snapshotOnLeaving(): void {
   try {
+    if (callCore<boolean>('needsRestoreFromPersisted')) return;
     callCore('createLocalBackup');
     schedulePersist();
   } catch (error) {
