@@ -3,7 +3,7 @@
 // sales screen and its printed invoice.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { collectPageErrors, eventually, pagesInChromium } from './harness.mjs';
+import { collectPageErrors, eventually, installHostBridge, pagesInChromium } from './harness.mjs';
 
 const site = pagesInChromium();
 
@@ -11,8 +11,9 @@ const DEFAULT_PASSWORD = '6392';  // config/installation.json
 const NEW_PASSWORD = 'chai-time-42';
 const DAY_MS = 86_400_000;
 
-async function newShop({ clockAt } = {}) {
+async function newShop({ clockAt, host } = {}) {
   const context = await site.newContext({ viewport: { width: 1280, height: 900 }, timezoneId: 'Asia/Kolkata' });
+  if (host) await installHostBridge(context, host);
   // A fixed clock moves only when the test moves it; the page's timers still run.
   if (clockAt !== undefined) await context.clock.setFixedTime(clockAt);
   return context;
@@ -220,6 +221,52 @@ describe('the settings cards', () => {
     const printed = await preview.locator('iframe').getAttribute('srcdoc');
     assert.ok(printed.includes(previewed), 'the printed invoice carries the number');
     assert.ok(printed.includes('Chai Point Koramangala'), 'and the shop name');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('messaging channels save what was typed and stay disabled', async () => {
+    const { context, page, errors } = await signedInShop();
+    await page.getByRole('tab', { name: 'Messaging' }).click();
+    const sms = page.getByRole('region', { name: 'SMS (DLT)' });
+    await sms.getByLabel('SMS (DLT) provider').selectOption('msg91');
+    await sms.getByLabel('Sender ID (6-char, e.g. TLHALL)').fill('abcd98765');
+    assert.equal(await sms.getByLabel('Sender ID (6-char, e.g. TLHALL)').inputValue(), 'ABCD98');
+    await sms.getByRole('button', { name: 'Save SMS Config' }).click();
+    await sms.getByRole('button', { name: '✓ Saved' }).waitFor();
+    await sms.getByRole('button', { name: 'Save SMS Config' }).waitFor();
+    const stored = await page.evaluate(() => window.tallyhallCall('getChannelConfig', { channel: 'sms' }));
+    assert.deepEqual([stored.provider, stored.senderId, stored.enabled], ['msg91', 'ABCD98', false]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the Backup tab with a desktop host', () => {
+  test('says so when a snapshot cannot be restored, and changes nothing', async () => {
+    const { context, page, errors, alerts } = await signedInShop({
+      host: { get_data_path: () => '/home/shop/corvane/data', write_file: () => null },
+    });
+    await page.getByRole('tab', { name: 'Backup' }).click();
+    await eventually(async () => (await page.getByLabel('Database Folder').inputValue()) === '/home/shop/corvane/data', {
+      message: 'the data folder from the host',
+    });
+    await page.evaluate(() => window.tallyhallCall('addTransaction', { sale: { invoice_number: 'KEPT-1' } }));
+    await page.getByRole('button', { name: 'Create Backup' }).click();
+    await page.getByRole('status').filter({ hasText: 'Backup created' }).waitFor();
+    await page.getByText('Latest').waitFor();
+
+    // A snapshot that no longer decrypts.
+    await page.evaluate(() => {
+      const [{ key }] = window.tallyhallCall('listLocalBackups');
+      localStorage.setItem(key, 'TL1:not a snapshot');
+      window.tallyhallCall('addTransaction', { sale: { invoice_number: 'LATER-2' } });
+    });
+    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await page.getByText('⚠ This backup could not be restored: it is missing or unreadable. Nothing was changed.').waitFor();
+    assert.deepEqual(alerts, ['Restore this backup? Current data will be overwritten.']);
+    const sales = await page.evaluate(() => window.tallyhallCall('getTransactions').map((sale) => sale.invoice_number));
+    assert.deepEqual(sales, ['LATER-2', 'KEPT-1']);
     assert.deepEqual(errors, []);
     await context.close();
   });
