@@ -21,7 +21,11 @@ namespace {
 // How long a closing window waits for the pages to hand over their pending snapshot.
 constexpr guint kFlushTimeoutMs = 3000;
 
+// A window closed by the user or the system never unloads its page, so the page's unload
+// warning is raised here first: the pages take their closing snapshot on it, then hand over
+// what the mirror still holds.
 constexpr const char* kFlushScript =
+    "window.dispatchEvent(new Event('beforeunload'));"
     "if (window.tallyhallFlushMirror) await window.tallyhallFlushMirror();";
 
 struct MainWindow {
@@ -126,6 +130,9 @@ WebKitWebContext* createWebContext(const AppContext& app) {
                    "base-cache-directory", cacheDir.c_str(), nullptr));
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  // Indian English whatever the system's locale: dates typed or picked read dd/mm/yyyy.
+  const gchar* const languages[] = {"en-IN", nullptr};
+  webkit_web_context_set_preferred_languages(context, languages);
   return context;
 }
 
