@@ -43,6 +43,10 @@ WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items) {
   return writeRecord(ports, StoreCopy::Main, keyOf(which), items);
 }
 
+WriteStatus saveCatalogue(Ports& ports, Catalogue which, Json&& items) {
+  return saveItems(ports, which, std::move(items));
+}
+
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields) {
   Json item = layOver(Json::object(), fields);
   item["id"] = newId(ports);

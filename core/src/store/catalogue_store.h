@@ -18,6 +18,8 @@ enum class Catalogue { Products, Services };
 
 Json getCatalogue(Ports& ports, Catalogue which);
 WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items);
+// The same for a list the caller gives up, kept as the store's parsed value once written.
+WriteStatus saveCatalogue(Ports& ports, Catalogue which, Json&& items);
 // Appends `fields` with a new `id` (a given `id` is replaced).
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields);
 // Lays `fields` over every item with that `id`; the array is written even when none matched.
