@@ -79,11 +79,10 @@ Json applyImport(Ports& ports, Catalogue which, const std::string& text, const s
   if (mode != "merge" && mode != "replace") {
     throw ArgumentError("argument 'mode' must be \"merge\" or \"replace\"");
   }
-  Json items = getCatalogue(ports, which);
-  const ImportPreview preview = parseCatalogCsv(text, items, which);
+  const ImportPreview preview = parseCatalogCsv(text, *sharedCatalogue(ports, which), which);
   BlockRandom random(ports.random);
   const NewId newId = [&random] { return randomUuidV4(random); };
-  Json list = mode == "merge" ? mergedCatalog(std::move(items), preview, newId)
+  Json list = mode == "merge" ? mergedCatalog(catalogueForUpdate(ports, which), preview, newId)
                               : replacedCatalog(preview, newId);
   const std::size_t count = list.size();
   const WriteStatus status = saveCatalogue(ports, which, std::move(list));
@@ -159,12 +158,12 @@ std::vector<Operation> mastersOperations() {
        {"kind", "text"},
        [](const Json& a, Ports& p) {
          const Catalogue which = catalogueArgument(a);
-         const Json items = getCatalogue(p, which);
-         const ImportPreview preview = parseCatalogCsv(requireString(a, "text"), items, which);
+         const SharedJson items = sharedCatalogue(p, which);
+         const ImportPreview preview = parseCatalogCsv(requireString(a, "text"), *items, which);
          return Json{{"newCount", preview.toAdd.size()},
                      {"updateCount", preview.toUpdate.size()},
                      {"errors", preview.errors},
-                     {"itemCount", items.size()}};
+                     {"itemCount", items->size()}};
        }},
       {"applyCatalogImport",
        {"kind", "text", "mode"},

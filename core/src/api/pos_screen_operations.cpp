@@ -41,7 +41,7 @@ std::vector<Operation> posScreenOperations() {
        {},
        [](const Json&, Ports& ports) {
          Json out = Json::array();
-         for (const Json& product : getCatalogue(ports, Catalogue::Products)) {
+         for (const Json& product : *sharedCatalogue(ports, Catalogue::Products)) {
            if (!flagMember(product, "track_stock")) continue;
            const LineItem item = lineItemFromJson(product);
            Json status = toJson(stockStatus(item, 0));
