@@ -11,8 +11,10 @@ DEBIAN_PACKAGES=(
   emscripten nodejs
   libwebkit2gtk-4.1-dev libgtk-3-dev
   # running and testing the desktop host and the pages
-  xvfb xauth x11-utils webkit2gtk-driver chromium dbus-x11 at-spi2-core
+  xvfb xauth x11-utils x11-apps webkit2gtk-driver chromium dbus-x11 at-spi2-core
   fonts-dejavu-core fonts-noto-core
+  # colour emoji: the icons of catalogue items
+  fonts-noto-color-emoji
   # real readers of the files we write
   openssl qpdf poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
 )

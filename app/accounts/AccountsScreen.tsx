@@ -7,6 +7,9 @@ import { Spinner } from '../lib/Spinner';
 import { ChartGroups } from './chart/GroupsScreen';
 import { LedgersScreen } from './chart/LedgersScreen';
 import { Dashboard } from './dashboard/Dashboard';
+import { CustomersMaster } from './masters/CustomersMaster';
+import { ProductsMaster } from './masters/ProductsMaster';
+import { ServicesMaster } from './masters/ServicesMaster';
 import { BalanceSheetScreen } from './statements/BalanceSheetScreen';
 import { DayBookScreen } from './statements/DayBookScreen';
 import { LedgerStatementScreen } from './statements/LedgerStatementScreen';
@@ -37,15 +40,6 @@ const TABS: Tab[] = [
   { id: 'balance-sheet', label: 'Balance Sheet', group: 'Reports' },
   { id: 'sales-reports', label: 'Statistics', group: 'Reports' },
 ];
-
-// Tabs whose screens come with the masters and the statistics; until then they say what
-// will be there.
-const COMING: Record<string, string> = {
-  customers: 'The customer directory: every customer with their purchases, contact details and exports.',
-  products: 'The product master: catalogue items with prices, tax, stock and CSV import.',
-  services: 'The service master: services with prices, tax and CSV import.',
-  'sales-reports': 'Sales statistics: takings by day, payment mode and item, with their reports.',
-};
 
 // Headings in order of first appearance, each with its tabs; tabs without a group first.
 function tabSections(): Array<{ group: string | null; tabs: Tab[] }> {
@@ -85,15 +79,21 @@ function TabScreen(props: { tab: string; symbol: string; onTab: (id: string) => 
       return <ProfitLossScreen symbol={symbol} />;
     case 'balance-sheet':
       return <BalanceSheetScreen symbol={symbol} />;
-    default: {
-      const label = TABS.find((t) => t.id === tab)?.label ?? tab;
+    case 'customers':
+      return <CustomersMaster />;
+    case 'products':
+      return <ProductsMaster />;
+    case 'services':
+      return <ServicesMaster />;
+    default:
       return (
         <section class="acc-screen">
-          <h2 class="acc-heading">{label}</h2>
-          <p class="acc-notice">{COMING[tab]}</p>
+          <h2 class="acc-heading">Statistics</h2>
+          <p class="acc-notice">
+            Sales statistics: takings by day, payment mode and item, with their reports.
+          </p>
         </section>
       );
-    }
   }
 }
 

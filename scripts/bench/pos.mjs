@@ -12,9 +12,9 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const { page } = await openBenchShop(browser, server.url, { products: benchProducts(PRODUCTS), sales: SALES });
-  const tiles = await page.locator('.catalogue-tile').count();
+  const tiles = await page.locator('.catalogue-section__count').first().textContent();
   const history = await page.locator('.pos-bar button', { hasText: 'History' }).textContent();
-  console.log(`catalogue: ${tiles} tiles; ${history.trim()}`);
+  console.log(`catalogue: ${tiles} products; ${history.trim()}`);
 
   const search = [];
   for (let run = 0; run < RUNS; run++) {
@@ -25,13 +25,15 @@ try {
         field.value = '';
         field.dispatchEvent(new Event('input', { bubbles: true }));
         await new Promise((done) => setTimeout(done, 300));
-        const before = document.querySelectorAll('.catalogue-tile').length;
+        // The section's count ("111 / 2000") changes in the frame that draws the matches.
+        const count = () => document.querySelector('.catalogue-section__count').textContent;
+        const before = count();
         return window.timeUntil(
           () => {
             field.value = typed;
             field.dispatchEvent(new Event('input', { bubbles: true }));
           },
-          () => document.querySelectorAll('.catalogue-tile').length !== before,
+          () => count() !== before,
         );
       }, text),
     );

@@ -1,6 +1,6 @@
 #include "api/arguments.h"
 #include "api/registry.h"
-#include "encoding/base64.h"
+#include "api/results.h"
 #include "json/json_writer.h"
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
@@ -75,12 +75,6 @@ Json checkoutJson(const CheckoutResult& result) {
   return Json{{"ok", false},
               {"reason", result.reason},
               {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};
-}
-
-Json fileResult(const GeneratedFile& file) {
-  return Json{{"fileName", file.fileName},
-              {"mediaType", file.mediaType},
-              {"base64", encodeBase64(file.bytes)}};
 }
 
 Json optionalText(const std::optional<std::string>& text) {

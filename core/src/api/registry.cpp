@@ -18,6 +18,7 @@ std::vector<Operation> allOperations() {
   append(all, posOperations());
   append(all, posScreenOperations());
   append(all, adminOperations());
+  append(all, mastersOperations());
   return all;
 }
 

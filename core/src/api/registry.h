@@ -14,6 +14,7 @@ std::vector<Operation> storeOperations();
 std::vector<Operation> posOperations();
 std::vector<Operation> posScreenOperations();
 std::vector<Operation> adminOperations();
+std::vector<Operation> mastersOperations();
 
 std::vector<Operation> allOperations();
 

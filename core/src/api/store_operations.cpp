@@ -16,6 +16,7 @@
 
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/results.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
@@ -28,13 +29,6 @@
 
 namespace tallyhall {
 namespace {
-
-Json withStatus(Json result, WriteStatus status) {
-  if (status == WriteStatus::Ok) return result;
-  if (!result.is_object()) result = Json::object();
-  result["storeFailure"] = status == WriteStatus::QuotaExceeded ? "quota" : "failed";
-  return result;
-}
 
 Json statusOnly(WriteStatus status) { return withStatus(Json::object(), status); }
 
