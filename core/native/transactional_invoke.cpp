@@ -11,12 +11,11 @@ std::string errorResult(const std::string& message) {
 }
 
 // True when the result already tells the caller that nothing was saved.
-bool reportsNotSaved(const std::string& result) {
-  const std::optional<Json> parsed = parseJson(result);
-  if (!parsed || !parsed->is_object()) return false;
-  if (parsed->contains("error") || parsed->contains("storeFailure")) return true;
-  const auto ok = parsed->find("ok");
-  return ok != parsed->end() && *ok == Json(false);
+bool reportsNotSaved(const Json& result) {
+  if (!result.is_object()) return false;
+  if (result.contains("error") || result.contains("storeFailure")) return true;
+  const auto ok = result.find("ok");
+  return ok != result.end() && *ok == Json(false);
 }
 
 }  // namespace
@@ -28,14 +27,22 @@ std::string invokeInTransaction(SqliteStorage& storage, Ports& ports, std::strin
   }
   std::string result = invoke(ports, operation, argumentsJson);
   const WriteStatus status = storage.commit();
-  if (status == WriteStatus::Ok || reportsNotSaved(result)) return result;
+  if (status == WriteStatus::Ok) return result;
+  const std::optional<Json> parsed = parseJson(result);
+  if (parsed && reportsNotSaved(*parsed)) return result;
   ports.log.error("[storage] " + std::string(operation) +
                   " was not saved and was undone: " + storage.lastError());
-  return errorResult(status == WriteStatus::QuotaExceeded
-                         ? "Nothing was saved: the storage is full. Free some disk space and "
-                           "try again."
-                         : "Nothing was saved: the database refused the change (" +
-                               storage.lastError() + "). Please try again.");
+  const std::string reason =
+      status == WriteStatus::QuotaExceeded
+          ? "Nothing was saved: the storage is full. Free some disk space and try again."
+          : "Nothing was saved: the database refused the change (" + storage.lastError() +
+                "). Please try again.";
+  // An operation that answers with ok/reason is refused the way it refuses a full storage
+  // itself, so the screen shows the message and keeps what was typed.
+  if (parsed && parsed->is_object() && parsed->contains("ok")) {
+    return toJsonText(Json{{"ok", false}, {"reason", reason}, {"refusal", "storage"}});
+  }
+  return errorResult(reason);
 }
 
 }  // namespace tallyhall

@@ -14,8 +14,9 @@ namespace tallyhall {
 
 // The operation's result when everything it wrote was committed. When a write failed or
 // the commit did, nothing of the operation is kept, and the result says so: a refusal the
-// operation gave itself (`ok: false`, `storeFailure`) is passed on, anything that would read
-// as a success becomes `{"error": ...}` with the reason.
+// operation gave itself (`ok: false`, `storeFailure`) is passed on; an `ok: true` becomes the
+// refusal of a full or failed storage (`ok: false`, `reason`, `refusal: "storage"`), and any
+// other result `{"error": ...}` with the reason.
 std::string invokeInTransaction(SqliteStorage& storage, Ports& ports, std::string_view operation,
                                 std::string_view argumentsJson);
 

@@ -152,7 +152,9 @@ TEST_F(SqliteStorageTest, AnOperationWithARefusedWriteLeavesNothingBehind) {
       "CREATE TRIGGER refuse BEFORE UPDATE ON entries WHEN NEW.key = 'tl_acc_vouchers' "
       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   const Json refused = parseJson(shop.call("checkout", cart)).value();
-  EXPECT_TRUE(refused.contains("error") || refused.value("ok", true) == false) << refused.dump();
+  EXPECT_EQ(refused["ok"], false) << refused.dump();
+  EXPECT_EQ(refused["refusal"], "storage") << "the screen's own refusal of an unsaved sale";
+  EXPECT_TRUE(refused["reason"].get<std::string>().starts_with("Nothing was saved"));
   EXPECT_EQ(buildPersistSnapshot(*storage), before);
 
   runElsewhere("DROP TRIGGER refuse");
