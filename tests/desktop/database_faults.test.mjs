@@ -5,7 +5,8 @@
 // left exactly as it was, with the reason shown in the window.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, readFileSync, rmSync, truncateSync } from 'node:fs';
+import { copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, truncateSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
@@ -52,8 +53,9 @@ describe('the database in the desktop window', () => {
   const banner = () => app.run(`return document.querySelector('.pos-banner')?.textContent ?? ''`);
 
   // One sale of one coffee by mouse and F2, as at the counter; the invoice number the
-  // "saved" message names. Throws as soon as the window is gone (`gone()`).
-  async function ringUpSale(gone) {
+  // "saved" message names, or {refusal} with the screen's message when the sale was not
+  // saved. Throws as soon as the window is gone (`gone()`).
+  async function ringUpSale(gone = () => false) {
     const before = await banner();
     await app.click(`button[aria-label="Add ${PRODUCT} to cart, ₹35.00"]`);
     await app.click('.customer-section__header');
@@ -64,6 +66,8 @@ describe('the database in the desktop window', () => {
     });
     const until = Date.now() + 10000;
     while (!gone() && Date.now() < until) {
+      const refusal = await app.run(`return document.querySelector('.pos-cart__error')?.textContent ?? ''`).catch(() => '');
+      if (refusal) return { refusal };
       const text = await banner().catch(() => '');
       if (text !== before && /^Invoice .+ saved/.test(text)) {
         const number = /^Invoice (.+) saved/.exec(text)[1];
@@ -95,6 +99,7 @@ describe('the database in the desktop window', () => {
       while (Date.now() < killAt + 5000) {
         try {
           const number = await ringUpSale(() => killed);
+          assert.equal(typeof number, 'string', JSON.stringify(number));
           if (!killed) confirmed.push(number);  // a message seen after the kill cannot count
         } catch (error) {
           if (!killed) throw error;
@@ -187,5 +192,48 @@ describe('the database in the desktop window', () => {
       execFileSync('chattr', ['+i', app.dataDir]);
       return () => execFileSync('chattr', ['-i', app.dataDir]);
     }, /cannot be opened for writing/);
+  });
+
+  test("refuses a sale on a full disk with the screen's own message and loses nothing", async (t) => {
+    await app.stop();
+    const outside = mkdtempSync(join(tmpdir(), 'corvane-full-'));
+    cpSync(app.dataDir, outside, { recursive: true });
+    const used = readdirSync(outside).reduce((sum, name) => sum + statSync(join(outside, name)).size, 0);
+    try {
+      // Room for the books as they are and a few sales more.
+      execFileSync('mount', ['-t', 'tmpfs', '-o', `size=${used + 256 * 1024}`, 'tmpfs', app.dataDir], { stdio: 'ignore' });
+    } catch {
+      t.skip('no small file system can be mounted here');
+      return;
+    }
+    let refusal = null;
+    try {
+      cpSync(outside, app.dataDir, { recursive: true });
+      await open();
+      for (let sale = 0; sale < 200 && refusal === null; sale++) {
+        const outcome = await ringUpSale();
+        if (typeof outcome === 'string') confirmed.push(outcome);
+        else refusal = outcome.refusal;
+      }
+      assert.match(refusal ?? '', /the storage is full/);
+      assert.equal(
+        await app.run(`return document.body.innerText.includes('Subtotal (1 items)')`),
+        true,
+        'the cart is kept',
+      );
+    } finally {
+      await app.stop();
+      rmSync(outside, { recursive: true, force: true });
+      cpSync(app.dataDir, outside, { recursive: true });
+      execFileSync('umount', [app.dataDir]);
+      cpSync(outside, app.dataDir, { recursive: true });
+      rmSync(outside, { recursive: true, force: true });
+    }
+    await open();
+    const numbers = (await app.run(`return window.tallyhallCall('getTransactions')`)).map((s) => s.invoice_number);
+    assert.equal(new Set(numbers).size, numbers.length);
+    for (const number of confirmed) assert.ok(numbers.includes(number), `${number} kept`);
+    await app.stop();
+    assert.equal(sqlite(database, 'PRAGMA integrity_check'), 'ok');
   });
 });
