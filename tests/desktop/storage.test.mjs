@@ -173,6 +173,13 @@ describe('the database at its first start', () => {
     await app.start();
     await app.waitFor(screenShown, { what: 'the first screen on the database' });
     assert.equal(await app.run(`return typeof window.tallyhallNative?.invoke`), 'function');
+    // Only the application's own documents get the core: not a frame of another origin.
+    assert.equal(await app.run(`const frame = document.createElement('iframe');
+      frame.srcdoc = '<p>elsewhere</p>';
+      await new Promise((done) => { frame.onload = done; document.body.append(frame); });
+      const seen = typeof frame.contentWindow.tallyhallNative;
+      frame.remove();
+      return seen;`), 'undefined');
     assert.deepEqual(await productNames(), names);
 
     // A change goes to the database only: the web view's storage and the data file stay.
