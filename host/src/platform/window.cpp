@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/paths.h"
 #include "platform/automation.h"
 #include "platform/bridge.h"
 #include "platform/downloads.h"
@@ -120,7 +121,8 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
 }
 
 WebKitWebContext* createWebContext(const AppContext& app) {
-  // The pages' localStorage is all the live data: it lives in the application's own folder.
+  // The web view's storage lives in the application's own folder: the live data under
+  // CORVANE_STORAGE=webview, and what the database imports at its first start.
   std::string dataDir =
       (std::filesystem::path(g_get_user_data_dir()) / app.identity.identifier).string();
   std::string cacheDir =
@@ -136,6 +138,17 @@ WebKitWebContext* createWebContext(const AppContext& app) {
   return context;
 }
 
+// Hands the web process extension its data folder before the first page loads.
+void onInitializeWebExtensions(WebKitWebContext* context, gpointer data) {
+  auto* app = static_cast<AppContext*>(data);
+  webkit_web_context_set_web_extensions_directory(context, app->webExtensionsDir.c_str());
+  auto folder = get_app_dir(app->commands);
+  const auto* path = std::get_if<std::filesystem::path>(&folder);
+  const std::string problem = path ? "" : std::get<std::string>(folder);
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      context, g_variant_new("(ss)", path ? path->c_str() : "", problem.c_str()));
+}
+
 }  // namespace
 
 void runMainWindow(AppContext& app) {
@@ -144,6 +157,10 @@ void runMainWindow(AppContext& app) {
   main->app = &app;
 
   WebKitWebContext* context = createWebContext(app);
+  if (app.storage == StorageEngine::Database) {
+    g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(onInitializeWebExtensions),
+                     &app);
+  }
   registerAppScheme(context, &app.assets);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   installHostBridge(content, &app.commands);
