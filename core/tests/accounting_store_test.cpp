@@ -3,7 +3,7 @@
 #include "accounting/books_store.h"
 #include "accounting/chart.h"
 #include "accounting_test_support.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

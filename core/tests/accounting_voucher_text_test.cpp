@@ -9,8 +9,8 @@
 #include "accounting/statements.h"
 #include "accounting/voucher_text.h"
 #include "accounting_test_support.h"
-#include "store/device_key.h"
-#include "store/secure_store.h"
+#include "vault/device_key.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

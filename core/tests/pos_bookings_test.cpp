@@ -2,6 +2,7 @@
 
 #include "files/csv.h"
 #include "native_ports.h"
+#include "flows/save_booking.h"
 #include "pos/bookings.h"
 #include "records/moments.h"
 #include "store/sales_store.h"

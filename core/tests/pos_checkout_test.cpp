@@ -3,13 +3,13 @@
 #include "accounting/books_store.h"
 #include "api/invoke.h"
 #include "native_ports.h"
-#include "pos/checkout.h"
+#include "flows/checkout.h"
 #include "records/moments.h"
 #include "store/catalogue_store.h"
 #include "store/main_store.h"
 #include "store/numbering.h"
 #include "store/sales_store.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 #include "store/settings_store.h"
 
 namespace tallyhall {

@@ -9,11 +9,11 @@
 #include "api/invoke.h"
 #include "native_ports.h"
 #include "store/catalogue_store.h"
-#include "store/device_key.h"
+#include "vault/device_key.h"
 #include "store/main_store.h"
-#include "store/parsed_form.h"
+#include "vault/parsed_form.h"
 #include "store/sales_store.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -45,7 +45,7 @@ class CountingCipher final : public Cipher {
 struct Shop {
   NativeEnvironment env;
   CountingCipher cipher;
-  Ports ports{env.storage, env.session, env.clock, env.random, cipher, env.log, env.persist};
+  Ports ports{env.storage, env.session, env.clock, env.random, cipher, env.log, env.persist, env.vault};
 };
 
 // Equal values with equal kinds of numbers all the way down (nlohmann's == takes 5 and 5.0

@@ -4,11 +4,12 @@
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
+#include "flows/local_backups.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
-#include "store/persist_snapshot.h"
+#include "vault/persist_snapshot.h"
 #include "store/sales_store.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 #include "store/settings_store.h"
 
 namespace tallyhall {
@@ -318,7 +319,7 @@ TEST(LocalBackups, RestoreWritesPresentSectionsOnly) {
   addCatalogueItem(store.ports, Catalogue::Products, {{"name", "Tea"}});
   addTransaction(store.ports, {{"total", 5}});
   addBooking(store.ports, {{"name", "Held"}});
-  createLocalBackup(store.ports);
+  ASSERT_EQ(createLocalBackup(store.ports), WriteStatus::Ok);
   const std::string key = listLocalBackups(store.ports).front().key;
 
   const Json snapshot = parseJson(*decryptValue(store.ports, *store.env.storage.get(key))).value();

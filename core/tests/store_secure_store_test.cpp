@@ -7,9 +7,9 @@
 #include "encoding/base64.h"
 #include "installation/installation_settings.h"
 #include "native_ports.h"
-#include "store/device_key.h"
-#include "store/secure_store.h"
-#include "store/stored_value.h"
+#include "vault/device_key.h"
+#include "vault/secure_store.h"
+#include "vault/stored_value.h"
 
 namespace tallyhall {
 namespace {
@@ -205,7 +205,7 @@ TEST(EncryptedStore, RetryFailingForAnotherReasonStopsTheEviction) {
     int writes = 0;
   } storage;
   NativeEnvironment env;
-  Ports ports{storage, env.session, env.clock, env.random, env.cipher, env.log, env.persist};
+  Ports ports{storage, env.session, env.clock, env.random, env.cipher, env.log, env.persist, env.vault};
   storage.set("tl_backup_1", "a");
   storage.set("tl_backup_2", "b");
   EXPECT_EQ(safeSetItem(ports, "tl_pos_products", "x"), WriteStatus::Failed);

@@ -9,70 +9,33 @@
 #include "accounting/chart.h"
 #include "accounting/text.h"
 #include "accounting/voucher_text.h"
-#include "store/device_key.h"
-#include "store/secure_store.h"
+#include "vault/device_key.h"
+#include "vault/secure_store.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
 
-// The voucher list this store wrote last, as plaintext, with the stored text it became and
-// the passphrase in force. Reading that very stored text again (the statements right after
-// a posting, the next posting) takes the plaintext instead of decrypting megabytes again;
-// any other write leaves another stored text, which is decrypted as usual.
-struct WrittenVouchers {
-  const KeyValueStorage* storage = nullptr;
-  std::string passphrase;
-  std::string stored;
-  std::string plain;
-};
-
-WrittenVouchers& lastWrittenVouchers() {
-  static WrittenVouchers last;
-  return last;
-}
-
-// The plaintext this store wrote last for the voucher list, while the storage still holds
-// exactly that write under the passphrase in force; nullptr otherwise.
-const std::string* ownVoucherText(Ports& ports, const std::optional<std::string>& stored) {
-  const WrittenVouchers& written = lastWrittenVouchers();
-  if (stored && written.storage == &ports.storage && written.stored == *stored &&
-      written.passphrase == storePassphrase(ports.storage)) {
-    return &written.plain;
-  }
-  return nullptr;
-}
-
-// The plaintext of the books' value under `key` whose stored text is `stored`, or nullopt
-// when absent or unreadable. Only a text that does not decrypt (plain JSON from before
-// encryption, or unreadable) takes the store's full read, which upgrades plain values.
-std::optional<std::string> plainValue(Ports& ports, std::string_view key,
-                                      const std::optional<std::string>& stored) {
-  if (!stored || stored->empty()) return std::nullopt;
-  if (key == ACC_VOUCHERS_KEY) {
-    if (const std::string* own = ownVoucherText(ports, stored)) return *own;
-  }
-  if (std::optional<std::string> plain = decryptValue(ports, *stored)) return plain;
-  return secureGet(ports, StoreCopy::Accounting, key);
-}
-
+// Reads and writes go through the encrypted store, which keeps what it last read or wrote
+// under each key: reading the very stored text again (the statements right after a
+// posting, the next posting) neither decrypts nor parses again.
 Json readArrayValue(Ports& ports, std::string_view key) {
-  const std::optional<std::string> plain = plainValue(ports, key, ports.storage.get(key));
-  std::optional<Json> value = plain ? parseJson(*plain) : std::nullopt;
-  if (!value || !value->is_array()) return Json::array();
-  return std::move(*value);
+  const SharedJson value = readSharedRecord(ports, StoreCopy::Accounting, key);
+  return value && value->is_array() ? *value : Json::array();
 }
 
-void writeText(Ports& ports, std::string_view key, std::string plain) {
-  const WriteStatus status = secureSet(ports, StoreCopy::Accounting, key, plain);
-  if (status != WriteStatus::Ok || key != ACC_VOUCHERS_KEY) return;
-  if (std::optional<std::string> stored = ports.storage.get(key)) {
-    lastWrittenVouchers() = {&ports.storage, storePassphrase(ports.storage), std::move(*stored),
-                             std::move(plain)};
-  }
+// The same to change and write back: the store's parsed value is handed over, not copied.
+Json takeArrayValue(Ports& ports, std::string_view key) {
+  Json value = readRecordForUpdate(ports, StoreCopy::Accounting, key, Json::array());
+  return value.is_array() ? std::move(value) : Json::array();
 }
 
-void writeValue(Ports& ports, std::string_view key, const Json& value) {
-  writeText(ports, key, toJsonText(value));
+void writeText(Ports& ports, std::string_view key, std::string jsonText) {
+  writeRecordText(ports, StoreCopy::Accounting, key, std::move(jsonText));
+}
+
+void writeValue(Ports& ports, std::string_view key, Json value) {
+  writeRecord(ports, StoreCopy::Accounting, key, std::move(value));
 }
 
 std::string idOf(const Json& record) {
@@ -99,27 +62,27 @@ Json addRecord(Ports& ports, std::string_view key, const Json& fields) {
   record["id"] = newRecordId(ports);
   record["is_default"] = false;
   record["created_at"] = nowMoment(ports);
-  Json records = readArrayValue(ports, key);
+  Json records = takeArrayValue(ports, key);
   records.push_back(record);
-  writeValue(ports, key, records);
+  writeValue(ports, key, std::move(records));
   return record;
 }
 
 void updateRecord(Ports& ports, std::string_view key, std::string_view id, const Json& patch) {
-  Json records = readArrayValue(ports, key);
+  Json records = takeArrayValue(ports, key);
   Json* record = findById(records, id);
   if (record == nullptr) return;
   shallowMerge(*record, patch);
-  writeValue(ports, key, records);
+  writeValue(ports, key, std::move(records));
 }
 
 void removeWhere(Ports& ports, std::string_view key, const auto& matches) {
-  Json records = readArrayValue(ports, key);
+  Json records = takeArrayValue(ports, key);
   Json kept = Json::array();
   for (Json& record : records) {
     if (!matches(record)) kept.push_back(std::move(record));
   }
-  if (kept.size() != records.size()) writeValue(ports, key, kept);
+  if (kept.size() != records.size()) writeValue(ports, key, std::move(kept));
 }
 
 bool isDefaultRecord(const Json& record) {
@@ -242,22 +205,12 @@ Json addVoucher(Ports& ports, const Json& fields) {
   voucher["id"] = newRecordId(ports);
   voucher["number"] = passed.empty() ? generated : passed;
   voucher["created_at"] = nowMoment(ports);
-  // A list this store wrote is its own compact text, and reading it as JSON and writing it
-  // back gives that very text again; so a posting puts the new voucher in front of the
-  // text instead of doing both over megabytes. Any other stored list goes the long way.
-  const std::string* own = ownVoucherText(ports, ports.storage.get(ACC_VOUCHERS_KEY));
-  if (own != nullptr && own->starts_with('[')) {
-    const std::string_view rest = std::string_view(*own).substr(1);  // after the '['
-    const std::string added = toJsonText(voucher);
-    std::string text;
-    text.reserve(added.size() + own->size() + 1);
-    text.append("[").append(added).append(rest == "]" ? "" : ",").append(rest);
-    writeText(ports, ACC_VOUCHERS_KEY, std::move(text));
-    return voucher;
-  }
-  Json vouchers = getVouchers(ports);
-  vouchers.insert(vouchers.begin(), voucher);
-  saveVouchers(ports, vouchers);
+  // The stored list's text grows at the front; the others are not written again.
+  const SharedText stored = readRecordText(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  const std::string added = toJsonText(voucher);
+  writeText(ports, ACC_VOUCHERS_KEY,
+            stored && stored->starts_with('[') ? withFirstElement(added, *stored)
+                                               : "[" + added + "]");
   return voucher;
 }
 
@@ -382,30 +335,33 @@ void clearAllAccounting(Ports& ports) {
 // re-encrypts with a fresh salt, so any change, by this store or anyone else, is seen at
 // once: callers observe exactly what a fresh read would give. Single-threaded by contract,
 // like every caller of the core.
+namespace {
+
+// The books of the last read with the stored texts and passphrase they came from.
+struct BooksCache {
+  std::string passphrase;
+  std::array<std::optional<std::string>, 4> stored;
+  std::shared_ptr<const Books> books;
+};
+
+}  // namespace
+
 std::shared_ptr<const Books> readBooks(Ports& ports) {
-  struct Snapshot {
-    const KeyValueStorage* storage = nullptr;
-    std::string passphrase;
-    std::array<std::optional<std::string>, 4> stored;
-    std::shared_ptr<const Books> books;
-  };
-  static Snapshot last;
+  BooksCache& last = ports.vault.slot<BooksCache>();
   constexpr std::array<std::string_view, 4> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
                                                     ACC_SETTINGS_KEY, ACC_VOUCHERS_KEY};
   constexpr std::size_t vouchersAt = 3;
-  Snapshot now{&ports.storage, storePassphrase(ports.storage), {}, nullptr};
+  BooksCache now{storePassphrase(ports.storage), {}, nullptr};
   for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
-  const bool sameSource =
-      last.books && last.storage == now.storage && last.passphrase == now.passphrase;
-  if (sameSource && last.stored == now.stored) return last.books;
+  const bool samePassphrase = last.books && last.passphrase == now.passphrase;
+  if (samePassphrase && last.stored == now.stored) return last.books;
 
   auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports),
                                                      Json::array(), getAccountingSettings(ports)));
-  if (sameSource && last.stored[vouchersAt] == now.stored[vouchersAt]) {
+  if (samePassphrase && last.stored[vouchersAt] == now.stored[vouchersAt]) {
     books->vouchers = last.books->vouchers;
   } else {
-    const std::optional<std::string> plain =
-        plainValue(ports, ACC_VOUCHERS_KEY, now.stored[vouchersAt]);
+    const SharedText plain = readSharedPlain(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
     books->vouchers = plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
   }
   // Keyed on the texts read before parsing: if reading upgraded a plain value in place, the

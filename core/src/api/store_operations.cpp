@@ -19,10 +19,11 @@
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
-#include "store/device_key.h"
+#include "vault/device_key.h"
+#include "flows/local_backups.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
-#include "store/persist_snapshot.h"
+#include "vault/persist_snapshot.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
 

@@ -77,6 +77,11 @@ class PersistRequest {
   virtual void schedulePersist() = 0;
 };
 
+// What the encrypted store remembers between calls (decrypted values, assembled lists, the
+// books' typed copy). Defined in the vault; whoever builds the Ports owns one per storage
+// and keeps it as long as that storage, so nothing of it lives in statics.
+class VaultCache;
+
 struct Ports {
   KeyValueStorage& storage;
   KeyValueStorage& session;
@@ -85,6 +90,7 @@ struct Ports {
   Cipher& cipher;
   Log& log;
   PersistRequest& persist;
+  VaultCache& vault;
 };
 
 }  // namespace tallyhall

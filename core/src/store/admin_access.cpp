@@ -5,7 +5,7 @@
 #include "encoding/base64.h"
 #include "installation/installation_settings.h"
 #include "records/settings_records.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

@@ -8,8 +8,9 @@
 #include <string_view>
 
 #include "json/json.h"
+#include "json/json_writer.h"
 #include "ports/ports.h"
-#include "store/known_values.h"
+#include "vault/known_values.h"
 
 namespace tallyhall {
 
@@ -57,10 +58,6 @@ Json readArrayForUpdate(Ports& ports, std::string_view key);
 // The same array as toJsonText writes it ("[]" when absent, unreadable or not an array),
 // for results that go straight out as text. Cheap while the stored text is unchanged.
 SharedText readArrayText(Ports& ports, std::string_view key);
-
-// `arrayText` (toJsonText of an array) with the element written as `elementText` put first:
-// what toJsonText writes for the longer array, without writing the others again.
-std::string withFirstElement(std::string_view elementText, std::string_view arrayText);
 
 // A new record identity: a random version-4 UUID.
 std::string newId(Ports& ports);

@@ -1,4 +1,4 @@
-#include "pos/checkout.h"
+#include "flows/checkout.h"
 
 #include <exception>
 
