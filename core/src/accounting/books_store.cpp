@@ -30,12 +30,12 @@ Json takeArrayValue(Ports& ports, std::string_view key) {
   return value.is_array() ? std::move(value) : Json::array();
 }
 
-void writeText(Ports& ports, std::string_view key, std::string jsonText) {
-  writeRecordText(ports, StoreCopy::Accounting, key, std::move(jsonText));
+WriteStatus writeText(Ports& ports, std::string_view key, std::string jsonText) {
+  return writeRecordText(ports, StoreCopy::Accounting, key, std::move(jsonText));
 }
 
-void writeValue(Ports& ports, std::string_view key, Json value) {
-  writeRecord(ports, StoreCopy::Accounting, key, std::move(value));
+WriteStatus writeValue(Ports& ports, std::string_view key, Json value) {
+  return writeRecord(ports, StoreCopy::Accounting, key, std::move(value));
 }
 
 std::string idOf(const Json& record) {
@@ -57,32 +57,34 @@ void shallowMerge(Json& target, const Json& patch) {
 
 // Appends a record made of the passed fields with a fresh id, is_default false and
 // created_at now (these three override anything passed).
-Json addRecord(Ports& ports, std::string_view key, const Json& fields) {
+Saved<Json> addRecord(Ports& ports, std::string_view key, const Json& fields) {
   Json record = fields.is_object() ? fields : Json::object();
   record["id"] = newRecordId(ports);
   record["is_default"] = false;
   record["created_at"] = nowMoment(ports);
   Json records = takeArrayValue(ports, key);
   records.push_back(record);
-  writeValue(ports, key, std::move(records));
-  return record;
+  const WriteStatus status = writeValue(ports, key, std::move(records));
+  return {std::move(record), status};
 }
 
-void updateRecord(Ports& ports, std::string_view key, std::string_view id, const Json& patch) {
+WriteStatus updateRecord(Ports& ports, std::string_view key, std::string_view id,
+                         const Json& patch) {
   Json records = takeArrayValue(ports, key);
   Json* record = findById(records, id);
-  if (record == nullptr) return;
+  if (record == nullptr) return WriteStatus::Ok;
   shallowMerge(*record, patch);
-  writeValue(ports, key, std::move(records));
+  return writeValue(ports, key, std::move(records));
 }
 
-void removeWhere(Ports& ports, std::string_view key, const auto& matches) {
+WriteStatus removeWhere(Ports& ports, std::string_view key, const auto& matches) {
   Json records = takeArrayValue(ports, key);
   Json kept = Json::array();
   for (Json& record : records) {
     if (!matches(record)) kept.push_back(std::move(record));
   }
-  if (kept.size() != records.size()) writeValue(ports, key, std::move(kept));
+  if (kept.size() == records.size()) return WriteStatus::Ok;
+  return writeValue(ports, key, std::move(kept));
 }
 
 bool isDefaultRecord(const Json& record) {
@@ -136,10 +138,14 @@ std::string nowMoment(Ports& ports) { return isoMoment(ports.clock.nowMs()); }
 // --- groups and ledgers -------------------------------------------------------------------
 
 Json getGroups(Ports& ports) { return readArrayValue(ports, ACC_GROUPS_KEY); }
-void saveGroups(Ports& ports, const Json& groups) { writeValue(ports, ACC_GROUPS_KEY, groups); }
-Json addGroup(Ports& ports, const Json& fields) { return addRecord(ports, ACC_GROUPS_KEY, fields); }
-void updateGroup(Ports& ports, std::string_view id, const Json& patch) {
-  updateRecord(ports, ACC_GROUPS_KEY, id, patch);
+WriteStatus saveGroups(Ports& ports, const Json& groups) {
+  return writeValue(ports, ACC_GROUPS_KEY, groups);
+}
+Saved<Json> addGroup(Ports& ports, const Json& fields) {
+  return addRecord(ports, ACC_GROUPS_KEY, fields);
+}
+WriteStatus updateGroup(Ports& ports, std::string_view id, const Json& patch) {
+  return updateRecord(ports, ACC_GROUPS_KEY, id, patch);
 }
 
 Outcome deleteGroup(Ports& ports, std::string_view id) {
@@ -157,15 +163,20 @@ Outcome deleteGroup(Ports& ports, std::string_view id) {
       return Outcome::refused("Group has ledgers — reassign or delete them first.");
     }
   }
-  removeWhere(ports, ACC_GROUPS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
-  return Outcome::success();
+  return writtenOrRefused(removeWhere(ports, ACC_GROUPS_KEY, [&](const Json& record) {
+    return record.is_object() && idOf(record) == id;
+  }));
 }
 
 Json getLedgers(Ports& ports) { return readArrayValue(ports, ACC_LEDGERS_KEY); }
-void saveLedgers(Ports& ports, const Json& ledgers) { writeValue(ports, ACC_LEDGERS_KEY, ledgers); }
-Json addLedger(Ports& ports, const Json& fields) { return addRecord(ports, ACC_LEDGERS_KEY, fields); }
-void updateLedger(Ports& ports, std::string_view id, const Json& patch) {
-  updateRecord(ports, ACC_LEDGERS_KEY, id, patch);
+WriteStatus saveLedgers(Ports& ports, const Json& ledgers) {
+  return writeValue(ports, ACC_LEDGERS_KEY, ledgers);
+}
+Saved<Json> addLedger(Ports& ports, const Json& fields) {
+  return addRecord(ports, ACC_LEDGERS_KEY, fields);
+}
+WriteStatus updateLedger(Ports& ports, std::string_view id, const Json& patch) {
+  return updateRecord(ports, ACC_LEDGERS_KEY, id, patch);
 }
 
 Outcome deleteLedger(Ports& ports, std::string_view id) {
@@ -183,46 +194,53 @@ Outcome deleteLedger(Ports& ports, std::string_view id) {
       }
     }
   }
-  removeWhere(ports, ACC_LEDGERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
-  return Outcome::success();
+  return writtenOrRefused(removeWhere(ports, ACC_LEDGERS_KEY, [&](const Json& record) {
+    return record.is_object() && idOf(record) == id;
+  }));
 }
 
 // --- vouchers -----------------------------------------------------------------------------
 
 Json getVouchers(Ports& ports) { return readArrayValue(ports, ACC_VOUCHERS_KEY); }
-void saveVouchers(Ports& ports, const Json& vouchers) { writeValue(ports, ACC_VOUCHERS_KEY, vouchers); }
+WriteStatus saveVouchers(Ports& ports, const Json& vouchers) {
+  return writeValue(ports, ACC_VOUCHERS_KEY, vouchers);
+}
 
-Json addVoucher(Ports& ports, const Json& fields) {
+Saved<Json> addVoucher(Ports& ports, const Json& fields) {
   Json voucher = fields.is_object() ? fields : Json::object();
   const auto typeMember = voucher.find("type");
   const std::string type =
       typeMember != voucher.end() && typeMember->is_string() ? typeMember->get<std::string>() : "";
-  const std::string generated = generateVoucherNumber(ports, type);
+  const Saved<std::string> generated = generateVoucherNumber(ports, type);
+  // A serial that could not be consumed could be issued again: nothing is stored.
+  if (!generated.stored()) return {Json(), generated.status};
   const auto numberMember = voucher.find("number");
   const std::string passed = numberMember != voucher.end() && numberMember->is_string()
                                  ? trimmed(numberMember->get<std::string>())
                                  : std::string();
   voucher["id"] = newRecordId(ports);
-  voucher["number"] = passed.empty() ? generated : passed;
+  voucher["number"] = passed.empty() ? generated.value : passed;
   voucher["created_at"] = nowMoment(ports);
   // The stored list's text grows at the front; the others are not written again.
   const SharedText stored = readRecordText(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
   const std::string added = toJsonText(voucher);
-  writeText(ports, ACC_VOUCHERS_KEY,
-            stored && stored->starts_with('[') ? withFirstElement(added, *stored)
-                                               : "[" + added + "]");
-  return voucher;
+  const WriteStatus status =
+      writeText(ports, ACC_VOUCHERS_KEY,
+                stored && stored->starts_with('[') ? withFirstElement(added, *stored)
+                                                   : "[" + added + "]");
+  return {std::move(voucher), status};
 }
 
-void updateVoucher(Ports& ports, std::string_view id, const Json& patch) {
-  updateRecord(ports, ACC_VOUCHERS_KEY, id, patch);
+WriteStatus updateVoucher(Ports& ports, std::string_view id, const Json& patch) {
+  return updateRecord(ports, ACC_VOUCHERS_KEY, id, patch);
 }
 
-void deleteVoucher(Ports& ports, std::string_view id) {
-  removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
+WriteStatus deleteVoucher(Ports& ports, std::string_view id) {
+  return removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
 }
 
-void deleteVouchersBySource(Ports& ports, std::string_view source, std::string_view sourceRef) {
+WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
+                                   std::string_view sourceRef) {
   // A posting first clears what an earlier posting of the same sale left, and there mostly
   // is none: the shared typed copy tells that without building the whole list as JSON. It
   // matches every record the JSON test below matches (and a few with mistyped members).
@@ -230,9 +248,9 @@ void deleteVouchersBySource(Ports& ports, std::string_view source, std::string_v
   if (std::none_of(books->vouchers.begin(), books->vouchers.end(), [&](const Voucher& v) {
         return v.source == source && v.source_ref == sourceRef;
       })) {
-    return;
+    return WriteStatus::Ok;
   }
-  removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) {
+  return removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) {
     return record.is_object() && memberEquals(record, "source", source) &&
            memberEquals(record, "source_ref", sourceRef);
   });
@@ -247,13 +265,14 @@ std::string formatVoucherNumber(std::string_view prefix, const std::string& yyyy
   return std::string(prefix) + "-" + yyyymmdd + "-" + digits;
 }
 
-std::string generateVoucherNumber(Ports& ports, std::string_view type) {
+Saved<std::string> generateVoucherNumber(Ports& ports, std::string_view type) {
   const Json settings = getAccountingSettings(ports);
   const long long serial = serialOf(settings, type) + 1;
   Json serials = settings["last_serials"];
   serials[std::string(type)] = serial;
-  saveAccountingSettings(ports, Json{{"last_serials", serials}});
-  return formatVoucherNumber(prefixOf(type), localStamp(ports), serial);
+  const WriteStatus status =
+      saveAccountingSettings(ports, Json{{"last_serials", serials}}).status;
+  return {formatVoucherNumber(prefixOf(type), localStamp(ports), serial), status};
 }
 
 std::string peekNextVoucherNumber(Ports& ports, std::string_view type) {
@@ -284,23 +303,21 @@ Json getAccountingSettings(Ports& ports) {
   return mergeAccountingSettings(readRecord(ports, StoreCopy::Accounting, ACC_SETTINGS_KEY, Json::object()));
 }
 
-Json saveAccountingSettings(Ports& ports, const Json& patch) {
+Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch) {
   Json settings = getAccountingSettings(ports);
   shallowMerge(settings, patch);
-  writeValue(ports, ACC_SETTINGS_KEY, settings);
-  return settings;
+  const WriteStatus status = writeValue(ports, ACC_SETTINGS_KEY, settings);
+  return {std::move(settings), status};
 }
 
 // --- chart lifecycle ----------------------------------------------------------------------
 
-void seedDefaultsIfNeeded(Ports& ports) {
+WriteStatus seedDefaultsIfNeeded(Ports& ports) {
   const std::string now = nowMoment(ports);
-  if (getGroups(ports).empty()) saveGroups(ports, groupsJson(defaultGroups(now)));
+  WriteStatus status = WriteStatus::Ok;
+  if (getGroups(ports).empty()) status = saveGroups(ports, groupsJson(defaultGroups(now)));
   Json ledgers = getLedgers(ports);
-  if (ledgers.empty()) {
-    saveLedgers(ports, ledgersJson(defaultLedgers(now)));
-    return;
-  }
+  if (ledgers.empty()) return worse(status, saveLedgers(ports, ledgersJson(defaultLedgers(now))));
   std::unordered_set<std::string> present;
   for (const Json& ledger : ledgers) {
     if (ledger.is_object()) present.insert(idOf(ledger));
@@ -312,13 +329,13 @@ void seedDefaultsIfNeeded(Ports& ports) {
       added = true;
     }
   }
-  if (added) saveLedgers(ports, ledgers);
+  return added ? worse(status, saveLedgers(ports, ledgers)) : status;
 }
 
-void resetChartOfAccounts(Ports& ports) {
+WriteStatus resetChartOfAccounts(Ports& ports) {
   const std::string now = nowMoment(ports);
-  saveGroups(ports, groupsJson(defaultGroups(now)));
-  saveLedgers(ports, ledgersJson(defaultLedgers(now)));
+  return worse(saveGroups(ports, groupsJson(defaultGroups(now))),
+               saveLedgers(ports, ledgersJson(defaultLedgers(now))));
 }
 
 void clearAllAccounting(Ports& ports) {

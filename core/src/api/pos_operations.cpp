@@ -1,5 +1,6 @@
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/store_failure.h"
 #include "flows/checkout.h"
 #include "flows/save_booking.h"
 #include "encoding/base64.h"
@@ -72,7 +73,7 @@ const char* refusalName(CheckoutRefusal refusal) {
 }
 
 Json checkoutJson(const CheckoutResult& result) {
-  if (result.ok()) return Json{{"ok", true}, {"sale", *result.sale}};
+  if (result.ok()) return withStatus(Json{{"ok", true}, {"sale", *result.sale}}, result.laterWrites);
   return Json{{"ok", false},
               {"reason", result.reason},
               {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};

@@ -64,31 +64,35 @@ WriteStatus createLocalBackup(Ports& ports) {
   return safeSetItem(ports, key, encryptValue(ports, snapshot));
 }
 
-bool restoreLocalBackup(Ports& ports, std::string_view key) {
+Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
   const std::optional<std::string> raw = ports.storage.get(key);
-  if (!raw || raw->empty()) return false;
+  if (!raw || raw->empty()) return {false};
   const std::optional<std::string> plain = decryptValue(ports, *raw);
-  if (!plain) return false;
+  if (!plain) return {false};
   const std::optional<Json> snapshot = parseJson(*plain);
-  if (!snapshot || !snapshot->is_object()) return false;
+  if (!snapshot || !snapshot->is_object()) return {false};
 
+  WriteStatus status = WriteStatus::Ok;
+  const auto write = [&](WriteStatus written) { status = worse(status, written); };
   if (const Json* settings = present(*snapshot, "app_settings")) {
-    writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY, *settings);
+    write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY, *settings));
   } else if (const Json* legacy = present(*snapshot, "ticket_settings")) {
-    writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY, *legacy);
+    write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY, *legacy));
   }
   for (const Section& section : kMainSections) {
     if (const Json* value = present(*snapshot, section.member)) {
-      writeRecord(ports, StoreCopy::Main, section.key, *value);
+      write(writeRecord(ports, StoreCopy::Main, section.key, *value));
     }
   }
-  if (const Json* groups = present(*snapshot, "acc_groups")) saveGroups(ports, *groups);
-  if (const Json* ledgers = present(*snapshot, "acc_ledgers")) saveLedgers(ports, *ledgers);
-  if (const Json* vouchers = present(*snapshot, "acc_vouchers")) saveVouchers(ports, *vouchers);
-  if (const Json* settings = present(*snapshot, "acc_settings")) {
-    saveAccountingSettings(ports, *settings);
+  if (const Json* groups = present(*snapshot, "acc_groups")) write(saveGroups(ports, *groups));
+  if (const Json* ledgers = present(*snapshot, "acc_ledgers")) write(saveLedgers(ports, *ledgers));
+  if (const Json* vouchers = present(*snapshot, "acc_vouchers")) {
+    write(saveVouchers(ports, *vouchers));
   }
-  return true;
+  if (const Json* settings = present(*snapshot, "acc_settings")) {
+    write(saveAccountingSettings(ports, *settings).status);
+  }
+  return {true, status};
 }
 
 }  // namespace tallyhall

@@ -18,7 +18,8 @@ Json buildBackupSnapshot(Ports& ports);
 
 // Writes every section present in the snapshot (an empty array counts as present) back
 // under its key; absent sections, bookings and counters stay as they are. False, without
-// writing, for a missing, unreadable or malformed snapshot.
-bool restoreLocalBackup(Ports& ports, std::string_view key);
+// writing, for a missing, unreadable or malformed snapshot; the status tells whether every
+// section written was stored.
+Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key);
 
 }  // namespace tallyhall

@@ -1,8 +1,7 @@
 #pragma once
 
-// The keys of the main store and the result every writing operation gives: what it
-// computed, and whether the write really reached the storage. A caller that gets a status
-// other than Ok must not tell the user the data was saved.
+// The keys of the main store. Every writing operation gives what it computed and whether
+// the write really reached the storage (Saved, WriteStatus in ports.h).
 
 #include <string>
 #include <string_view>
@@ -29,23 +28,6 @@ inline constexpr std::string_view ADMIN_SESSION_KEY = "tl_admin_session";  // se
 inline constexpr std::string_view CONTINUOUS_SERIAL_KEY = "tl_pos_serial_continuous";
 inline constexpr std::string_view DAILY_SERIAL_KEY_PREFIX = "tl_pos_serial_";
 inline constexpr std::string_view BOOKING_SERIAL_KEY_PREFIX = "tl_pos_booking_serial_";
-
-template <typename T>
-struct Saved {
-  T value;
-  WriteStatus status = WriteStatus::Ok;
-
-  bool stored() const { return status == WriteStatus::Ok; }
-};
-
-// The worse of two outcomes of one operation that writes twice.
-inline WriteStatus worse(WriteStatus a, WriteStatus b) {
-  if (a == WriteStatus::Failed || b == WriteStatus::Failed) return WriteStatus::Failed;
-  if (a == WriteStatus::QuotaExceeded || b == WriteStatus::QuotaExceeded) {
-    return WriteStatus::QuotaExceeded;
-  }
-  return WriteStatus::Ok;
-}
 
 // The array stored under `key`, or an empty array when it is absent, unreadable or not an
 // array.

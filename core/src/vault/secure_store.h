@@ -26,7 +26,7 @@ std::optional<std::string> secureGet(Ports& ports, StoreCopy copy, std::string_v
 
 // Encrypts and writes `plaintext`; on success asks the mirror to persist. The status tells
 // the caller whether the value really reached the storage.
-WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
+[[nodiscard]] WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
                       std::string_view plaintext);
 
 // A JSON record under `key`: the stored value, or `fallback` when it is absent or does not
@@ -52,14 +52,14 @@ Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key,
                          const Json& fallback);
 
 // Writes a JSON record (compact, browser number form) with secureSet.
-WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record);
+[[nodiscard]] WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record);
 // The same for a record the caller gives up: once written it is kept as the parsed value, so
 // the next read neither decrypts nor parses.
-WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, Json&& record);
+[[nodiscard]] WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, Json&& record);
 
 // Writes `jsonText`, which must be exactly what toJsonText writes for some value (say, such
 // texts spliced together), so that readRecordText can hand it out as it is.
-WriteStatus writeRecordText(Ports& ports, StoreCopy copy, std::string_view key,
+[[nodiscard]] WriteStatus writeRecordText(Ports& ports, StoreCopy copy, std::string_view key,
                             std::string jsonText);
 
 inline constexpr std::string_view kBackupKeyPrefix = "tl_backup_";
@@ -74,7 +74,7 @@ std::optional<std::string> decryptValue(Ports& ports, std::string_view stored);
 
 // The main store's raw write: on a full storage it removes in-store backups, oldest first,
 // until the value fits. Does not ask the mirror to persist.
-WriteStatus safeSetItem(Ports& ports, std::string_view key, std::string_view stored);
+[[nodiscard]] WriteStatus safeSetItem(Ports& ports, std::string_view key, std::string_view stored);
 
 // Every "tl_backup_" key, sorted ascending as text: oldest first for 13-digit times.
 std::vector<std::string> listBackupKeys(const KeyValueStorage& storage);
