@@ -6,6 +6,7 @@
 
 #include "memory_storage.h"
 #include "ports/ports.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 
@@ -70,8 +71,9 @@ struct NativeEnvironment {
   OpenSslCipher cipher;
   NativeLog log{false};
   CountingPersist persist;
+  VaultCache vault;
 
-  Ports ports() { return Ports{storage, session, clock, random, cipher, log, persist}; }
+  Ports ports() { return Ports{storage, session, clock, random, cipher, log, persist, vault}; }
 };
 
 }  // namespace tallyhall

@@ -53,7 +53,7 @@ TEST(YearClosing, ClosingJournalCarriesTheYearToCapital) {
   };
   for (const auto& c : cases) {
     BooksStore store(utcMoment(2025, 3, 20));
-    seedDefaultsIfNeeded(store.ports);
+    EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
     for (const auto& entries : c.vouchers) addManualVoucher(store.ports, "journal", "2024-09-01", entries);
     addManualVoucher(store.ports, "journal", "2025-04-02", {dr("led-cash", 9), cr("led-sales", 9)});  // next year
 
@@ -83,7 +83,7 @@ TEST(YearClosing, ClosingJournalCarriesTheYearToCapital) {
 TEST(YearClosing, WithoutJournalOrActivityRecordsTheClosureOnly) {
   for (const bool post : {false, true}) {
     BooksStore store(utcMoment(2025, 3, 20));
-    seedDefaultsIfNeeded(store.ports);
+    EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
     if (!post) addManualVoucher(store.ports, "sales", "2024-06-01", {dr("led-cash", 50), cr("led-sales", 50)});
     const ClosingResult result = closeFinancialYear(store.ports, post);
     ASSERT_TRUE(result.outcome.ok);
@@ -97,7 +97,7 @@ TEST(YearClosing, WithoutJournalOrActivityRecordsTheClosureOnly) {
 
 TEST(YearClosing, CloseTwiceReopenOnceAndRefusals) {
   BooksStore store(utcMoment(2025, 3, 20));
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   EXPECT_EQ(reopenLastFinancialYear(store.ports).reason, "No closures to undo.");
   addManualVoucher(store.ports, "sales", "2024-06-01", {dr("led-cash", 100), cr("led-sales", 100)});
   addManualVoucher(store.ports, "sales", "2025-06-01", {dr("led-cash", 40), cr("led-sales", 40)});
@@ -120,13 +120,13 @@ TEST(YearClosing, CloseTwiceReopenOnceAndRefusals) {
   EXPECT_NE(voucherById(vouchers, *first.closure->closing_voucher_id), nullptr);
 
   // The re-opened year is open again; the first one stays closed.
-  saveAccountingSettings(store.ports, Json{{"current_fy_start", "2024-04-01"}});
+  EXPECT_TRUE(saveAccountingSettings(store.ports, Json{{"current_fy_start", "2024-04-01"}}).stored());
   EXPECT_EQ(closeFinancialYear(store.ports, true).outcome.reason, "FY 2024-25 is already closed.");
 }
 
 TEST(AccountsDashboard, FreshBookAndAfterSales) {
   BooksStore store(utcMoment(2025, 5, 10));
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   Json dashboard = accountsDashboard(store.books(), {2025, 5, 10});
   EXPECT_EQ(dashboard["balance_sheet"]["balanced"], true);
   EXPECT_EQ(dashboard["income_total"], 0);

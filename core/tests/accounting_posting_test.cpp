@@ -70,12 +70,12 @@ TEST(SalePosting, EntriesFollowPaymentSplitAndTax) {
 
 TEST(SalePosting, PostsSalesVoucherAndCostJournalOnce) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   const SaleSpec sale{.id = "t-42", .invoice = "INV-0042",
                       .items = {{100, 3, "product", 40}, {50, 1}},
                       .subtotal = 350, .total = 350, .customer = "Asha"};
-  postPOSTransaction(store.ports, saleJson(sale));
-  postPOSTransaction(store.ports, saleJson(sale));
+  EXPECT_EQ(postPOSTransaction(store.ports, saleJson(sale)), WriteStatus::Ok);
+  EXPECT_EQ(postPOSTransaction(store.ports, saleJson(sale)), WriteStatus::Ok);
 
   const Json vouchers = getVouchers(store.ports);
   ASSERT_EQ(vouchers.size(), 2u);
@@ -113,8 +113,8 @@ TEST(SalePosting, DatesAndUnpostableSales) {
 
   // A free sale posts no sales voucher but its stock still leaves at cost.
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
-  postPOSTransaction(store.ports, saleJson({.id = "free", .items = {{0, 2, "product", 15}}, .total = 0}));
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
+  EXPECT_EQ(postPOSTransaction(store.ports, saleJson({.id = "free", .items = {{0, 2, "product", 15}}, .total = 0})), WriteStatus::Ok);
   const Json vouchers = getVouchers(store.ports);
   ASSERT_EQ(vouchers.size(), 1u);
   EXPECT_EQ(vouchers[0]["type"], "journal");
@@ -123,12 +123,12 @@ TEST(SalePosting, DatesAndUnpostableSales) {
 
 TEST(SalePosting, EditedSaleReplacesBothVouchers) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   SaleSpec sale{.id = "t-7", .invoice = "INV-7", .items = {{100, 1, "product", 30}}, .subtotal = 100, .total = 100};
-  postPOSTransaction(store.ports, saleJson(sale));
+  EXPECT_EQ(postPOSTransaction(store.ports, saleJson(sale)), WriteStatus::Ok);
   sale.items = {{100, 2}};
   sale.subtotal = sale.total = 200;
-  postPOSTransaction(store.ports, saleJson(sale));
+  EXPECT_EQ(postPOSTransaction(store.ports, saleJson(sale)), WriteStatus::Ok);
   const Json vouchers = getVouchers(store.ports);
   ASSERT_EQ(vouchers.size(), 1u);  // the edited sale has no tracked items any more
   EXPECT_EQ(describe(entriesFromJson(vouchers[0]["entries"])), "Dr led-cash 200, Cr led-sales 200");
@@ -136,8 +136,8 @@ TEST(SalePosting, EditedSaleReplacesBothVouchers) {
 
 TEST(OpeningStock, PostsStockAgainstCapitalAndReplacesTheEarlierJournal) {
   BooksStore store(utcMoment(2025, 5, 9, 20, 0));  // already 10 May in India, 9 May in UTC
-  seedDefaultsIfNeeded(store.ports);
-  postOpeningStock(store.ports, Json{{"product_id", "abcdef12-3456"}, {"product_name", "Tea"}, {"qty", 2.5}, {"cost", 40}});
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
+  EXPECT_EQ(postOpeningStock(store.ports, Json{{"product_id", "abcdef12-3456"}, {"product_name", "Tea"}, {"qty", 2.5}, {"cost", 40}}), WriteStatus::Ok);
   Json vouchers = getVouchers(store.ports);
   ASSERT_EQ(vouchers.size(), 1u);
   EXPECT_EQ(vouchers[0]["number"], "OPEN-abcdef12");
@@ -146,10 +146,10 @@ TEST(OpeningStock, PostsStockAgainstCapitalAndReplacesTheEarlierJournal) {
   EXPECT_EQ(vouchers[0]["source_ref"], "opening:abcdef12-3456");
   EXPECT_EQ(describe(entriesFromJson(vouchers[0]["entries"])), "Dr led-stock 100, Cr led-capital 100");
 
-  postOpeningStock(store.ports, Json{{"product_id", "abcdef12-3456"}, {"product_name", "Tea"}, {"qty", 0}, {"cost", 40}});
+  EXPECT_EQ(postOpeningStock(store.ports, Json{{"product_id", "abcdef12-3456"}, {"product_name", "Tea"}, {"qty", 0}, {"cost", 40}}), WriteStatus::Ok);
   EXPECT_EQ(getVouchers(store.ports).size(), 1u);
-  postOpeningStock(store.ports, Json{{"product_id", "abcdef12-3456"}, {"product_name", "Tea"}, {"qty", 3},
-                                     {"cost", 12.345}, {"date", "2025-04-01"}});
+  EXPECT_EQ(postOpeningStock(store.ports, Json{{"product_id", "abcdef12-3456"}, {"product_name", "Tea"}, {"qty", 3},
+                                     {"cost", 12.345}, {"date", "2025-04-01"}}), WriteStatus::Ok);
   vouchers = getVouchers(store.ports);
   ASSERT_EQ(vouchers.size(), 1u);
   EXPECT_EQ(vouchers[0]["narration"], "Opening stock — Tea (3 × 12.35)");

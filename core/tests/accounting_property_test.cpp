@@ -111,12 +111,12 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
   for (const unsigned seed : {7u, 1234u, 99991u}) {
     RandomBooks random(seed);
     BooksStore store(utcMoment(2025, 2, 1));
-    seedDefaultsIfNeeded(store.ports);
+    EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
     const std::string hall = addGroup(store.ports, Json{{"name", "Hall Hire"}, {"parent_id", "grp-direct-income"},
-                                                        {"nature", "income"}})["id"];
+                                                        {"nature", "income"}}).value["id"];
     std::vector<std::string> ledgers;
     for (const Json& ledger : getLedgers(store.ports)) ledgers.push_back(ledger["id"]);
-    ledgers.push_back(addLedger(store.ports, Json{{"name", "Hall A/c"}, {"group_id", hall}})["id"]);
+    ledgers.push_back(addLedger(store.ports, Json{{"name", "Hall A/c"}, {"group_id", hall}}).value["id"]);
 
     std::map<std::string, Json> sales;  // posted sales by id
     for (int step = 0; step < 70; ++step) {
@@ -124,20 +124,20 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
       if (action <= 3 || sales.empty()) {
         const std::string id = "s" + std::to_string(sales.size() + 1);
         sales[id] = random.sale(id);
-        postPOSTransaction(store.ports, sales[id]);
+        EXPECT_EQ(postPOSTransaction(store.ports, sales[id]), WriteStatus::Ok);
       } else if (action <= 5) {  // edit a sale: new lines and payment, same id and dates
         auto it = std::next(sales.begin(), random.integer(0, static_cast<int>(sales.size()) - 1));
         Json edited = random.sale(it->first);
         edited["date"] = it->second["date"];
         edited["created_at"] = it->second["created_at"];
         it->second = edited;
-        postPOSTransaction(store.ports, edited);
+        EXPECT_EQ(postPOSTransaction(store.ports, edited), WriteStatus::Ok);
       } else if (action == 6) {  // re-post unchanged
-        postPOSTransaction(store.ports, std::next(sales.begin(), random.integer(0, static_cast<int>(sales.size()) - 1))->second);
+        EXPECT_EQ(postPOSTransaction(store.ports, std::next(sales.begin(), random.integer(0, static_cast<int>(sales.size()) - 1))->second), WriteStatus::Ok);
       } else if (action == 7) {
-        postOpeningStock(store.ports, Json{{"product_id", "product-" + std::to_string(random.integer(1, 4))},
+        EXPECT_EQ(postOpeningStock(store.ports, Json{{"product_id", "product-" + std::to_string(random.integer(1, 4))},
                                            {"product_name", "Item"}, {"qty", random.integer(0, 20) / 2.0},
-                                           {"cost", random.money(0, 300)}, {"date", random.date()}});
+                                           {"cost", random.money(0, 300)}, {"date", random.date()}}), WriteStatus::Ok);
       } else {
         const std::vector<VoucherEntry> entries = random.handEntries(ledgers);
         ASSERT_TRUE(validateEntries(entries).ok);

@@ -84,7 +84,7 @@ TEST(VoucherForm, AutoBalanceAgainstTheFirstCashCredit) {
 
 TEST(VoucherForm, SavingDropsEmptyRowsValidatesAndKeepsNumbersOnEdit) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   VoucherForm form{std::nullopt, "sales", "  ", "2025-05-10", "  walk-in  ",
                    {{Side::Debit, "led-cash", 500}, {Side::Credit, "led-sales", 500}, {Side::Credit, "led-cash", 0}}};
   const VoucherSave saved = saveVoucherForm(store.ports, form);
@@ -225,7 +225,7 @@ TEST(ChartViews, FiltersKeepThePathToEveryMatch) {
 
 TEST(ChartViews, BalancesExportsAndCustomerBreakdown) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 118), cr("led-sales", 100), cr("led-gst-output", 18)}, "POS INV-1 — Asha");
   addManualVoucher(store.ports, "sales", "2025-05-02", {dr("led-cash", 50), cr("led-sales", 50)}, "POS INV-2 — asha ");
   addManualVoucher(store.ports, "sales", "2025-05-03", {dr("led-cash", 500), cr("led-sales", 500)}, "POS INV-3");

@@ -3,7 +3,7 @@
 #include "accounting/books_store.h"
 #include "accounting/chart.h"
 #include "accounting_test_support.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -21,7 +21,7 @@ TEST(BooksStore, EmptyStoreReadsEmptyAndSeedingTwiceAddsNothing) {
   EXPECT_TRUE(getGroups(store.ports).empty());
   EXPECT_TRUE(getVouchers(store.ports).empty());
 
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   const Json groups = getGroups(store.ports);
   const Json ledgers = getLedgers(store.ports);
   ASSERT_EQ(groups.size(), 18u);
@@ -37,23 +37,23 @@ TEST(BooksStore, EmptyStoreReadsEmptyAndSeedingTwiceAddsNothing) {
   for (const Json& group : groups) EXPECT_EQ(group["created_at"], groups[0]["created_at"]);
 
   store.at(utcMoment(2025, 6, 1));
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   EXPECT_EQ(getGroups(store.ports), groups);
   EXPECT_EQ(getLedgers(store.ports), ledgers);
 }
 
 TEST(BooksStore, SeedingAppendsOnlyMissingDefaultLedgers) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   Json ledgers = getLedgers(store.ports);
   ledgers.erase(ledgers.begin() + 11);  // led-cogs
   Json groups = getGroups(store.ports);
   groups.erase(groups.begin());  // a missing default group is not restored while others exist
-  saveLedgers(store.ports, ledgers);
-  saveGroups(store.ports, groups);
-  addLedger(store.ports, Json{{"name", "HDFC Bank"}, {"group_id", "grp-bank"}});
+  EXPECT_EQ(saveLedgers(store.ports, ledgers), WriteStatus::Ok);
+  EXPECT_EQ(saveGroups(store.ports, groups), WriteStatus::Ok);
+  EXPECT_TRUE(addLedger(store.ports, Json{{"name", "HDFC Bank"}, {"group_id", "grp-bank"}}).stored());
 
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   const Json after = getLedgers(store.ports);
   ASSERT_EQ(after.size(), 13u);
   EXPECT_EQ(after[11]["name"], "HDFC Bank");
@@ -63,15 +63,15 @@ TEST(BooksStore, SeedingAppendsOnlyMissingDefaultLedgers) {
 
 TEST(BooksStore, DeletionRefusalsFollowTheirRuleOrder) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
-  const std::string parent = addGroup(store.ports, Json{{"name", "Hall"}, {"nature", "income"}})["id"];
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
+  const std::string parent = addGroup(store.ports, Json{{"name", "Hall"}, {"nature", "income"}}).value["id"];
   const std::string child =
-      addGroup(store.ports, Json{{"name", "Hall Hire"}, {"parent_id", parent}, {"nature", "income"}})["id"];
-  const std::string withLedger = addGroup(store.ports, Json{{"name", "Decor"}, {"nature", "income"}})["id"];
-  const std::string used = addLedger(store.ports, Json{{"name", "Hire A/c"}, {"group_id", parent}})["id"];
-  addLedger(store.ports, Json{{"name", "Decor A/c"}, {"group_id", withLedger}});
-  const std::string unused = addLedger(store.ports, Json{{"name", "Spare"}, {"group_id", child}})["id"];
-  updateLedger(store.ports, unused, Json{{"group_id", "grp-cash"}});
+      addGroup(store.ports, Json{{"name", "Hall Hire"}, {"parent_id", parent}, {"nature", "income"}}).value["id"];
+  const std::string withLedger = addGroup(store.ports, Json{{"name", "Decor"}, {"nature", "income"}}).value["id"];
+  const std::string used = addLedger(store.ports, Json{{"name", "Hire A/c"}, {"group_id", parent}}).value["id"];
+  EXPECT_TRUE(addLedger(store.ports, Json{{"name", "Decor A/c"}, {"group_id", withLedger}}).stored());
+  const std::string unused = addLedger(store.ports, Json{{"name", "Spare"}, {"group_id", child}}).value["id"];
+  EXPECT_EQ(updateLedger(store.ports, unused, Json{{"group_id", "grp-cash"}}), WriteStatus::Ok);
   const std::string voucher =
       addManualVoucher(store.ports, "receipt", "2025-05-01", {dr("led-cash", 10), cr(used, 10)})["id"];
 
@@ -108,20 +108,21 @@ TEST(BooksStore, DeletionRefusalsFollowTheirRuleOrder) {
     EXPECT_EQ(outcome.ok, c.reason == nullptr) << c.what;
     EXPECT_EQ(outcome.reason, c.reason ? c.reason : "") << c.what;
   }
-  deleteVoucher(store.ports, voucher);
+  EXPECT_EQ(deleteVoucher(store.ports, voucher), WriteStatus::Ok);
   EXPECT_TRUE(deleteLedger(store.ports, used).ok);
 }
 
 TEST(BooksStore, AddAndUpdateKeepTheirOwnFieldsAndOverrideIdentity) {
   BooksStore store;
   const Json added = addGroup(store.ports, Json{{"name", "Office"}, {"id", "mine"}, {"is_default", true},
-                                                {"nature", "expense"}, {"colour", "teal"}});
+                                                {"nature", "expense"}, {"colour", "teal"}})
+                         .value;
   EXPECT_NE(added["id"], "mine");
   EXPECT_EQ(added["id"].get<std::string>().size(), 36u);
   EXPECT_EQ(added["is_default"], false);
   EXPECT_EQ(added["created_at"], "2025-05-10T12:00:00.000Z");
-  updateGroup(store.ports, added["id"].get<std::string>(), Json{{"name", "Office Expenses"}});
-  updateGroup(store.ports, "no-such-id", Json{{"name", "ghost"}});
+  EXPECT_EQ(updateGroup(store.ports, added["id"].get<std::string>(), Json{{"name", "Office Expenses"}}), WriteStatus::Ok);
+  EXPECT_EQ(updateGroup(store.ports, "no-such-id", Json{{"name", "ghost"}}), WriteStatus::Ok);
   const Json groups = getGroups(store.ports);
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]["name"], "Office Expenses");
@@ -132,7 +133,7 @@ TEST(VoucherNumbering, PeekGenerateAndPassedNumbers) {
   BooksStore store(utcMoment(2025, 3, 4, 20, 0));  // 5 March in India
   EXPECT_EQ(peekNextVoucherNumber(store.ports, "journal"), "JRN-20250305-0001");
   EXPECT_EQ(peekNextVoucherNumber(store.ports, "journal"), "JRN-20250305-0001");
-  EXPECT_EQ(generateVoucherNumber(store.ports, "journal"), "JRN-20250305-0001");
+  EXPECT_EQ(generateVoucherNumber(store.ports, "journal").value, "JRN-20250305-0001");
   EXPECT_EQ(peekNextVoucherNumber(store.ports, "journal"), "JRN-20250305-0002");
   EXPECT_EQ(peekNextVoucherNumber(store.ports, "sales"), "SAL-20250305-0001");
 
@@ -145,7 +146,7 @@ TEST(VoucherNumbering, PeekGenerateAndPassedNumbers) {
       {"", "JRN-20250305-0004"},
   };
   for (const auto& c : cases) {
-    const Json voucher = addVoucher(store.ports, Json{{"type", "journal"}, {"number", c.passed}});
+    const Json voucher = addVoucher(store.ports, Json{{"type", "journal"}, {"number", c.passed}}).value;
     EXPECT_EQ(voucher["number"], c.stored) << c.passed;
   }
   EXPECT_EQ(getAccountingSettings(store.ports)["last_serials"]["journal"], 4);
@@ -154,16 +155,16 @@ TEST(VoucherNumbering, PeekGenerateAndPassedNumbers) {
 
 TEST(VoucherNumbering, WideSerialsAreWrittenInFull) {
   BooksStore store(utcMoment(2025, 3, 5));
-  saveAccountingSettings(store.ports, Json{{"last_serials", Json{{"sales", 9999}}}});
-  EXPECT_EQ(generateVoucherNumber(store.ports, "sales"), "SAL-20250305-10000");
-  EXPECT_EQ(generateVoucherNumber(store.ports, "sales"), "SAL-20250305-10001");
+  EXPECT_TRUE(saveAccountingSettings(store.ports, Json{{"last_serials", Json{{"sales", 9999}}}}).stored());
+  EXPECT_EQ(generateVoucherNumber(store.ports, "sales").value, "SAL-20250305-10000");
+  EXPECT_EQ(generateVoucherNumber(store.ports, "sales").value, "SAL-20250305-10001");
   EXPECT_EQ(formatVoucherNumber("SAL", "20250305", 12), "SAL-20250305-0012");
 }
 
 TEST(AccountingSettings, MergesStoredFieldsOverDefaultsSerialBySerial) {
   BooksStore store;
-  writeRecord(store.ports, StoreCopy::Accounting, ACC_SETTINGS_KEY,
-              Json{{"last_serials", Json{{"sales", 7}}}});
+  EXPECT_EQ(writeRecord(store.ports, StoreCopy::Accounting, ACC_SETTINGS_KEY,
+              Json{{"last_serials", Json{{"sales", 7}}}}), WriteStatus::Ok);
   const Json settings = getAccountingSettings(store.ports);
   EXPECT_EQ(settings["fy_start_month"], 4);
   EXPECT_EQ(settings["fy_start_day"], 1);
@@ -172,7 +173,7 @@ TEST(AccountingSettings, MergesStoredFieldsOverDefaultsSerialBySerial) {
     EXPECT_EQ(settings["last_serials"][type], 0) << type;
   }
   // A patched serial map replaces the whole map.
-  saveAccountingSettings(store.ports, Json{{"last_serials", Json{{"journal", 3}}}, {"fy_start_day", 2}});
+  EXPECT_TRUE(saveAccountingSettings(store.ports, Json{{"last_serials", Json{{"journal", 3}}}, {"fy_start_day", 2}}).stored());
   const Json stored = *parseJson(*secureGet(store.ports, StoreCopy::Accounting, ACC_SETTINGS_KEY));
   EXPECT_EQ(stored["last_serials"], (Json{{"journal", 3}}));
   EXPECT_EQ(getAccountingSettings(store.ports)["last_serials"]["sales"], 0);
@@ -183,12 +184,12 @@ TEST(AccountingSettings, MergesStoredFieldsOverDefaultsSerialBySerial) {
 
 TEST(BooksStore, ResetKeepsVouchersAndClearRemovesEverything) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
-  addGroup(store.ports, Json{{"name", "Mine"}, {"nature", "asset"}});
-  updateLedger(store.ports, "led-cash", Json{{"name", "Till"}});
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
+  EXPECT_TRUE(addGroup(store.ports, Json{{"name", "Mine"}, {"nature", "asset"}}).stored());
+  EXPECT_EQ(updateLedger(store.ports, "led-cash", Json{{"name", "Till"}}), WriteStatus::Ok);
   addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 10), cr("led-sales", 10)});
 
-  resetChartOfAccounts(store.ports);
+  EXPECT_EQ(resetChartOfAccounts(store.ports), WriteStatus::Ok);
   EXPECT_EQ(getGroups(store.ports).size(), 18u);
   EXPECT_EQ(getLedgers(store.ports)[0]["name"], "Cash A/c");
   EXPECT_EQ(getVouchers(store.ports).size(), 1u);
@@ -205,10 +206,10 @@ TEST(BooksStore, DeleteVouchersBySourceNeedsBothSourceAndReference) {
   BooksStore store;
   for (const auto& [source, ref] : std::vector<std::pair<std::string, std::string>>{
            {"pos", "t1"}, {"pos", "t1:cogs"}, {"manual", "t1"}, {"pos", "t1"}}) {
-    addVoucher(store.ports, Json{{"type", "sales"}, {"source", source}, {"source_ref", ref}});
+    EXPECT_TRUE(addVoucher(store.ports, Json{{"type", "sales"}, {"source", source}, {"source_ref", ref}}).stored());
   }
-  deleteVouchersBySource(store.ports, "pos", "t1");
-  deleteVouchersBySource(store.ports, "pos", "t2");
+  EXPECT_EQ(deleteVouchersBySource(store.ports, "pos", "t1"), WriteStatus::Ok);
+  EXPECT_EQ(deleteVouchersBySource(store.ports, "pos", "t2"), WriteStatus::Ok);
   std::vector<std::string> left;
   for (const Json& v : getVouchers(store.ports)) left.push_back(v["source"].get<std::string>() + "/" + v["source_ref"].get<std::string>());
   EXPECT_EQ(left, (std::vector<std::string>{"manual/t1", "pos/t1:cogs"}));
@@ -224,16 +225,16 @@ TEST(BooksStore, AddingAVoucherStoresTheSameListWhoeverWroteTheOldOne) {
     for (const bool writtenHere : {true, false}) {
       BooksStore store;
       if (writtenHere) {
-        saveVouchers(store.ports, list);
+        EXPECT_EQ(saveVouchers(store.ports, list), WriteStatus::Ok);
       } else {
         store.env.storage.set(ACC_VOUCHERS_KEY, encryptValue(store.ports, toJsonText(list)));
       }
-      const Json added = addVoucher(store.ports, Json{{"type", "journal"}, {"narration", "new"}});
+      const Json added = addVoucher(store.ports, Json{{"type", "journal"}, {"narration", "new"}}).value;
       Json expected = list.is_array() ? list : Json::array();
       expected.insert(expected.begin(), added);
       EXPECT_EQ(secureGet(store.ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY), toJsonText(expected))
           << list << (writtenHere ? " written here" : " written elsewhere");
-      addVoucher(store.ports, Json{{"type", "journal"}});
+      EXPECT_TRUE(addVoucher(store.ports, Json{{"type", "journal"}}).stored());
       EXPECT_EQ(getVouchers(store.ports).size(), expected.size() + 1);
     }
   }

@@ -95,7 +95,8 @@ inline Json addManualVoucher(Ports& ports, const std::string& type, const std::s
                                 {"date", date},
                                 {"entries", entriesToJson(entries)},
                                 {"narration", narration},
-                                {"source", "manual"}});
+                                {"source", "manual"}})
+      .value;
 }
 
 }  // namespace tallyhall::testing_books

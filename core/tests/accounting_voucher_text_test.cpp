@@ -9,8 +9,8 @@
 #include "accounting/statements.h"
 #include "accounting/voucher_text.h"
 #include "accounting_test_support.h"
-#include "store/device_key.h"
-#include "store/secure_store.h"
+#include "vault/device_key.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -114,7 +114,7 @@ TEST(VoucherText, ReadsRandomListsAsTheDocumentDoes) {
 TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
   BooksStore store;
   resolveDeviceId(store.ports, std::string("9b8c7d6e-1a2b-4c3d-8e9f-a0b1c2d3e4f5"));
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 10), cr("led-sales", 10)});
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
@@ -144,7 +144,7 @@ TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
 TEST(VoucherText, ReadsAfterWritesGiveWhatIsStored) {
   BooksStore store;
   resolveDeviceId(store.ports, std::string("9b8c7d6e-1a2b-4c3d-8e9f-a0b1c2d3e4f5"));
-  seedDefaultsIfNeeded(store.ports);
+  EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 10), cr("led-sales", 10)});
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
 

@@ -2,6 +2,7 @@
 
 #include "files/csv.h"
 #include "native_ports.h"
+#include "flows/save_booking.h"
 #include "pos/bookings.h"
 #include "records/moments.h"
 #include "store/sales_store.h"
@@ -68,7 +69,7 @@ TEST(Bookings, SavingTwiceUpdatesTheSameBooking) {
   EXPECT_EQ(loadBooking(bookingFromJson(bookings[0])).discountText, "");
 
   // Deleted while loaded: the next save is a new booking with a new number.
-  deleteBooking(counter.ports, saved["id"].get<std::string>());
+  EXPECT_EQ(deleteBooking(counter.ports, saved["id"].get<std::string>()), WriteStatus::Ok);
   const SaveBookingResult third = saveBooking(counter.ports, state, "Table 5", "");
   EXPECT_EQ((*third.booking)["booking_number"], "BKG-20250305-0002");
 }

@@ -3,13 +3,13 @@
 #include "accounting/books_store.h"
 #include "api/invoke.h"
 #include "native_ports.h"
-#include "pos/checkout.h"
+#include "flows/checkout.h"
 #include "records/moments.h"
 #include "store/catalogue_store.h"
 #include "store/main_store.h"
 #include "store/numbering.h"
 #include "store/sales_store.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 #include "store/settings_store.h"
 
 namespace tallyhall {
@@ -136,7 +136,7 @@ TEST(Checkout, ManualNumbersConsumeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Shop shop;
-    saveInvoiceConfig(shop.ports, {{"allow_manual", c.allowManual}});
+    EXPECT_TRUE(saveInvoiceConfig(shop.ports, {{"allow_manual", c.allowManual}}).stored());
     CartState cart = shop.cartWithLamps(1);
     cart.manualInvoiceNumber = c.typed;
     const CheckoutResult result = checkout(shop.ports, cart);
@@ -163,7 +163,7 @@ TEST(Checkout, CustomerIsRequiredOnlyWhileCustomerDetailsAreShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "|" + c.phone);
     Shop shop;
-    saveAppSettings(shop.ports, {{"show_customer_details", c.showCustomer}});
+    EXPECT_TRUE(saveAppSettings(shop.ports, {{"show_customer_details", c.showCustomer}}).stored());
     CartState cart = shop.cartWithLamps(1);
     cart.customer = {c.name, c.phone, ""};
     const CheckoutResult result = checkout(shop.ports, cart);
@@ -280,6 +280,57 @@ TEST(Checkout, AnEditThatDoesNotFitLeavesTheOldSaleAndStock) {
   EXPECT_EQ(result.refusal, CheckoutRefusal::NotStored);
   EXPECT_EQ(getTransactions(shop.ports)[0], original);
   EXPECT_EQ(shop.lampsInHand(), 7);
+}
+
+
+// A storage that refuses every write to keys starting with the given text, once armed.
+class RefusingStorage final : public KeyValueStorage {
+ public:
+  std::optional<std::string> get(std::string_view key) const override { return inner.get(key); }
+  WriteStatus set(std::string_view key, std::string_view value) override {
+    if (!refused.empty() && key.starts_with(refused)) return WriteStatus::Failed;
+    return inner.set(key, value);
+  }
+  void remove(std::string_view key) override { inner.remove(key); }
+  std::vector<std::string> keys() const override { return inner.keys(); }
+  MemoryStorage inner;
+  std::string refused;
+};
+
+TEST(Checkout, EveryWriteIsCheckedAndAFailureIsReported) {
+  struct Case {
+    const char* refusedKey;
+    bool saleStored;  // otherwise refused before anything was stored
+    WriteStatus laterWrites;
+  };
+  const Case cases[] = {
+      {"tl_pos_serial_", false, WriteStatus::Ok},
+      {"tl_pos_transactions", false, WriteStatus::Ok},
+      {"tl_pos_products", true, WriteStatus::Failed},
+      {"tl_acc_", true, WriteStatus::Failed},
+      {"tl_pos_customers", true, WriteStatus::Failed},
+      {"tl_nothing", true, WriteStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    Shop shop;
+    RefusingStorage storage;
+    for (const std::string& key : shop.env.storage.keys()) {
+      ASSERT_EQ(storage.inner.set(key, *shop.env.storage.get(key)), WriteStatus::Ok);
+    }
+    VaultCache vault;  // one per storage
+    Ports ports{storage,         shop.env.session, shop.env.clock,   shop.env.random,
+                shop.env.cipher, shop.env.log,     shop.env.persist, vault};
+    storage.refused = c.refusedKey;
+    const Json answer = *parseJson(
+        invoke(ports, "checkout", toJsonText(Json{{"cart", toJson(shop.cartWithLamps(1))}})));
+    EXPECT_EQ(answer["ok"], c.saleStored) << c.refusedKey;
+    EXPECT_EQ(getTransactions(ports).size(), c.saleStored ? 1u : 0u) << c.refusedKey;
+    if (!c.saleStored) {
+      EXPECT_EQ(answer["refusal"], "storage") << c.refusedKey;
+      continue;
+    }
+    EXPECT_EQ(answer.contains("storeFailure"), c.laterWrites != WriteStatus::Ok) << c.refusedKey;
+  }
 }
 
 }  // namespace

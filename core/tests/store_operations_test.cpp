@@ -4,11 +4,12 @@
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
+#include "flows/local_backups.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
-#include "store/persist_snapshot.h"
+#include "vault/persist_snapshot.h"
 #include "store/sales_store.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 #include "store/settings_store.h"
 
 namespace tallyhall {
@@ -34,7 +35,7 @@ TEST(Settings, EmptyStoreGivesDefaultsAndSavesLayFieldsOver) {
   EXPECT_EQ(initial["created_at"], "2025-03-05T10:00:00.000Z");
   EXPECT_EQ(initial["created_at"], initial["updated_at"]);
 
-  saveAppSettings(store.ports, {{"backup_path", "/backups"}, {"extra", 1}});
+  EXPECT_TRUE(saveAppSettings(store.ports, {{"backup_path", "/backups"}, {"extra", 1}}).stored());
   store.setNow("2025-03-06T09:00:00.000Z");
   const Saved<Json> saved = saveAppSettings(store.ports, {{"header_title", "Chai Point"}});
   EXPECT_TRUE(saved.stored());
@@ -48,7 +49,7 @@ TEST(Settings, EmptyStoreGivesDefaultsAndSavesLayFieldsOver) {
   EXPECT_EQ(reread["currency_symbol"], "₹");
 
   // A stored record from an older version gains the defaults it lacks.
-  writeRecord(store.ports, StoreCopy::Main, "tl_pos_invoice_config", {{"scope", "continuous"}});
+  EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_pos_invoice_config", {{"scope", "continuous"}}), WriteStatus::Ok);
   EXPECT_EQ(getInvoiceConfig(store.ports),
             Json({{"template", "{YYYY}{MM}{DD}-INV-{SEQ:4}"}, {"scope", "continuous"},
                   {"allow_manual", false}}));
@@ -95,7 +96,7 @@ TEST(Numbering, SerialsFollowTheScopeAndTheLocalDay) {
   };
   for (const Step& step : steps) {
     store.setNow(step.now);
-    saveInvoiceConfig(store.ports, {{"scope", step.scope}});
+    EXPECT_TRUE(saveInvoiceConfig(store.ports, {{"scope", step.scope}}).stored());
     const std::string peeked = peekNextInvoiceNumber(store.ports, std::nullopt);
     EXPECT_EQ(peekNextInvoiceNumber(store.ports, std::nullopt), peeked);
     const Saved<std::string> issued = generateInvoiceNumber(store.ports);
@@ -128,8 +129,8 @@ TEST(Bookings, NumbersPerDayUnlessGivenAndUpdatesRenewTheMoment) {
   EXPECT_EQ(first["created_at"], first["updated_at"]);
 
   store.setNow("2025-03-05T11:00:00.000Z");
-  updateBooking(store.ports, first["id"].get<std::string>(), {{"name", "Table 5"}});
-  deleteBooking(store.ports, own["id"].get<std::string>());
+  EXPECT_EQ(updateBooking(store.ports, first["id"].get<std::string>(), {{"name", "Table 5"}}), WriteStatus::Ok);
+  EXPECT_EQ(deleteBooking(store.ports, own["id"].get<std::string>()), WriteStatus::Ok);
   const Json bookings = getBookings(store.ports);
   ASSERT_EQ(bookings.size(), 2u);
   EXPECT_EQ(bookings[0]["id"], second["id"]);  // newest first
@@ -145,8 +146,8 @@ TEST(Sales, AddInsertsFirstWithOwnIdentityAndReplaceSwapsWholeRecords) {
   EXPECT_NE(a["id"], "x");
   EXPECT_EQ(a["id"].get<std::string>().size(), 36u);
   EXPECT_EQ(a["created_at"], "2025-03-05T10:00:00.000Z");
-  replaceTransaction(store.ports, b["id"].get<std::string>(),
-                     {{"id", b["id"]}, {"total", 15}, {"edited_at", "now"}});
+  EXPECT_EQ(replaceTransaction(store.ports, b["id"].get<std::string>(),
+                     {{"id", b["id"]}, {"total", 15}, {"edited_at", "now"}}), WriteStatus::Ok);
   const Json sales = getTransactions(store.ports);
   ASSERT_EQ(sales.size(), 2u);
   EXPECT_EQ(sales[0], Json({{"id", b["id"]}, {"total", 15}, {"edited_at", "now"}}));
@@ -156,7 +157,7 @@ TEST(Sales, AddInsertsFirstWithOwnIdentityAndReplaceSwapsWholeRecords) {
 TEST(Sales, ASaleThatDoesNotFitIsReportedAndLeavesTheStoredSales) {
   Store store;
   store.env.storage = MemoryStorage(3000);
-  addTransaction(store.ports, {{"total", 1}});
+  EXPECT_TRUE(addTransaction(store.ports, {{"total", 1}}).stored());
   const Saved<Json> big = addTransaction(store.ports, {{"notes", std::string(4000, 'n')}});
   EXPECT_EQ(big.status, WriteStatus::QuotaExceeded);
   EXPECT_EQ(getTransactions(store.ports).size(), 1u);
@@ -185,9 +186,9 @@ TEST(Customers, UpsertMatchesByPhoneThenNameIgnoringCase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Store store;
-    writeRecord(store.ports, StoreCopy::Main, "tl_pos_customers", stored);
+    EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_pos_customers", stored), WriteStatus::Ok);
     const int before = store.env.persist.requests;
-    upsertCustomer(store.ports, c.snapshot);
+    EXPECT_EQ(upsertCustomer(store.ports, c.snapshot), WriteStatus::Ok);
     const Json customers = getCustomers(store.ports);
     ASSERT_EQ(customers.size(), c.expectedCustomers.size());
     for (std::size_t i = 0; i < customers.size(); ++i) {
@@ -207,13 +208,13 @@ TEST(Stock, DeductAndAdjustTouchOnlyTrackedProducts) {
       {{"id", "bun"}, {"name", "Bun"}},  // imported: no stock fields at all
       {{"id", "jam"}, {"name", "Jam"}, {"track_stock", true}},
   });
-  saveCatalogue(store.ports, Catalogue::Products, products);
+  EXPECT_EQ(saveCatalogue(store.ports, Catalogue::Products, products), WriteStatus::Ok);
   const int writes = store.env.persist.requests;
-  deductStock(store.ports, {{"svc-1", 1}, {"cup", 1}, {"bun", 2}});
+  EXPECT_EQ(deductStock(store.ports, {{"svc-1", 1}, {"cup", 1}, {"bun", 2}}), WriteStatus::Ok);
   EXPECT_EQ(store.env.persist.requests, writes);  // nothing changed, nothing written
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products), products);
 
-  deductStock(store.ports, {{"tea", 0.1}, {"tea", 0.2}, {"jam", 1.0625}});
+  EXPECT_EQ(deductStock(store.ports, {{"tea", 0.1}, {"tea", 0.2}, {"jam", 1.0625}}), WriteStatus::Ok);
   Json now = getCatalogue(store.ports, Catalogue::Products);
   EXPECT_EQ(now[0]["current_qty"], 0.7);  // 1 - 0.1 - 0.2 would be 0.7000000000000001
   EXPECT_EQ(now[3]["current_qty"], -1.063);  // an exact tie goes away from zero
@@ -228,11 +229,11 @@ TEST(Stock, DeductAndAdjustTouchOnlyTrackedProducts) {
 TEST(Catalogue, AddUpdateDeleteByIdentity) {
   Store store;
   const Json tea = addCatalogueItem(store.ports, Catalogue::Products, {{"id", "mine"}, {"name", "Tea"}}).value;
-  addCatalogueItem(store.ports, Catalogue::Services, {{"name", "Repair"}});
+  EXPECT_TRUE(addCatalogueItem(store.ports, Catalogue::Services, {{"name", "Repair"}}).stored());
   EXPECT_NE(tea["id"], "mine");
-  updateCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>(), {{"price", 12.5}});
+  EXPECT_EQ(updateCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>(), {{"price", 12.5}}), WriteStatus::Ok);
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products)[0]["price"], 12.5);
-  deleteCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>());
+  EXPECT_EQ(deleteCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>()), WriteStatus::Ok);
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products), Json::array());
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Services).size(), 1u);
 }
@@ -243,11 +244,11 @@ TEST(AdminAccess, PasswordsAreStoredHashedAndOldRecordsStillSignIn) {
   EXPECT_TRUE(verifyAdminLogin(store.ports, "admin", "6392", false));
 
   // A record of the older form, password as typed.
-  writeRecord(store.ports, StoreCopy::Main, "tl_admin_auth", {{"username", "owner"}, {"password", "s3cret"}});
+  EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_admin_auth", {{"username", "owner"}, {"password", "s3cret"}}), WriteStatus::Ok);
   EXPECT_FALSE(isDefaultAdminCredentials(store.ports));
   EXPECT_TRUE(verifyAdminLogin(store.ports, "owner", "s3cret", false));
 
-  saveAdminCredentials(store.ports, {{"username", "owner"}, {"password", "n3w pass"}});
+  EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "owner"}, {"password", "n3w pass"}}), WriteStatus::Ok);
   const Json stored = getAdminCredentials(store.ports);
   EXPECT_FALSE(stored.contains("password"));
   EXPECT_EQ(stored["password_iterations"], kPasswordHashIterations);
@@ -268,7 +269,7 @@ TEST(AdminAccess, PasswordsAreStoredHashedAndOldRecordsStillSignIn) {
     EXPECT_EQ(isAdminSessionActive(store.ports), a.accepted);
   }
   // Saving the defaults again, hashed, still counts as the defaults.
-  saveAdminCredentials(store.ports, {{"username", "admin"}, {"password", "6392"}});
+  EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "admin"}, {"password", "6392"}}), WriteStatus::Ok);
   EXPECT_TRUE(isDefaultAdminCredentials(store.ports));
 }
 
@@ -315,10 +316,10 @@ TEST(LocalBackups, ElevenBackupsLeaveTheTenNewestListedNewestFirst) {
 
 TEST(LocalBackups, RestoreWritesPresentSectionsOnly) {
   Store store;
-  addCatalogueItem(store.ports, Catalogue::Products, {{"name", "Tea"}});
-  addTransaction(store.ports, {{"total", 5}});
-  addBooking(store.ports, {{"name", "Held"}});
-  createLocalBackup(store.ports);
+  EXPECT_TRUE(addCatalogueItem(store.ports, Catalogue::Products, {{"name", "Tea"}}).stored());
+  EXPECT_TRUE(addTransaction(store.ports, {{"total", 5}}).stored());
+  EXPECT_TRUE(addBooking(store.ports, {{"name", "Held"}}).stored());
+  ASSERT_EQ(createLocalBackup(store.ports), WriteStatus::Ok);
   const std::string key = listLocalBackups(store.ports).front().key;
 
   const Json snapshot = parseJson(*decryptValue(store.ports, *store.env.storage.get(key))).value();
@@ -331,10 +332,12 @@ TEST(LocalBackups, RestoreWritesPresentSectionsOnly) {
                          "acc_vouchers", "acc_settings"}));
 
   // Changes after the backup: restored away, except what the snapshot does not hold.
-  saveCatalogue(store.ports, Catalogue::Products, Json::array());
-  addTransaction(store.ports, {{"total", 7}});
-  addBooking(store.ports, {{"name", "Later"}});
-  ASSERT_TRUE(restoreLocalBackup(store.ports, key));
+  EXPECT_EQ(saveCatalogue(store.ports, Catalogue::Products, Json::array()), WriteStatus::Ok);
+  EXPECT_TRUE(addTransaction(store.ports, {{"total", 7}}).stored());
+  EXPECT_TRUE(addBooking(store.ports, {{"name", "Later"}}).stored());
+  const Saved<bool> restored = restoreLocalBackup(store.ports, key);
+  ASSERT_TRUE(restored.value);
+  EXPECT_TRUE(restored.stored());
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products).size(), 1u);
   EXPECT_EQ(getTransactions(store.ports).size(), 1u);
   EXPECT_EQ(getBookings(store.ports).size(), 2u);
@@ -354,16 +357,16 @@ TEST(LocalBackups, RestoreWritesPresentSectionsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    addCatalogueItem(store.ports, Catalogue::Products, {{"name", "Tea"}});
-    saveCatalogue(store.ports, Catalogue::Products, Json::array({{{"id", "p"}}}));
+    EXPECT_TRUE(addCatalogueItem(store.ports, Catalogue::Products, {{"name", "Tea"}}).stored());
+    EXPECT_EQ(saveCatalogue(store.ports, Catalogue::Products, Json::array({{{"id", "p"}}})), WriteStatus::Ok);
     store.env.storage.set("tl_backup_1", encryptValue(store.ports, c.plaintext));
-    EXPECT_EQ(restoreLocalBackup(store.ports, "tl_backup_1"), c.restored);
+    EXPECT_EQ(restoreLocalBackup(store.ports, "tl_backup_1").value, c.restored);
     EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products).size(), c.productsAfter);
   }
   EXPECT_EQ(getAppSettings(store.ports)["header_title"], "Old");
   store.env.storage.set("tl_backup_2", R"({"pos_products":[]})");  // plain: not restorable
-  EXPECT_FALSE(restoreLocalBackup(store.ports, "tl_backup_2"));
-  EXPECT_FALSE(restoreLocalBackup(store.ports, "tl_backup_404"));
+  EXPECT_FALSE(restoreLocalBackup(store.ports, "tl_backup_2").value);
+  EXPECT_FALSE(restoreLocalBackup(store.ports, "tl_backup_404").value);
 }
 
 TEST(PersistSnapshot, MirrorsNonEmptyTlKeysAndRefillsOnlyAnEmptyStorage) {

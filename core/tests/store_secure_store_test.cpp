@@ -7,9 +7,9 @@
 #include "encoding/base64.h"
 #include "installation/installation_settings.h"
 #include "native_ports.h"
-#include "store/device_key.h"
-#include "store/secure_store.h"
-#include "store/stored_value.h"
+#include "vault/device_key.h"
+#include "vault/secure_store.h"
+#include "vault/stored_value.h"
 
 namespace tallyhall {
 namespace {
@@ -41,7 +41,7 @@ TEST(EncryptedStore, RoundTripUsesFreshSaltAndTheOpenSslHeader) {
   const std::string first = *env.storage.get("tl_pos_products");
   EXPECT_TRUE(first.starts_with("U2FsdGVkX1")) << first;  // Base64 of "Salted__"
   EXPECT_EQ(secureGet(ports, StoreCopy::Main, "tl_pos_products"), "[{\"name\":\"चाय\"}]");
-  secureSet(ports, StoreCopy::Main, "tl_pos_products", "[{\"name\":\"चाय\"}]");
+  EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_pos_products", "[{\"name\":\"चाय\"}]"), WriteStatus::Ok);
   EXPECT_NE(*env.storage.get("tl_pos_products"), first);
   EXPECT_EQ(env.persist.requests, 2);
 }
@@ -53,7 +53,7 @@ TEST(EncryptedStore, OpenSslReadsOurValuesAndWeReadItsValues) {
   const std::string passphrase = storePassphrase(env.storage);
   ASSERT_EQ(passphrase, "TLDEV-3f2b8c1e9a4d4e7b8c215d6e");
 
-  secureSet(ports, StoreCopy::Main, "tl_tax_settings", "{\"gst\":18}");
+  EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_tax_settings", "{\"gst\":18}"), WriteStatus::Ok);
   const auto ours = scratchFile("ours.b64", *env.storage.get("tl_tax_settings"));
   EXPECT_EQ(run("openssl enc -d -aes-256-cbc -md md5 -base64 -A -pass pass:" + passphrase +
                 " -in " + ours.string()),
@@ -69,11 +69,11 @@ TEST(EncryptedStore, OpenSslReadsOurValuesAndWeReadItsValues) {
 TEST(EncryptedStore, FallbackValuesStayReadableAfterTheDeviceKeyIsSet) {
   NativeEnvironment env;
   Ports ports = env.ports();
-  secureSet(ports, StoreCopy::Main, "tl_pos_customers", "[1]");
+  EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_pos_customers", "[1]"), WriteStatus::Ok);
   resolveDeviceId(ports, std::string("abcd-ef"));
   EXPECT_EQ(secureGet(ports, StoreCopy::Main, "tl_pos_customers"), "[1]");
   // Rewritten, it is under the device passphrase and no longer readable with the fallback.
-  secureSet(ports, StoreCopy::Main, "tl_pos_customers", "[2]");
+  EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_pos_customers", "[2]"), WriteStatus::Ok);
   EXPECT_EQ(decryptWithPassphrase(env.cipher, installation::kFallbackPassphrase,
                                   *env.storage.get("tl_pos_customers")),
             std::nullopt);
@@ -85,7 +85,7 @@ TEST(EncryptedStore, ValuesOfAnotherDeviceReadAsAbsentAndAreLeftInPlace) {
   NativeEnvironment env;
   Ports ports = env.ports();
   resolveDeviceId(ports, std::string("device-one"));
-  secureSet(ports, StoreCopy::Main, "tl_pos_drafts", "[]");
+  EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_pos_drafts", "[]"), WriteStatus::Ok);
   const std::string stored = *env.storage.get("tl_pos_drafts");
   resolveDeviceId(ports, std::string("device-two"));
   EXPECT_EQ(secureGet(ports, StoreCopy::Main, "tl_pos_drafts"), std::nullopt);
@@ -205,7 +205,7 @@ TEST(EncryptedStore, RetryFailingForAnotherReasonStopsTheEviction) {
     int writes = 0;
   } storage;
   NativeEnvironment env;
-  Ports ports{storage, env.session, env.clock, env.random, env.cipher, env.log, env.persist};
+  Ports ports{storage, env.session, env.clock, env.random, env.cipher, env.log, env.persist, env.vault};
   storage.set("tl_backup_1", "a");
   storage.set("tl_backup_2", "b");
   EXPECT_EQ(safeSetItem(ports, "tl_pos_products", "x"), WriteStatus::Failed);

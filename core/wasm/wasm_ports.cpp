@@ -4,6 +4,7 @@
 #include <string>
 
 #include "json/json.h"
+#include "vault/vault_cache.h"
 
 extern "C" {
 char* th_storage_get(int which, const char* key);
@@ -137,7 +138,8 @@ Ports& pagePorts() {
   static PageCipher cipher;
   static PageLog log;
   static PagePersist persist;
-  static Ports ports{storage, session, clock, random, cipher, log, persist};
+  static VaultCache vault;
+  static Ports ports{storage, session, clock, random, cipher, log, persist, vault};
   return ports;
 }
 

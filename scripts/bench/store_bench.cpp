@@ -13,7 +13,7 @@
 #include "store/catalogue_store.h"
 #include "store/numbering.h"
 #include "store/sales_store.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 using namespace tallyhall;
 

@@ -10,70 +10,33 @@
 #include "accounting/group_parent.h"
 #include "accounting/text.h"
 #include "accounting/voucher_text.h"
-#include "store/device_key.h"
-#include "store/secure_store.h"
+#include "vault/device_key.h"
+#include "vault/secure_store.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
 
-// The voucher list this store wrote last, as plaintext, with the stored text it became and
-// the passphrase in force. Reading that very stored text again (the statements right after
-// a posting, the next posting) takes the plaintext instead of decrypting megabytes again;
-// any other write leaves another stored text, which is decrypted as usual.
-struct WrittenVouchers {
-  const KeyValueStorage* storage = nullptr;
-  std::string passphrase;
-  std::string stored;
-  std::string plain;
-};
-
-WrittenVouchers& lastWrittenVouchers() {
-  static WrittenVouchers last;
-  return last;
-}
-
-// The plaintext this store wrote last for the voucher list, while the storage still holds
-// exactly that write under the passphrase in force; nullptr otherwise.
-const std::string* ownVoucherText(Ports& ports, const std::optional<std::string>& stored) {
-  const WrittenVouchers& written = lastWrittenVouchers();
-  if (stored && written.storage == &ports.storage && written.stored == *stored &&
-      written.passphrase == storePassphrase(ports.storage)) {
-    return &written.plain;
-  }
-  return nullptr;
-}
-
-// The plaintext of the books' value under `key` whose stored text is `stored`, or nullopt
-// when absent or unreadable. Only a text that does not decrypt (plain JSON from before
-// encryption, or unreadable) takes the store's full read, which upgrades plain values.
-std::optional<std::string> plainValue(Ports& ports, std::string_view key,
-                                      const std::optional<std::string>& stored) {
-  if (!stored || stored->empty()) return std::nullopt;
-  if (key == ACC_VOUCHERS_KEY) {
-    if (const std::string* own = ownVoucherText(ports, stored)) return *own;
-  }
-  if (std::optional<std::string> plain = decryptValue(ports, *stored)) return plain;
-  return secureGet(ports, StoreCopy::Accounting, key);
-}
-
+// Reads and writes go through the encrypted store, which keeps what it last read or wrote
+// under each key: reading the very stored text again (the statements right after a
+// posting, the next posting) neither decrypts nor parses again.
 Json readArrayValue(Ports& ports, std::string_view key) {
-  const std::optional<std::string> plain = plainValue(ports, key, ports.storage.get(key));
-  std::optional<Json> value = plain ? parseJson(*plain) : std::nullopt;
-  if (!value || !value->is_array()) return Json::array();
-  return std::move(*value);
+  const SharedJson value = readSharedRecord(ports, StoreCopy::Accounting, key);
+  return value && value->is_array() ? *value : Json::array();
 }
 
-void writeText(Ports& ports, std::string_view key, std::string plain) {
-  const WriteStatus status = secureSet(ports, StoreCopy::Accounting, key, plain);
-  if (status != WriteStatus::Ok || key != ACC_VOUCHERS_KEY) return;
-  if (std::optional<std::string> stored = ports.storage.get(key)) {
-    lastWrittenVouchers() = {&ports.storage, storePassphrase(ports.storage), std::move(*stored),
-                             std::move(plain)};
-  }
+// The same to change and write back: the store's parsed value is handed over, not copied.
+Json takeArrayValue(Ports& ports, std::string_view key) {
+  Json value = readRecordForUpdate(ports, StoreCopy::Accounting, key, Json::array());
+  return value.is_array() ? std::move(value) : Json::array();
 }
 
-void writeValue(Ports& ports, std::string_view key, const Json& value) {
-  writeText(ports, key, toJsonText(value));
+WriteStatus writeText(Ports& ports, std::string_view key, std::string jsonText) {
+  return writeRecordText(ports, StoreCopy::Accounting, key, std::move(jsonText));
+}
+
+WriteStatus writeValue(Ports& ports, std::string_view key, Json value) {
+  return writeRecord(ports, StoreCopy::Accounting, key, std::move(value));
 }
 
 std::string idOf(const Json& record) {
@@ -95,32 +58,34 @@ void shallowMerge(Json& target, const Json& patch) {
 
 // Appends a record made of the passed fields with a fresh id, is_default false and
 // created_at now (these three override anything passed).
-Json addRecord(Ports& ports, std::string_view key, const Json& fields) {
+Saved<Json> addRecord(Ports& ports, std::string_view key, const Json& fields) {
   Json record = fields.is_object() ? fields : Json::object();
   record["id"] = newRecordId(ports);
   record["is_default"] = false;
   record["created_at"] = nowMoment(ports);
-  Json records = readArrayValue(ports, key);
+  Json records = takeArrayValue(ports, key);
   records.push_back(record);
-  writeValue(ports, key, records);
-  return record;
+  const WriteStatus status = writeValue(ports, key, std::move(records));
+  return {std::move(record), status};
 }
 
-void updateRecord(Ports& ports, std::string_view key, std::string_view id, const Json& patch) {
-  Json records = readArrayValue(ports, key);
+WriteStatus updateRecord(Ports& ports, std::string_view key, std::string_view id,
+                         const Json& patch) {
+  Json records = takeArrayValue(ports, key);
   Json* record = findById(records, id);
-  if (record == nullptr) return;
+  if (record == nullptr) return WriteStatus::Ok;
   shallowMerge(*record, patch);
-  writeValue(ports, key, records);
+  return writeValue(ports, key, std::move(records));
 }
 
-void removeWhere(Ports& ports, std::string_view key, const auto& matches) {
-  Json records = readArrayValue(ports, key);
+WriteStatus removeWhere(Ports& ports, std::string_view key, const auto& matches) {
+  Json records = takeArrayValue(ports, key);
   Json kept = Json::array();
   for (Json& record : records) {
     if (!matches(record)) kept.push_back(std::move(record));
   }
-  if (kept.size() != records.size()) writeValue(ports, key, kept);
+  if (kept.size() == records.size()) return WriteStatus::Ok;
+  return writeValue(ports, key, std::move(kept));
 }
 
 bool isDefaultRecord(const Json& record) {
@@ -174,8 +139,12 @@ std::string nowMoment(Ports& ports) { return isoMoment(ports.clock.nowMs()); }
 // --- groups and ledgers -------------------------------------------------------------------
 
 Json getGroups(Ports& ports) { return readArrayValue(ports, ACC_GROUPS_KEY); }
-void saveGroups(Ports& ports, const Json& groups) { writeValue(ports, ACC_GROUPS_KEY, groups); }
-Json addGroup(Ports& ports, const Json& fields) { return addRecord(ports, ACC_GROUPS_KEY, fields); }
+WriteStatus saveGroups(Ports& ports, const Json& groups) {
+  return writeValue(ports, ACC_GROUPS_KEY, groups);
+}
+Saved<Json> addGroup(Ports& ports, const Json& fields) {
+  return addRecord(ports, ACC_GROUPS_KEY, fields);
+}
 Outcome updateGroup(Ports& ports, std::string_view id, const Json& patch) {
   const auto parent = patch.is_object() ? patch.find("parent_id") : patch.end();
   if (parent != patch.end() && parent->is_string()) {
@@ -184,7 +153,9 @@ Outcome updateGroup(Ports& ports, std::string_view id, const Json& patch) {
     Outcome checked = checkGroupParent(groups, id, parent->get<std::string>());
     if (!checked.ok) return checked;
   }
-  updateRecord(ports, ACC_GROUPS_KEY, id, patch);
+  if (updateRecord(ports, ACC_GROUPS_KEY, id, patch) != WriteStatus::Ok) {
+    return Outcome::refused("The group could not be saved: the storage refused the write.");
+  }
   return Outcome::success();
 }
 
@@ -203,15 +174,20 @@ Outcome deleteGroup(Ports& ports, std::string_view id) {
       return Outcome::refused("Group has ledgers — reassign or delete them first.");
     }
   }
-  removeWhere(ports, ACC_GROUPS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
-  return Outcome::success();
+  return writtenOrRefused(removeWhere(ports, ACC_GROUPS_KEY, [&](const Json& record) {
+    return record.is_object() && idOf(record) == id;
+  }));
 }
 
 Json getLedgers(Ports& ports) { return readArrayValue(ports, ACC_LEDGERS_KEY); }
-void saveLedgers(Ports& ports, const Json& ledgers) { writeValue(ports, ACC_LEDGERS_KEY, ledgers); }
-Json addLedger(Ports& ports, const Json& fields) { return addRecord(ports, ACC_LEDGERS_KEY, fields); }
-void updateLedger(Ports& ports, std::string_view id, const Json& patch) {
-  updateRecord(ports, ACC_LEDGERS_KEY, id, patch);
+WriteStatus saveLedgers(Ports& ports, const Json& ledgers) {
+  return writeValue(ports, ACC_LEDGERS_KEY, ledgers);
+}
+Saved<Json> addLedger(Ports& ports, const Json& fields) {
+  return addRecord(ports, ACC_LEDGERS_KEY, fields);
+}
+WriteStatus updateLedger(Ports& ports, std::string_view id, const Json& patch) {
+  return updateRecord(ports, ACC_LEDGERS_KEY, id, patch);
 }
 
 Outcome deleteLedger(Ports& ports, std::string_view id) {
@@ -229,56 +205,53 @@ Outcome deleteLedger(Ports& ports, std::string_view id) {
       }
     }
   }
-  removeWhere(ports, ACC_LEDGERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
-  return Outcome::success();
+  return writtenOrRefused(removeWhere(ports, ACC_LEDGERS_KEY, [&](const Json& record) {
+    return record.is_object() && idOf(record) == id;
+  }));
 }
 
 // --- vouchers -----------------------------------------------------------------------------
 
 Json getVouchers(Ports& ports) { return readArrayValue(ports, ACC_VOUCHERS_KEY); }
-void saveVouchers(Ports& ports, const Json& vouchers) { writeValue(ports, ACC_VOUCHERS_KEY, vouchers); }
+WriteStatus saveVouchers(Ports& ports, const Json& vouchers) {
+  return writeValue(ports, ACC_VOUCHERS_KEY, vouchers);
+}
 
-Json addVoucher(Ports& ports, const Json& fields) {
+Saved<Json> addVoucher(Ports& ports, const Json& fields) {
   Json voucher = fields.is_object() ? fields : Json::object();
   const auto typeMember = voucher.find("type");
   const std::string type =
       typeMember != voucher.end() && typeMember->is_string() ? typeMember->get<std::string>() : "";
-  const std::string generated = generateVoucherNumber(ports, type);
+  const Saved<std::string> generated = generateVoucherNumber(ports, type);
+  // A serial that could not be consumed could be issued again: nothing is stored.
+  if (!generated.stored()) return {Json(), generated.status};
   const auto numberMember = voucher.find("number");
   const std::string passed = numberMember != voucher.end() && numberMember->is_string()
                                  ? trimmed(numberMember->get<std::string>())
                                  : std::string();
   voucher["id"] = newRecordId(ports);
-  voucher["number"] = passed.empty() ? generated : passed;
+  voucher["number"] = passed.empty() ? generated.value : passed;
   voucher["created_at"] = nowMoment(ports);
-  // A list this store wrote is its own compact text, and reading it as JSON and writing it
-  // back gives that very text again; so a posting puts the new voucher in front of the
-  // text instead of doing both over megabytes. Any other stored list goes the long way.
-  const std::string* own = ownVoucherText(ports, ports.storage.get(ACC_VOUCHERS_KEY));
-  if (own != nullptr && own->starts_with('[')) {
-    const std::string_view rest = std::string_view(*own).substr(1);  // after the '['
-    const std::string added = toJsonText(voucher);
-    std::string text;
-    text.reserve(added.size() + own->size() + 1);
-    text.append("[").append(added).append(rest == "]" ? "" : ",").append(rest);
-    writeText(ports, ACC_VOUCHERS_KEY, std::move(text));
-    return voucher;
-  }
-  Json vouchers = getVouchers(ports);
-  vouchers.insert(vouchers.begin(), voucher);
-  saveVouchers(ports, vouchers);
-  return voucher;
+  // The stored list's text grows at the front; the others are not written again.
+  const SharedText stored = readRecordText(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  const std::string added = toJsonText(voucher);
+  const WriteStatus status =
+      writeText(ports, ACC_VOUCHERS_KEY,
+                stored && stored->starts_with('[') ? withFirstElement(added, *stored)
+                                                   : "[" + added + "]");
+  return {std::move(voucher), status};
 }
 
-void updateVoucher(Ports& ports, std::string_view id, const Json& patch) {
-  updateRecord(ports, ACC_VOUCHERS_KEY, id, patch);
+WriteStatus updateVoucher(Ports& ports, std::string_view id, const Json& patch) {
+  return updateRecord(ports, ACC_VOUCHERS_KEY, id, patch);
 }
 
-void deleteVoucher(Ports& ports, std::string_view id) {
-  removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
+WriteStatus deleteVoucher(Ports& ports, std::string_view id) {
+  return removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
 }
 
-void deleteVouchersBySource(Ports& ports, std::string_view source, std::string_view sourceRef) {
+WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
+                                   std::string_view sourceRef) {
   // A posting first clears what an earlier posting of the same sale left, and there mostly
   // is none: the shared typed copy tells that without building the whole list as JSON. It
   // matches every record the JSON test below matches (and a few with mistyped members).
@@ -286,9 +259,9 @@ void deleteVouchersBySource(Ports& ports, std::string_view source, std::string_v
   if (std::none_of(books->vouchers.begin(), books->vouchers.end(), [&](const Voucher& v) {
         return v.source == source && v.source_ref == sourceRef;
       })) {
-    return;
+    return WriteStatus::Ok;
   }
-  removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) {
+  return removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) {
     return record.is_object() && memberEquals(record, "source", source) &&
            memberEquals(record, "source_ref", sourceRef);
   });
@@ -303,13 +276,14 @@ std::string formatVoucherNumber(std::string_view prefix, const std::string& yyyy
   return std::string(prefix) + "-" + yyyymmdd + "-" + digits;
 }
 
-std::string generateVoucherNumber(Ports& ports, std::string_view type) {
+Saved<std::string> generateVoucherNumber(Ports& ports, std::string_view type) {
   const Json settings = getAccountingSettings(ports);
   const long long serial = serialOf(settings, type) + 1;
   Json serials = settings["last_serials"];
   serials[std::string(type)] = serial;
-  saveAccountingSettings(ports, Json{{"last_serials", serials}});
-  return formatVoucherNumber(prefixOf(type), localStamp(ports), serial);
+  const WriteStatus status =
+      saveAccountingSettings(ports, Json{{"last_serials", serials}}).status;
+  return {formatVoucherNumber(prefixOf(type), localStamp(ports), serial), status};
 }
 
 std::string peekNextVoucherNumber(Ports& ports, std::string_view type) {
@@ -340,23 +314,21 @@ Json getAccountingSettings(Ports& ports) {
   return mergeAccountingSettings(readRecord(ports, StoreCopy::Accounting, ACC_SETTINGS_KEY, Json::object()));
 }
 
-Json saveAccountingSettings(Ports& ports, const Json& patch) {
+Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch) {
   Json settings = getAccountingSettings(ports);
   shallowMerge(settings, patch);
-  writeValue(ports, ACC_SETTINGS_KEY, settings);
-  return settings;
+  const WriteStatus status = writeValue(ports, ACC_SETTINGS_KEY, settings);
+  return {std::move(settings), status};
 }
 
 // --- chart lifecycle ----------------------------------------------------------------------
 
-void seedDefaultsIfNeeded(Ports& ports) {
+WriteStatus seedDefaultsIfNeeded(Ports& ports) {
   const std::string now = nowMoment(ports);
-  if (getGroups(ports).empty()) saveGroups(ports, groupsJson(defaultGroups(now)));
+  WriteStatus status = WriteStatus::Ok;
+  if (getGroups(ports).empty()) status = saveGroups(ports, groupsJson(defaultGroups(now)));
   Json ledgers = getLedgers(ports);
-  if (ledgers.empty()) {
-    saveLedgers(ports, ledgersJson(defaultLedgers(now)));
-    return;
-  }
+  if (ledgers.empty()) return worse(status, saveLedgers(ports, ledgersJson(defaultLedgers(now))));
   std::unordered_set<std::string> present;
   for (const Json& ledger : ledgers) {
     if (ledger.is_object()) present.insert(idOf(ledger));
@@ -368,13 +340,13 @@ void seedDefaultsIfNeeded(Ports& ports) {
       added = true;
     }
   }
-  if (added) saveLedgers(ports, ledgers);
+  return added ? worse(status, saveLedgers(ports, ledgers)) : status;
 }
 
-void resetChartOfAccounts(Ports& ports) {
+WriteStatus resetChartOfAccounts(Ports& ports) {
   const std::string now = nowMoment(ports);
-  saveGroups(ports, groupsJson(defaultGroups(now)));
-  saveLedgers(ports, ledgersJson(defaultLedgers(now)));
+  return worse(saveGroups(ports, groupsJson(defaultGroups(now))),
+               saveLedgers(ports, ledgersJson(defaultLedgers(now))));
 }
 
 void clearAllAccounting(Ports& ports) {
@@ -391,30 +363,33 @@ void clearAllAccounting(Ports& ports) {
 // re-encrypts with a fresh salt, so any change, by this store or anyone else, is seen at
 // once: callers observe exactly what a fresh read would give. Single-threaded by contract,
 // like every caller of the core.
+namespace {
+
+// The books of the last read with the stored texts and passphrase they came from.
+struct BooksCache {
+  std::string passphrase;
+  std::array<std::optional<std::string>, 4> stored;
+  std::shared_ptr<const Books> books;
+};
+
+}  // namespace
+
 std::shared_ptr<const Books> readBooks(Ports& ports) {
-  struct Snapshot {
-    const KeyValueStorage* storage = nullptr;
-    std::string passphrase;
-    std::array<std::optional<std::string>, 4> stored;
-    std::shared_ptr<const Books> books;
-  };
-  static Snapshot last;
+  BooksCache& last = ports.vault.slot<BooksCache>();
   constexpr std::array<std::string_view, 4> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
                                                     ACC_SETTINGS_KEY, ACC_VOUCHERS_KEY};
   constexpr std::size_t vouchersAt = 3;
-  Snapshot now{&ports.storage, storePassphrase(ports.storage), {}, nullptr};
+  BooksCache now{storePassphrase(ports.storage), {}, nullptr};
   for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
-  const bool sameSource =
-      last.books && last.storage == now.storage && last.passphrase == now.passphrase;
-  if (sameSource && last.stored == now.stored) return last.books;
+  const bool samePassphrase = last.books && last.passphrase == now.passphrase;
+  if (samePassphrase && last.stored == now.stored) return last.books;
 
   auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports),
                                                      Json::array(), getAccountingSettings(ports)));
-  if (sameSource && last.stored[vouchersAt] == now.stored[vouchersAt]) {
+  if (samePassphrase && last.stored[vouchersAt] == now.stored[vouchersAt]) {
     books->vouchers = last.books->vouchers;
   } else {
-    const std::optional<std::string> plain =
-        plainValue(ports, ACC_VOUCHERS_KEY, now.stored[vouchersAt]);
+    const SharedText plain = readSharedPlain(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
     books->vouchers = plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
   }
   // Keyed on the texts read before parsing: if reading upgraded a plain value in place, the

@@ -1,12 +1,10 @@
 #pragma once
 
-// The accounting store: groups, ledgers, vouchers and settings, each one JSON value in the
-// encrypted store (the Accounting copy, which never evicts to make room). Every operation
-// reads the whole value afresh and writes the whole value back; only readBooks keeps its
-// last copy, and only while the stored texts are exactly those it was read from, so two
-// calls in a row always see each other's writes. Reads never fail: a missing or unreadable
-// value reads as empty (or as the default settings). A write the storage refuses is logged
-// by the encrypted store and dropped; callers are not told.
+// The accounting store: groups, ledgers, vouchers and settings in the encrypted store (the
+// Accounting copy, which never evicts to make room). Reads go through the vault's cache, which is checked against the
+// storage at every call, so two calls in a row always see each other's writes. Reads never
+// fail: a missing or unreadable value reads as empty (or as the default settings). Every
+// write returns whether the storage took it; a refused write is also logged.
 //
 // Records travel as JSON here so that fields written by other versions or forms survive a
 // read-modify-write untouched; the rules compute on the value types of records.h.
@@ -23,42 +21,42 @@
 namespace tallyhall {
 
 Json getGroups(Ports& ports);
-void saveGroups(Ports& ports, const Json& groups);
-Json addGroup(Ports& ports, const Json& fields);
+[[nodiscard]] WriteStatus saveGroups(Ports& ports, const Json& groups);
+Saved<Json> addGroup(Ports& ports, const Json& fields);
 // Refused, with nothing changed, when the patch would place the group under itself or one
-// of its sub-groups (see group_parent.h).
+// of its sub-groups (see group_parent.h), or when the storage refuses the write.
 Outcome updateGroup(Ports& ports, std::string_view id, const Json& patch);
 Outcome deleteGroup(Ports& ports, std::string_view id);
 
 Json getLedgers(Ports& ports);
-void saveLedgers(Ports& ports, const Json& ledgers);
-Json addLedger(Ports& ports, const Json& fields);
-void updateLedger(Ports& ports, std::string_view id, const Json& patch);
+[[nodiscard]] WriteStatus saveLedgers(Ports& ports, const Json& ledgers);
+Saved<Json> addLedger(Ports& ports, const Json& fields);
+[[nodiscard]] WriteStatus updateLedger(Ports& ports, std::string_view id, const Json& patch);
 Outcome deleteLedger(Ports& ports, std::string_view id);
 
 Json getVouchers(Ports& ports);
-void saveVouchers(Ports& ports, const Json& vouchers);
+[[nodiscard]] WriteStatus saveVouchers(Ports& ports, const Json& vouchers);
 // No validation here: callers run validateEntries first. Always consumes one serial of the
 // voucher's type; a passed number that is not blank (trimmed) is stored instead.
-Json addVoucher(Ports& ports, const Json& fields);
-void updateVoucher(Ports& ports, std::string_view id, const Json& patch);
-void deleteVoucher(Ports& ports, std::string_view id);
-void deleteVouchersBySource(Ports& ports, std::string_view source, std::string_view sourceRef);
+Saved<Json> addVoucher(Ports& ports, const Json& fields);
+[[nodiscard]] WriteStatus updateVoucher(Ports& ports, std::string_view id, const Json& patch);
+[[nodiscard]] WriteStatus deleteVoucher(Ports& ports, std::string_view id);
+[[nodiscard]] WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source, std::string_view sourceRef);
 
 // Prefix-YYYYMMDD-serial, the serial one running count per type (never restarts), padded to
 // four digits and written in full beyond.
 std::string formatVoucherNumber(std::string_view prefix, const std::string& yyyymmdd,
                                 long long serial);
-std::string generateVoucherNumber(Ports& ports, std::string_view type);
+Saved<std::string> generateVoucherNumber(Ports& ports, std::string_view type);
 std::string peekNextVoucherNumber(Ports& ports, std::string_view type);
 
 Json getAccountingSettings(Ports& ports);
 // The current settings shallow-merged with the patch (a patched `last_serials` replaces the
 // whole map); returns what was stored.
-Json saveAccountingSettings(Ports& ports, const Json& patch);
+Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch);
 
-void seedDefaultsIfNeeded(Ports& ports);
-void resetChartOfAccounts(Ports& ports);
+[[nodiscard]] WriteStatus seedDefaultsIfNeeded(Ports& ports);
+[[nodiscard]] WriteStatus resetChartOfAccounts(Ports& ports);
 void clearAllAccounting(Ports& ports);
 
 // One consistent copy of the four values for the statements, shared by every call while the

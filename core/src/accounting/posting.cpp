@@ -183,21 +183,25 @@ std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const 
                         "opening:" + stock.product_id};
 }
 
-void postPOSTransaction(Ports& ports, const Json& transaction) {
+WriteStatus postPOSTransaction(Ports& ports, const Json& transaction) {
   const SaleForPosting sale = saleForPosting(transaction);
-  deleteVouchersBySource(ports, "pos", sale.id);
-  deleteVouchersBySource(ports, "pos", sale.id + ":cogs");
+  WriteStatus status = worse(deleteVouchersBySource(ports, "pos", sale.id),
+                             deleteVouchersBySource(ports, "pos", sale.id + ":cogs"));
   const SalePosting posting = planSalePosting(sale);
-  if (posting.sales) addVoucher(ports, toVoucherFields(*posting.sales));
-  if (posting.cost) addVoucher(ports, toVoucherFields(*posting.cost));
+  if (posting.sales) status = worse(status, addVoucher(ports, toVoucherFields(*posting.sales)).status);
+  if (posting.cost) status = worse(status, addVoucher(ports, toVoucherFields(*posting.cost)).status);
+  return status;
 }
 
-void postOpeningStock(Ports& ports, const Json& openingStock) {
+WriteStatus postOpeningStock(Ports& ports, const Json& openingStock) {
   const OpeningStock stock = openingStockFromJson(openingStock);
   const std::optional<PlannedVoucher> planned = planOpeningStock(stock, isoDate(utcToday(ports.clock)));
-  if (!planned) return;
-  deleteVouchersBySource(ports, "pos", planned->source_ref);
-  if (validateEntries(planned->entries).ok) addVoucher(ports, toVoucherFields(*planned));
+  if (!planned) return WriteStatus::Ok;
+  WriteStatus status = deleteVouchersBySource(ports, "pos", planned->source_ref);
+  if (validateEntries(planned->entries).ok) {
+    status = worse(status, addVoucher(ports, toVoucherFields(*planned)).status);
+  }
+  return status;
 }
 
 }  // namespace tallyhall

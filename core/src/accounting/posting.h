@@ -87,9 +87,9 @@ OpeningStock openingStockFromJson(const Json& json);
 std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const std::string& today);
 
 // Replaces the vouchers posted earlier for the sale and posts it afresh.
-void postPOSTransaction(Ports& ports, const Json& transaction);
+[[nodiscard]] WriteStatus postPOSTransaction(Ports& ports, const Json& transaction);
 // Replaces the product's earlier opening-stock journal; does nothing for a zero quantity or
 // cost (the earlier journal then stays).
-void postOpeningStock(Ports& ports, const Json& openingStock);
+[[nodiscard]] WriteStatus postOpeningStock(Ports& ports, const Json& openingStock);
 
 }  // namespace tallyhall

@@ -109,7 +109,10 @@ VoucherSave saveVoucherForm(Ports& ports, const VoucherForm& form) {
     Json patch{{"type", form.type}, {"date", form.date}, {"narration", narration},
                {"entries", entriesToJson(entries)}};
     if (!number.empty()) patch["number"] = number;
-    updateVoucher(ports, *form.editingId, patch);
+    if (const Outcome written = writtenOrRefused(updateVoucher(ports, *form.editingId, patch));
+        !written.ok) {
+      return {written, nullptr};
+    }
     for (const Json& stored : getVouchers(ports)) {
       if (stored.is_object() && stored.value("id", "") == *form.editingId) return {Outcome::success(), stored};
     }
@@ -118,7 +121,9 @@ VoucherSave saveVoucherForm(Ports& ports, const VoucherForm& form) {
   Json fields{{"type", form.type}, {"date", form.date}, {"narration", narration},
               {"entries", entriesToJson(entries)}, {"source", "manual"}};
   if (!number.empty()) fields["number"] = number;
-  return {Outcome::success(), addVoucher(ports, fields)};
+  Saved<Json> added = addVoucher(ports, fields);
+  if (!added.stored()) return {writtenOrRefused(added.status), nullptr};
+  return {Outcome::success(), std::move(added.value)};
 }
 
 VoucherFormRow formRowFromJson(const Json& json) {

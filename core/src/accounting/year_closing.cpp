@@ -52,7 +52,7 @@ ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal) {
   if (postClosingJournal) {
     const std::vector<VoucherEntry> entries = closingEntries(yearProfit);
     if (entries.size() >= 2) {
-      const Json voucher = addVoucher(
+      const Saved<Json> voucher = addVoucher(
           ports, Json{{"type", "journal"},
                       {"date", year.to},
                       {"narration", "Closing entries for " + year.label + " — net " +
@@ -60,7 +60,8 @@ ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal) {
                                         formatFixed(std::fabs(net), 2)},
                       {"entries", entriesToJson(entries)},
                       {"source", "manual"}});
-      closure.closing_voucher_id = voucher["id"].get<std::string>();
+      if (!voucher.stored()) return {writtenOrRefused(voucher.status), std::nullopt};
+      closure.closing_voucher_id = voucher.value["id"].get<std::string>();
     }
   }
   closure.closed_at = nowMoment(ports);
@@ -69,8 +70,11 @@ ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal) {
   if (!history.is_array()) history = Json::array();
   history.push_back(toJson(closure));
   const CalendarDate start = *parseIsoDate(year.from);
-  saveAccountingSettings(ports, Json{{"current_fy_start", isoDate(normalizedDate(start.year + 1, start.month, start.day))},
-                                     {"fy_history", history}});
+  const Saved<Json> settings = saveAccountingSettings(
+      ports, Json{{"current_fy_start",
+                   isoDate(normalizedDate(start.year + 1, start.month, start.day))},
+                  {"fy_history", history}});
+  if (!settings.stored()) return {writtenOrRefused(settings.status), std::nullopt};
   return {Outcome::success(), closure};
 }
 
@@ -78,10 +82,14 @@ Outcome reopenLastFinancialYear(Ports& ports) {
   Json history = getAccountingSettings(ports).value("fy_history", Json::array());
   if (!history.is_array() || history.empty()) return Outcome::refused("No closures to undo.");
   const FinancialYearClosure newest = closureFromJson(history.back());
-  if (newest.closing_voucher_id) deleteVoucher(ports, *newest.closing_voucher_id);
+  if (newest.closing_voucher_id) {
+    const Outcome removed = writtenOrRefused(deleteVoucher(ports, *newest.closing_voucher_id));
+    if (!removed.ok) return removed;
+  }
   history.erase(history.end() - 1);
-  saveAccountingSettings(ports, Json{{"current_fy_start", newest.from}, {"fy_history", history}});
-  return Outcome::success();
+  return writtenOrRefused(
+      saveAccountingSettings(ports, Json{{"current_fy_start", newest.from}, {"fy_history", history}})
+          .status);
 }
 
 }  // namespace tallyhall

@@ -17,6 +17,7 @@
 #include "accounting/year_closing.h"
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/store_failure.h"
 
 namespace tallyhall {
 namespace {
@@ -97,47 +98,45 @@ std::vector<Operation> accountingOperations() {
       // --- the store ------------------------------------------------------------------------
       {"getGroups", {}, [](const Json&, Ports& p) { return getGroups(p); }},
       {"saveGroups", {"groups"},
-       [](const Json& a, Ports& p) { saveGroups(p, requireArray(a, "groups")); return Json(nullptr); }},
-      {"addGroup", {"group"}, [](const Json& a, Ports& p) { return addGroup(p, requireObject(a, "group")); }},
+       [](const Json& a, Ports& p) { return nullOrFailure(saveGroups(p, requireArray(a, "groups"))); }},
+      {"addGroup", {"group"}, [](const Json& a, Ports& p) { return saved(addGroup(p, requireObject(a, "group"))); }},
       {"updateGroup", {"id", "patch"},
        [](const Json& a, Ports& p) { return ok(updateGroup(p, requireString(a, "id"), requireObject(a, "patch"))); }},
       {"deleteGroup", {"id"}, [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
       {"getLedgers", {}, [](const Json&, Ports& p) { return getLedgers(p); }},
       {"saveLedgers", {"ledgers"},
-       [](const Json& a, Ports& p) { saveLedgers(p, requireArray(a, "ledgers")); return Json(nullptr); }},
-      {"addLedger", {"ledger"}, [](const Json& a, Ports& p) { return addLedger(p, requireObject(a, "ledger")); }},
+       [](const Json& a, Ports& p) { return nullOrFailure(saveLedgers(p, requireArray(a, "ledgers"))); }},
+      {"addLedger", {"ledger"}, [](const Json& a, Ports& p) { return saved(addLedger(p, requireObject(a, "ledger"))); }},
       {"updateLedger", {"id", "patch"},
        [](const Json& a, Ports& p) {
-         updateLedger(p, requireString(a, "id"), requireObject(a, "patch"));
-         return Json(nullptr);
+         return nullOrFailure(updateLedger(p, requireString(a, "id"), requireObject(a, "patch")));
        }},
       {"deleteLedger", {"id"}, [](const Json& a, Ports& p) { return ok(deleteLedger(p, requireString(a, "id"))); }},
       {"getVouchers", {}, [](const Json&, Ports& p) { return getVouchers(p); }},
       {"saveVouchers", {"vouchers"},
-       [](const Json& a, Ports& p) { saveVouchers(p, requireArray(a, "vouchers")); return Json(nullptr); }},
+       [](const Json& a, Ports& p) { return nullOrFailure(saveVouchers(p, requireArray(a, "vouchers"))); }},
       {"addVoucher", {"voucher"},
-       [](const Json& a, Ports& p) { return addVoucher(p, requireObject(a, "voucher")); }},
+       [](const Json& a, Ports& p) { return saved(addVoucher(p, requireObject(a, "voucher"))); }},
       {"updateVoucher", {"id", "patch"},
        [](const Json& a, Ports& p) {
-         updateVoucher(p, requireString(a, "id"), requireObject(a, "patch"));
-         return Json(nullptr);
+         return nullOrFailure(updateVoucher(p, requireString(a, "id"), requireObject(a, "patch")));
        }},
       {"deleteVoucher", {"id"},
-       [](const Json& a, Ports& p) { deleteVoucher(p, requireString(a, "id")); return Json(nullptr); }},
+       [](const Json& a, Ports& p) { return nullOrFailure(deleteVoucher(p, requireString(a, "id"))); }},
       {"deleteVouchersBySource", {"source", "sourceRef"},
        [](const Json& a, Ports& p) {
-         deleteVouchersBySource(p, requireString(a, "source"), requireString(a, "sourceRef"));
-         return Json(nullptr);
+         return nullOrFailure(
+             deleteVouchersBySource(p, requireString(a, "source"), requireString(a, "sourceRef")));
        }},
       {"generateVoucherNumber", {"type"},
-       [](const Json& a, Ports& p) { return Json(generateVoucherNumber(p, requireString(a, "type"))); }},
+       [](const Json& a, Ports& p) { return saved(generateVoucherNumber(p, requireString(a, "type"))); }},
       {"peekNextVoucherNumber", {"type"},
        [](const Json& a, Ports& p) { return Json(peekNextVoucherNumber(p, requireString(a, "type"))); }},
       {"getAccountingSettings", {}, [](const Json&, Ports& p) { return getAccountingSettings(p); }},
       {"saveAccountingSettings", {"patch"},
-       [](const Json& a, Ports& p) { return saveAccountingSettings(p, requireObject(a, "patch")); }},
-      {"seedDefaultsIfNeeded", {}, [](const Json&, Ports& p) { seedDefaultsIfNeeded(p); return Json(nullptr); }},
-      {"resetChartOfAccounts", {}, [](const Json&, Ports& p) { resetChartOfAccounts(p); return Json(nullptr); }},
+       [](const Json& a, Ports& p) { return saved(saveAccountingSettings(p, requireObject(a, "patch"))); }},
+      {"seedDefaultsIfNeeded", {}, [](const Json&, Ports& p) { return nullOrFailure(seedDefaultsIfNeeded(p)); }},
+      {"resetChartOfAccounts", {}, [](const Json&, Ports& p) { return nullOrFailure(resetChartOfAccounts(p)); }},
       {"clearAllAccounting", {}, [](const Json&, Ports& p) { clearAllAccounting(p); return Json(nullptr); }},
       {"getAccountingConstants", {},
        [](const Json&, Ports&) {
@@ -154,13 +153,11 @@ std::vector<Operation> accountingOperations() {
       // --- posting --------------------------------------------------------------------------
       {"postPOSTransaction", {"transaction"},
        [](const Json& a, Ports& p) {
-         postPOSTransaction(p, requireObject(a, "transaction"));
-         return Json(nullptr);
+         return nullOrFailure(postPOSTransaction(p, requireObject(a, "transaction")));
        }},
       {"postOpeningStock", {"openingStock"},
        [](const Json& a, Ports& p) {
-         postOpeningStock(p, requireObject(a, "openingStock"));
-         return Json(nullptr);
+         return nullOrFailure(postOpeningStock(p, requireObject(a, "openingStock")));
        }},
       {"validateEntries", {"entries"},
        [](const Json& a, Ports&) { return ok(validateEntries(entriesFromJson(requireArray(a, "entries")))); }},

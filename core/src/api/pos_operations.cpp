@@ -1,6 +1,10 @@
 #include "api/arguments.h"
 #include "api/registry.h"
 #include "api/results.h"
+#include "api/store_failure.h"
+#include "flows/checkout.h"
+#include "flows/save_booking.h"
+#include "encoding/base64.h"
 #include "json/json_writer.h"
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
@@ -8,7 +12,6 @@
 #include "pos/bookings.h"
 #include "pos/cart.h"
 #include "pos/cart_state.h"
-#include "pos/checkout.h"
 #include "pos/delivery_note.h"
 #include "pos/history.h"
 #include "pos/html_text.h"
@@ -71,7 +74,7 @@ const char* refusalName(CheckoutRefusal refusal) {
 }
 
 Json checkoutJson(const CheckoutResult& result) {
-  if (result.ok()) return Json{{"ok", true}, {"sale", *result.sale}};
+  if (result.ok()) return withStatus(Json{{"ok", true}, {"sale", *result.sale}}, result.laterWrites);
   return Json{{"ok", false},
               {"reason", result.reason},
               {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};

@@ -10,11 +10,4 @@ Json fileResult(const GeneratedFile& file) {
               {"base64", encodeBase64(file.bytes)}};
 }
 
-Json withStatus(Json result, WriteStatus status) {
-  if (status == WriteStatus::Ok) return result;
-  if (!result.is_object()) result = Json::object();
-  result["storeFailure"] = status == WriteStatus::QuotaExceeded ? "quota" : "failed";
-  return result;
-}
-
 }  // namespace tallyhall

@@ -1,9 +1,7 @@
 // The main store's operations at the JSON boundary.
 //
-// Writing operations report a write the storage refused (full, or broken) with the member
-// "storeFailure": "quota" or "failed" added to their result: a returned record carries it
-// beside its own members, an operation without a result returns {} when stored and
-// {"storeFailure": ...} when not. A caller that sees it must not report the data as saved.
+// Writing operations report a write the storage refused (full, or broken) as
+// api/store_failure.h says.
 //
 // Besides the store's records, the pages' device step and persistence mirror call:
 //   scrambleDeviceId {text}, unscrambleDeviceId {text}
@@ -17,29 +15,24 @@
 #include "api/arguments.h"
 #include "api/registry.h"
 #include "api/results.h"
+#include "api/store_failure.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
-#include "store/device_key.h"
+#include "vault/device_key.h"
+#include "flows/local_backups.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
-#include "store/persist_snapshot.h"
+#include "vault/persist_snapshot.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
 
 namespace tallyhall {
 namespace {
 
-Json statusOnly(WriteStatus status) { return withStatus(Json::object(), status); }
-
 // A stored list goes out as the text the store already holds for it, not rebuilt per call.
 Json storedArray(Ports& ports, std::string_view key) {
   return prewrittenJson(*readArrayText(ports, key));
-}
-
-template <typename T>
-Json saved(const Saved<T>& result) {
-  return withStatus(Json(result.value), result.status);
 }
 
 void appendCatalogueOperations(Catalogue which, std::vector<Operation>& out) {
@@ -146,7 +139,8 @@ std::vector<Operation> operationsOfTheStore() {
                                          calendarDate(requireString(a, "date"))));
        }},
       {"generateInvoiceNumber", {}, [](const Json&, Ports& p) {
-         return Json(generateInvoiceNumber(p).value);
+         // The number as text, as always; a serial that could not be consumed is reported.
+         return saved(generateInvoiceNumber(p));
        }},
       {"peekNextInvoiceNumber", {"config"},
        [](const Json& a, Ports& p) {
@@ -184,7 +178,7 @@ std::vector<Operation> operationsOfTheStore() {
          return list;
        }},
       {"restoreLocalBackup", {"key"},
-       [](const Json& a, Ports& p) { return Json(restoreLocalBackup(p, requireString(a, "key"))); }},
+       [](const Json& a, Ports& p) { return saved(restoreLocalBackup(p, requireString(a, "key"))); }},
       {"deleteLocalBackup", {"key"}, [](const Json& a, Ports& p) {
          deleteLocalBackup(p, requireString(a, "key"));
          return Json::object();

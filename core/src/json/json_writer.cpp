@@ -180,4 +180,14 @@ std::string JsonWriter::take() {
   return std::exchange(out_, std::string());
 }
 
+std::string withFirstElement(std::string_view elementText, std::string_view arrayText) {
+  const std::string_view rest = arrayText.substr(1);  // after the opening bracket
+  std::string out;
+  out.reserve(elementText.size() + arrayText.size() + 1);
+  out.append("[").append(elementText);
+  if (rest != "]") out += ',';
+  out.append(rest);
+  return out;
+}
+
 }  // namespace tallyhall

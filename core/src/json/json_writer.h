@@ -37,6 +37,10 @@ class JsonWriter {
   bool separate_ = false;  // a value was just completed: the next one needs a comma
 };
 
+// `arrayText` (toJsonText of an array) with the element written as `elementText` put first:
+// what toJsonText writes for the longer array, without writing the others again.
+std::string withFirstElement(std::string_view elementText, std::string_view arrayText);
+
 // The value as the JsonWriter overload `writeJson(JsonWriter&, const T&)` writes it, ready
 // for toJsonText.
 template <typename T>

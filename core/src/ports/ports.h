@@ -19,6 +19,25 @@ using Bytes = std::vector<std::uint8_t>;
 // the user must be told the data was not saved and that space has to be freed.
 enum class WriteStatus { Ok, QuotaExceeded, Failed };
 
+// What a writing operation computed, and whether the write really reached the storage. A
+// caller that gets a status other than Ok must not tell the user the data was saved.
+template <typename T>
+struct [[nodiscard]] Saved {
+  T value;
+  WriteStatus status = WriteStatus::Ok;
+
+  bool stored() const { return status == WriteStatus::Ok; }
+};
+
+// The worse of two outcomes of one operation that writes twice.
+inline WriteStatus worse(WriteStatus a, WriteStatus b) {
+  if (a == WriteStatus::Failed || b == WriteStatus::Failed) return WriteStatus::Failed;
+  if (a == WriteStatus::QuotaExceeded || b == WriteStatus::QuotaExceeded) {
+    return WriteStatus::QuotaExceeded;
+  }
+  return WriteStatus::Ok;
+}
+
 // A string-to-string store with the browser's storage semantics: keys are kept in one
 // order, a write replaces the whole value.
 class KeyValueStorage {
@@ -77,6 +96,11 @@ class PersistRequest {
   virtual void schedulePersist() = 0;
 };
 
+// What the encrypted store remembers between calls (decrypted values, assembled lists, the
+// books' typed copy). Defined in the vault; whoever builds the Ports owns one per storage
+// and keeps it as long as that storage, so nothing of it lives in statics.
+class VaultCache;
+
 struct Ports {
   KeyValueStorage& storage;
   KeyValueStorage& session;
@@ -85,6 +109,7 @@ struct Ports {
   Cipher& cipher;
   Log& log;
   PersistRequest& persist;
+  VaultCache& vault;
 };
 
 }  // namespace tallyhall

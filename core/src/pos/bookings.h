@@ -22,6 +22,9 @@ namespace tallyhall {
 // A booking always needs a customer: the message for what is missing, or nothing.
 std::optional<std::string> bookingCustomerMessage(const CustomerSnapshot& form);
 
+// The cart's loaded booking as stored, while it is still listed.
+std::optional<Booking> listedBooking(Ports& ports, const CartState& state);
+
 // What the booking dialog opens with, or the customer message when it may not open.
 struct BookingDialog {
   std::optional<std::string> message;  // set: the dialog stays shut
@@ -39,18 +42,6 @@ std::string defaultBookingName(const LocalDateTime& at);
 Json bookingFromCart(const CartState& state, const BillFigures& bill, std::string_view dialogName,
                      std::string_view dialogNotes, const std::optional<Booking>& loaded,
                      const LocalDateTime& now);
-
-struct SaveBookingResult {
-  std::optional<Json> booking;  // the stored booking; the cart now holds it
-  std::string reason;           // when not stored: a customer message or a storage refusal
-  bool customerMissing = false;
-
-  bool ok() const { return booking.has_value(); }
-};
-
-// Nothing happens for an empty cart (not ok, empty reason).
-SaveBookingResult saveBooking(Ports& ports, const CartState& state, std::string_view dialogName,
-                              std::string_view dialogNotes);
 
 // The cart a booking resumes as; it becomes the loaded booking, any edit is dropped.
 CartState loadBooking(const Booking& booking);

@@ -5,7 +5,7 @@
 #include "encoding/base64.h"
 #include "installation/installation_settings.h"
 #include "records/settings_records.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -90,8 +90,10 @@ bool verifyAdminLogin(Ports& ports, std::string_view username, std::string_view 
   }
   ports.session.set(ADMIN_SESSION_KEY, "1");
   if (remember) {
-    writeRecord(ports, StoreCopy::Main, ADMIN_TOKEN_KEY,
-                Json{{"expires", ports.clock.nowMs() + kRememberMs}});
+    // The sign-in stands without the token; a token that was not stored only means the
+    // next start asks for the password again.
+    (void)writeRecord(ports, StoreCopy::Main, ADMIN_TOKEN_KEY,
+                      Json{{"expires", ports.clock.nowMs() + kRememberMs}});
   }
   return true;
 }

@@ -23,7 +23,7 @@ inline constexpr double kRememberMs = 86'400'000;  // 24 hours
 Json getAdminCredentials(Ports& ports);
 
 // Stores `record` whole, except that a typed `password` member is replaced by its hash.
-WriteStatus saveAdminCredentials(Ports& ports, const Json& record);
+[[nodiscard]] WriteStatus saveAdminCredentials(Ports& ports, const Json& record);
 
 // True when both texts match exactly (case-sensitive, untrimmed). Then the session flag is
 // set and, with `remember`, a token valid for 24 hours is stored.

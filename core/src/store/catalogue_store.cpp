@@ -4,7 +4,7 @@
 
 #include "numeric/rounding.h"
 #include "records/settings_records.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

@@ -22,16 +22,16 @@ Json getCatalogue(Ports& ports, Catalogue which);
 SharedJson sharedCatalogue(Ports& ports, Catalogue which);
 // The stored list to change and write back with saveCatalogue(..., std::move(list)).
 Json catalogueForUpdate(Ports& ports, Catalogue which);
-WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items);
+[[nodiscard]] WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items);
 // The same for a list the caller gives up, kept as the store's parsed value once written.
-WriteStatus saveCatalogue(Ports& ports, Catalogue which, Json&& items);
+[[nodiscard]] WriteStatus saveCatalogue(Ports& ports, Catalogue which, Json&& items);
 // Appends `fields` with a new `id` (a given `id` is replaced).
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields);
 // Lays `fields` over every item with that `id`; the array is written even when none matched.
-WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view id,
+[[nodiscard]] WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view id,
                                 const Json& fields);
 // Removes every item with that `id`; written even when none matched.
-WriteStatus deleteCatalogueItem(Ports& ports, Catalogue which, std::string_view id);
+[[nodiscard]] WriteStatus deleteCatalogueItem(Ports& ports, Catalogue which, std::string_view id);
 
 // Adds `quantity` (signed) to a tracked product's `current_qty`, rounded to 3 decimals;
 // negative results stay. nullopt for no such product; an untracked product comes back
@@ -46,6 +46,6 @@ struct StockLine {
 // Takes each line's quantity off its tracked product (lines naming services, unknown ids or
 // untracked products are skipped; repeated ids all apply), then writes once if anything
 // changed.
-WriteStatus deductStock(Ports& ports, const std::vector<StockLine>& lines);
+[[nodiscard]] WriteStatus deductStock(Ports& ports, const std::vector<StockLine>& lines);
 
 }  // namespace tallyhall

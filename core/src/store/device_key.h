@@ -1,38 +1,4 @@
 #pragma once
 
-// The device identity behind the store's passphrase. The identifier is kept raw (not
-// encrypted) under "tl__device_mid" in a lightly scrambled form, so the passphrase is not
-// lying in the storage next to the values it protects.
-
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "ports/ports.h"
-
-namespace tallyhall {
-
-inline constexpr std::string_view kDeviceKey = "tl__device_mid";
-
-// UTF-8 bytes XORed with the scramble key (cycled), then Base64.
-std::string scrambleDeviceId(std::string_view deviceId);
-// The reverse; invalid UTF-8 becomes U+FFFD and text that is not Base64 gives "".
-std::string unscrambleDeviceId(std::string_view scrambled);
-
-// The prefix followed by the identifier without "-", cut to 24 characters.
-std::string devicePassphrase(std::string_view deviceId);
-
-// The passphrase in force, computed afresh from the storage on every call: the device
-// passphrase when "tl__device_mid" holds a usable identifier, else the fallback.
-std::string storePassphrase(const KeyValueStorage& storage);
-
-// A random version-4 UUID in its lowercase 36-character form.
-std::string randomUuidV4(Random& random);
-
-// Settles the device identifier for this start. `hostDeviceId` is what the desktop host
-// reported (nullopt or "" when there is none or it failed): it wins and is stored. Otherwise
-// the stored identifier is kept, or a random one is created and stored. Every write asks
-// the mirror to persist.
-std::string resolveDeviceId(Ports& ports, const std::optional<std::string>& hostDeviceId);
-
-}  // namespace tallyhall
+// Moved to the vault; kept so that callers written against the old path still build.
+#include "vault/device_key.h"

@@ -2,7 +2,8 @@
 
 // In-store snapshots: whole copies of the shop's records and the books kept under
 // "tl_backup_" + creation milliseconds, at most ten of them. They are the first thing given
-// up when the storage is full (see safeSetItem).
+// up when the storage is full (see safeSetItem). Making one and restoring one touch every
+// domain's records, so they live above the domains, in flows/local_backups.h.
 
 #include <string>
 #include <string_view>
@@ -15,12 +16,6 @@ namespace tallyhall {
 
 inline constexpr std::size_t kLocalBackupsKept = 10;
 
-// The snapshot of the present records, members in their fixed order.
-Json buildBackupSnapshot(Ports& ports);
-
-// Stores a new snapshot, first removing the oldest so that with it at most ten remain.
-WriteStatus createLocalBackup(Ports& ports);
-
 struct LocalBackupEntry {
   std::string key;
   std::string timestamp;  // ISO-8601 of the key's milliseconds
@@ -29,11 +24,6 @@ struct LocalBackupEntry {
 
 // Newest first.
 std::vector<LocalBackupEntry> listLocalBackups(Ports& ports);
-
-// Writes every section present in the snapshot (an empty array counts as present) back
-// under its key; absent sections, bookings and counters stay as they are. False, without
-// writing, for a missing, unreadable or malformed snapshot.
-bool restoreLocalBackup(Ports& ports, std::string_view key);
 
 void deleteLocalBackup(Ports& ports, std::string_view key);
 

@@ -1,7 +1,7 @@
 #include "store/main_store.h"
 
-#include "store/device_key.h"
-#include "store/secure_store.h"
+#include "vault/device_key.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 
@@ -21,16 +21,6 @@ SharedText readArrayText(Ports& ports, std::string_view key) {
   if (text && text->starts_with('[')) return text;
   static const SharedText empty = std::make_shared<const std::string>("[]");
   return empty;
-}
-
-std::string withFirstElement(std::string_view elementText, std::string_view arrayText) {
-  const std::string_view rest = arrayText.substr(1);  // after the opening bracket
-  std::string out;
-  out.reserve(elementText.size() + arrayText.size() + 1);
-  out.append("[").append(elementText);
-  if (rest != "]") out += ',';
-  out.append(rest);
-  return out;
 }
 
 std::string newId(Ports& ports) { return randomUuidV4(ports.random); }

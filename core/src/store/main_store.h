@@ -1,15 +1,15 @@
 #pragma once
 
-// The keys of the main store and the result every writing operation gives: what it
-// computed, and whether the write really reached the storage. A caller that gets a status
-// other than Ok must not tell the user the data was saved.
+// The keys of the main store. Every writing operation gives what it computed and whether
+// the write really reached the storage (Saved, WriteStatus in ports.h).
 
 #include <string>
 #include <string_view>
 
 #include "json/json.h"
+#include "json/json_writer.h"
 #include "ports/ports.h"
-#include "store/known_values.h"
+#include "vault/known_values.h"
 
 namespace tallyhall {
 
@@ -29,23 +29,6 @@ inline constexpr std::string_view CONTINUOUS_SERIAL_KEY = "tl_pos_serial_continu
 inline constexpr std::string_view DAILY_SERIAL_KEY_PREFIX = "tl_pos_serial_";
 inline constexpr std::string_view BOOKING_SERIAL_KEY_PREFIX = "tl_pos_booking_serial_";
 
-template <typename T>
-struct Saved {
-  T value;
-  WriteStatus status = WriteStatus::Ok;
-
-  bool stored() const { return status == WriteStatus::Ok; }
-};
-
-// The worse of two outcomes of one operation that writes twice.
-inline WriteStatus worse(WriteStatus a, WriteStatus b) {
-  if (a == WriteStatus::Failed || b == WriteStatus::Failed) return WriteStatus::Failed;
-  if (a == WriteStatus::QuotaExceeded || b == WriteStatus::QuotaExceeded) {
-    return WriteStatus::QuotaExceeded;
-  }
-  return WriteStatus::Ok;
-}
-
 // The array stored under `key`, or an empty array when it is absent, unreadable or not an
 // array.
 Json readArray(Ports& ports, std::string_view key);
@@ -57,10 +40,6 @@ Json readArrayForUpdate(Ports& ports, std::string_view key);
 // The same array as toJsonText writes it ("[]" when absent, unreadable or not an array),
 // for results that go straight out as text. Cheap while the stored text is unchanged.
 SharedText readArrayText(Ports& ports, std::string_view key);
-
-// `arrayText` (toJsonText of an array) with the element written as `elementText` put first:
-// what toJsonText writes for the longer array, without writing the others again.
-std::string withFirstElement(std::string_view elementText, std::string_view arrayText);
 
 // A new record identity: a random version-4 UUID.
 std::string newId(Ports& ports);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "records/settings_records.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 #include "store/settings_store.h"
 
 namespace tallyhall {

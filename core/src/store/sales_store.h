@@ -14,19 +14,19 @@ Json getTransactions(Ports& ports);
 // Inserts the sale first with a new `id` and `created_at` = now (given values replaced).
 Saved<Json> addTransaction(Ports& ports, const Json& sale);
 // Every sale with that `id` is replaced by `sale` as a whole.
-WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale);
+[[nodiscard]] WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale);
 
 Json getBookings(Ports& ports);
 // Stores the booking first with a new `id`, its own non-empty `booking_number` or the
 // day's next one, and `created_at` = `updated_at` = now.
 Saved<Json> addBooking(Ports& ports, const Json& booking);
-WriteStatus updateBooking(Ports& ports, std::string_view id, const Json& fields);
-WriteStatus deleteBooking(Ports& ports, std::string_view id);
+[[nodiscard]] WriteStatus updateBooking(Ports& ports, std::string_view id, const Json& fields);
+[[nodiscard]] WriteStatus deleteBooking(Ports& ports, std::string_view id);
 
 Json getCustomers(Ports& ports);
 // Merges a sale's customer into the master: nothing when name and phone are both blank;
 // otherwise the first customer with the same non-empty phone, or the same non-empty name
 // ignoring case, takes the given fields; else a new customer is appended.
-WriteStatus upsertCustomer(Ports& ports, const Json& snapshot);
+[[nodiscard]] WriteStatus upsertCustomer(Ports& ports, const Json& snapshot);
 
 }  // namespace tallyhall

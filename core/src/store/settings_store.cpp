@@ -2,7 +2,7 @@
 
 #include "records/moments.h"
 #include "records/settings_records.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

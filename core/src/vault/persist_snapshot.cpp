@@ -1,4 +1,4 @@
-#include "store/persist_snapshot.h"
+#include "vault/persist_snapshot.h"
 
 #include "json/json.h"
 

@@ -1,4 +1,4 @@
-#include "store/device_key.h"
+#include "vault/device_key.h"
 
 #include <array>
 #include <cstdio>

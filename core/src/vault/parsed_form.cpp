@@ -1,4 +1,4 @@
-#include "store/parsed_form.h"
+#include "vault/parsed_form.h"
 
 #include <cmath>
 

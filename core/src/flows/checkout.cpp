@@ -1,4 +1,4 @@
-#include "pos/checkout.h"
+#include "flows/checkout.h"
 
 #include <exception>
 
@@ -49,15 +49,18 @@ std::optional<Json> storedSale(Ports& ports, const std::string& id) {
   return std::nullopt;
 }
 
-void postToBooks(Ports& ports, const Json& sale) {
+// A posting that throws is a fault in the books' rules, not in the storage: it is logged and
+// the sale stands, as it always has.
+WriteStatus postToBooks(Ports& ports, const Json& sale) {
   try {
-    seedDefaultsIfNeeded(ports);
-    postPOSTransaction(ports, sale);
+    const WriteStatus seeded = seedDefaultsIfNeeded(ports);
+    return worse(seeded, postPOSTransaction(ports, sale));
   } catch (const std::exception& error) {
     ports.log.error(std::string("Accounting auto-post failed: ") + error.what());
   } catch (...) {
     ports.log.error("Accounting auto-post failed: unknown error");
   }
+  return WriteStatus::Ok;
 }
 
 }  // namespace
@@ -90,10 +93,19 @@ CheckoutResult checkout(Ports& ports, const CartState& state) {
       numbering.allow_manual ? trimmed(state.manualInvoiceNumber) : std::string();
 
   Json saved;
+  WriteStatus later = WriteStatus::Ok;  // the writes after the sale's own
   if (!state.saleBeingEdited) {
     Json sale = fresh;
-    sale["invoice_number"] =
-        manualNumber.empty() ? generateInvoiceNumber(ports).value : manualNumber;
+    if (manualNumber.empty()) {
+      // A serial whose use was not stored would be issued again to the next sale.
+      Saved<std::string> number = generateInvoiceNumber(ports);
+      if (!number.stored()) {
+        return refused(CheckoutRefusal::NotStored, notStoredReason(number.status));
+      }
+      sale["invoice_number"] = std::move(number.value);
+    } else {
+      sale["invoice_number"] = manualNumber;
+    }
     const LocalDateTime at = localDateTime(ports.clock, now);
     sale["date"] = saleDateText(at);
     sale["time"] = saleTimeText(at);
@@ -102,7 +114,7 @@ CheckoutResult checkout(Ports& ports, const CartState& state) {
       return refused(CheckoutRefusal::NotStored, notStoredReason(stored.status));
     }
     saved = std::move(stored.value);
-    deductStock(ports, stockLines(saved["items"]));
+    later = deductStock(ports, stockLines(saved["items"]));
   } else {
     const Json old =
         storedSale(ports, state.saleBeingEdited->id).value_or(toJson(*state.saleBeingEdited));
@@ -112,20 +124,26 @@ CheckoutResult checkout(Ports& ports, const CartState& state) {
       return refused(CheckoutRefusal::NotStored, notStoredReason(status));
     }
     for (const StockLine& line : stockLines(old.value("items", Json::array()))) {
-      adjustProductStock(ports, line.id, line.quantity);
+      later = worse(later, adjustProductStock(ports, line.id, line.quantity).status);
     }
-    deductStock(ports, stockLines(saved["items"]));
+    later = worse(later, deductStock(ports, stockLines(saved["items"])));
   }
 
-  postToBooks(ports, saved);
+  later = worse(later, postToBooks(ports, saved));
   if (!trimmed(state.customer.name).empty() || !trimmed(state.customer.phone).empty()) {
-    upsertCustomer(ports, toJson(state.customer));
+    later = worse(later, upsertCustomer(ports, toJson(state.customer)));
   }
   if (!state.saleBeingEdited && state.loadedBookingId) {
-    deleteBooking(ports, *state.loadedBookingId);
+    later = worse(later, deleteBooking(ports, *state.loadedBookingId));
+  }
+  if (later != WriteStatus::Ok) {
+    ports.log.error(
+        "[storage] The sale was saved, but its stock, books, customer or booking "
+        "could not all be updated");
   }
   CheckoutResult result;
   result.sale = std::move(saved);
+  result.laterWrites = later;
   return result;
 }
 

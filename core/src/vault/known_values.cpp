@@ -1,4 +1,4 @@
-#include "store/known_values.h"
+#include "vault/known_values.h"
 
 namespace tallyhall {
 

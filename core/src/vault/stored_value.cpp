@@ -1,4 +1,4 @@
-#include "store/stored_value.h"
+#include "vault/stored_value.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,13 @@
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 #include <algorithm>
 
 #include "installation/installation_settings.h"
-#include "store/device_key.h"
-#include "store/known_values.h"
-#include "store/parsed_form.h"
-#include "store/stored_value.h"
+#include "vault/device_key.h"
+#include "vault/known_values.h"
+#include "vault/parsed_form.h"
+#include "vault/stored_value.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
@@ -35,11 +36,6 @@ std::optional<std::string> decryptUnder(Ports& ports, const std::string& inForce
   return decryptWithPassphrase(ports.cipher, installation::kFallbackPassphrase, stored);
 }
 
-KnownValues& knownValues() {
-  static KnownValues values;
-  return values;
-}
-
 WriteStatus writeStored(Ports& ports, StoreCopy copy, std::string_view key,
                         std::string_view stored) {
   switch (copy) {
@@ -59,15 +55,15 @@ WriteStatus writeStored(Ports& ports, StoreCopy copy, std::string_view key,
 std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::string_view key) {
   std::optional<std::string> raw = ports.storage.get(key);
   if (!raw || raw->empty()) {
-    knownValues().forget(key);
+    ports.vault.known().forget(key);
     return nullptr;
   }
   std::string passphrase = storePassphrase(ports.storage);
-  if (auto known = knownValues().find(key, passphrase, *raw)) return known;
+  if (auto known = ports.vault.known().find(key, passphrase, *raw)) return known;
   if (std::optional<std::string> plain = decryptUnder(ports, passphrase, *raw)) {
     auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(*raw),
                                               std::move(*plain), false);
-    knownValues().remember(key, known);
+    ports.vault.known().remember(key, known);
     return known;
   }
   if (copy == StoreCopy::Messaging || !parseJson(*raw)) {
@@ -82,7 +78,7 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
                                                      : ports.storage.set(key, encrypted);
   auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(encrypted),
                                             std::move(*raw), false);
-  if (status == WriteStatus::Ok) knownValues().remember(key, known);
+  if (status == WriteStatus::Ok) ports.vault.known().remember(key, known);
   return known;
 }
 
@@ -96,7 +92,7 @@ WriteStatus writePlain(Ports& ports, StoreCopy copy, std::string_view key,
   std::string stored = encryptWithPassphrase(ports.cipher, ports.random, passphrase, plaintext);
   const WriteStatus status = writeStored(ports, copy, key, stored);
   if (status != WriteStatus::Ok) return status;
-  knownValues().remember(key, remembered(std::move(passphrase), std::move(stored)));
+  ports.vault.known().remember(key, remembered(std::move(passphrase), std::move(stored)));
   ports.persist.schedulePersist();
   return status;
 }
@@ -164,6 +160,11 @@ WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
 SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key) {
   const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
   return value ? value->parsed() : nullptr;
+}
+
+SharedText readSharedPlain(Ports& ports, StoreCopy copy, std::string_view key) {
+  const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
+  return value ? value->plain() : nullptr;
 }
 
 SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key) {

@@ -2,8 +2,9 @@
 
 // Checkout: the cart becomes a stored sale in one action. In this order: the customer
 // check, the invoice number, the sale itself, the stock, the books, the customer master and
-// the booking the cart came from. Once the sale is stored nothing after it can undo it; when
-// it cannot be stored, nothing after it runs and the cart is to be kept.
+// the booking the cart came from. When the invoice serial or the sale cannot be stored,
+// nothing after it runs and the cart is to be kept; once the sale is stored, the writes after
+// it all run and the result says whether each was stored.
 
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct CheckoutResult {
   std::optional<Json> sale;  // the saved sale when it was stored
   std::optional<CheckoutRefusal> refusal;
   std::string reason;
+  // With a stored sale: whether the stock, books, customer master and booking writes after
+  // it were all stored too. With a storage that runs the operation as one transaction, a
+  // failure here undoes the sale with them.
+  WriteStatus laterWrites = WriteStatus::Ok;
 
   bool ok() const { return sale.has_value(); }
 };
