@@ -134,8 +134,8 @@ class DataDirectory {
     return database_ ? static_cast<KeyValueStorage&>(*database_) : env_.storage;
   }
   Ports ports() {
-    return Ports{storage(),   env_.session, env_.clock,  env_.random,
-                 env_.cipher, env_.log,     env_.persist};
+    return Ports{storage(), env_.session, env_.clock,   env_.random,
+                 env_.cipher, env_.log,   env_.persist, env_.vault};
   }
 
   void dump() {

@@ -10,12 +10,15 @@ std::string errorResult(const std::string& message) {
   return toJsonText(Json{{"error", message}});
 }
 
-// True when the result already tells the caller that nothing was saved.
+// True when the result already tells the caller that nothing was saved. An ok/reason
+// result that says ok is never such a result, even with a "storeFailure" beside it: that
+// shape means "saved, but not all of it", and after the roll-back none of it was.
 bool reportsNotSaved(const Json& result) {
   if (!result.is_object()) return false;
-  if (result.contains("error") || result.contains("storeFailure")) return true;
+  if (result.contains("error")) return true;
   const auto ok = result.find("ok");
-  return ok != result.end() && *ok == Json(false);
+  if (ok != result.end()) return *ok == Json(false);
+  return result.contains("storeFailure");
 }
 
 }  // namespace

@@ -186,9 +186,11 @@ TEST(GroupParent, RefusesItselfAndEveryGroupBeneathIt) {
 
 TEST(GroupParent, TheStoreRefusesAGrandchildAsParentAndChangesNothing) {
   BooksStore store;
-  seedDefaultsIfNeeded(store.ports);
-  const Json petty = addGroup(
-      store.ports, Json{{"name", "Petty Cash"}, {"parent_id", "grp-cash"}, {"nature", "asset"}});
+  ASSERT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
+  const Json petty = addGroup(store.ports, Json{{"name", "Petty Cash"},
+                                                {"parent_id", "grp-cash"},
+                                                {"nature", "asset"}})
+                         .value;
   const std::string pettyId = petty["id"].get<std::string>();
   const Outcome refused =
       updateGroup(store.ports, "grp-current-assets", Json{{"parent_id", pettyId}, {"name", "X"}});

@@ -54,8 +54,9 @@ TEST(BackupFile, IsIndentedLikeTheBrowserWritesIt) {
 
 TEST(BackupFile, HoldsTheRecordsInOrderAndNoCredentials) {
   Store store;
-  saveAdminCredentials(store.ports, {{"username", "owner"}, {"password", "secret-pass"}});
-  saveInvoiceConfig(store.ports, {{"template", "INV-{SEQ}"}});
+  ASSERT_EQ(saveAdminCredentials(store.ports, {{"username", "owner"}, {"password", "secret-pass"}}),
+            WriteStatus::Ok);
+  ASSERT_TRUE(saveInvoiceConfig(store.ports, {{"template", "INV-{SEQ}"}}).stored());
   ASSERT_TRUE(addTransaction(store.ports, {{"invoice_number", "X-1"}, {"total", 118}}).stored());
   ASSERT_TRUE(addBooking(store.ports, {{"customer_name", "Asha"}}).stored());
 
@@ -225,7 +226,7 @@ TEST(AutoBackup, PlansARunOnlyWhenOneIsDue) {
   };
   for (const Case& c : cases) {
     Store store(c.now);
-    saveAppSettings(store.ports, c.settings);
+    ASSERT_TRUE(saveAppSettings(store.ports, c.settings).stored());
     const AutoBackupPlan plan = planAutoBackup(store.ports, c.runtime);
     if (c.path) {
       ASSERT_TRUE(plan.path.has_value()) << plan.reason;
@@ -240,7 +241,9 @@ TEST(AutoBackup, PlansARunOnlyWhenOneIsDue) {
 
 TEST(AutoBackup, OnlyAWrittenFileMovesTheLastRun) {
   Store store;
-  saveAppSettings(store.ports, {{"auto_backup_enabled", true}, {"backup_path", "/locked"}});
+  ASSERT_TRUE(
+      saveAppSettings(store.ports, {{"auto_backup_enabled", true}, {"backup_path", "/locked"}})
+          .stored());
   const AutoBackupPlan first = planAutoBackup(store.ports, BackupRuntime::Desktop);
   ASSERT_TRUE(first.path);
 
@@ -327,8 +330,8 @@ TEST(MessagingChannels, AlwaysReadAndSaveDisabled) {
   }
 
   // Forced on in the stored text itself, it still reads disabled; the value is encrypted.
-  writeRecord(store.ports, StoreCopy::Messaging, "tl_msg_whatsapp",
-              {{"enabled", true}, {"provider", "cloud_api"}});
+  ASSERT_EQ(WriteStatus::Ok, writeRecord(store.ports, StoreCopy::Messaging, "tl_msg_whatsapp",
+                                         {{"enabled", true}, {"provider", "cloud_api"}}));
   const Json whatsapp = getChannelConfig(store.ports, MessagingChannel::WhatsApp);
   EXPECT_EQ(whatsapp["enabled"], false);
   EXPECT_EQ(whatsapp["provider"], "cloud_api");
@@ -340,7 +343,8 @@ TEST(AdminOperations, RunThroughTheJsonBoundary) {
   auto call = [&](const char* op, const Json& args) {
     return *parseJson(invoke(store.ports, op, toJsonText(args)));
   };
-  saveAppSettings(store.ports, {{"auto_backup_enabled", true}, {"backup_path", "/b/"}});
+  ASSERT_TRUE(
+      saveAppSettings(store.ports, {{"auto_backup_enabled", true}, {"backup_path", "/b/"}}).stored());
   const Json plan = call("planAutoBackup", {{"runtime", "desktop"}});
   EXPECT_EQ(plan["path"], "/b/tallyhall-backup-2025-03-05T10-00.json");
   EXPECT_EQ(call("planAutoBackup", {{"runtime", "tv"}}).contains("error"), true);

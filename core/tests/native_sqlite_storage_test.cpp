@@ -118,7 +118,8 @@ struct ShopOnDisk {
     env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
   }
   std::string call(const std::string& operation, const Json& args) {
-    Ports ports{storage, env.session, env.clock, env.random, env.cipher, env.log, env.persist};
+    Ports ports{storage,    env.session, env.clock, env.random,
+                env.cipher, env.log,     env.persist, env.vault};
     return invokeInTransaction(storage, ports, operation, toJsonText(args));
   }
   SqliteStorage& storage;

@@ -115,12 +115,18 @@ Json saveItem(Ports& ports, Catalogue which, const Json& arguments) {
   if (!added.stored()) return notSaved(added.status, products ? "The product" : "The service");
   if (const std::optional<OpeningStockToPost> stock = openingStockOf(added.value)) {
     try {
-      seedDefaultsIfNeeded(ports);
-      postOpeningStock(ports, Json{{"product_id", added.value["id"]},
-                                   {"product_name", added.value["name"]},
-                                   {"qty", stock->quantity},
-                                   {"cost", stock->cost}});
-      status += " \xC2\xB7 Stock-in-Hand journal posted";
+      WriteStatus posted = seedDefaultsIfNeeded(ports);
+      if (posted == WriteStatus::Ok) {
+        posted = postOpeningStock(ports, Json{{"product_id", added.value["id"]},
+                                              {"product_name", added.value["name"]},
+                                              {"qty", stock->quantity},
+                                              {"cost", stock->cost}});
+      }
+      if (posted == WriteStatus::Ok) {
+        status += " \xC2\xB7 Stock-in-Hand journal posted";
+      } else {
+        ports.log.error("Opening stock post failed: the storage refused the write");
+      }
     } catch (const std::exception& error) {
       ports.log.error(std::string("Opening stock post failed: ") + error.what());
     }
