@@ -7,7 +7,7 @@
 // Run after `npm run build:app`: node scripts/bench/accounts.mjs
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
 import { benchVouchers } from './bench_vouchers.mjs';
-import { printFigure } from './shop_fixture.mjs';
+import { installTiming, newBenchPage, printFigure } from './shop_fixture.mjs';
 
 const VOUCHERS = 8000;
 const RUNS = 7;
@@ -15,9 +15,7 @@ const RUNS = 7;
 const server = await startServer();
 const browser = await launchBrowser();
 try {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, timezoneId: 'Asia/Kolkata' });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
+  const { context, page } = await newBenchPage(browser, { height: 900 });
   await page.clock.setFixedTime(new Date('2025-03-31T10:00:00Z'));
   await page.goto(`${server.url}/accounts`);
   await page.waitForFunction(() => typeof window.tallyhallCall === 'function');
@@ -27,23 +25,10 @@ try {
   }, benchVouchers(VOUCHERS));
   await page.reload();
   await page.getByRole('tab', { name: 'Dashboard' }).waitFor();
+  await page.evaluate(installTiming);
   await page.evaluate(() => {
-    window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
     window.tab = (name) => [...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === name).click();
     window.preset = (label) => [...document.querySelectorAll('.acc-period button')].find((b) => b.textContent === label).click();
-    // Clicks, then checks in animation frames until `shown()`; the first frame that finds it
-    // is the one that paints it.
-    window.timeUntil = (act, shown) =>
-      new Promise((done) => {
-        const start = performance.now();
-        act();
-        const poll = () => {
-          if (!shown()) return requestAnimationFrame(poll);
-          const elapsed = performance.now() - start;
-          window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
-        };
-        requestAnimationFrame(poll);
-      });
   });
   console.log(`${VOUCHERS} stored vouchers`);
 

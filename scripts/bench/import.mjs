@@ -2,7 +2,7 @@
 // file. Each figure is the median of several runs, measured inside the page from the input
 // event to the animation frame that paints the result.
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
-import { printFigure } from './shop_fixture.mjs';
+import { installTiming, newBenchPage, printFigure, timeSearch } from './shop_fixture.mjs';
 
 // The sizes to measure: 50,000 rows, and a catalogue the web view's storage (about 5 million
 // characters) can still hold.
@@ -20,22 +20,6 @@ function catalogueFile(rows) {
   return '\uFEFF' + lines.join('\r\n');
 }
 
-// Page helpers: the time from an action to the painted frame that shows its result.
-function installTiming() {
-  window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-  window.timeUntil = (act, shown) =>
-    new Promise((done) => {
-      const start = performance.now();
-      act();
-      const poll = () => {
-        if (!shown()) return requestAnimationFrame(poll);
-        const elapsed = performance.now() - start;
-        window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
-      };
-      requestAnimationFrame(poll);
-    });
-}
-
 // One catalogue size: the file to the preview and the confirmation to the stored catalogue,
 // and, when the store took it, the sales screen over that catalogue.
 async function measure(browser, url, rows) {
@@ -47,9 +31,7 @@ async function measure(browser, url, rows) {
   let refusal = null;
   for (let run = 0; run < RUNS && refusal === null; run++) {
     if (page) await page.context().close();
-    const context = await browser.newContext({ viewport: { width: 1400, height: 860 }, timezoneId: 'Asia/Kolkata' });
-    page = await context.newPage();
-    page.on('pageerror', (error) => console.error('page error:', error.message));
+    ({ page } = await newBenchPage(browser));
     await page.goto(`${url}/accounts`);
     await page.getByRole('tab', { name: 'Products' }).click();
     await page.getByText('No products yet. Add your first product above.').waitFor();
@@ -101,21 +83,7 @@ async function measure(browser, url, rows) {
   await page.evaluate(installTiming);
   const search = [];
   for (let run = 0; run < RUNS; run++) {
-    const elapsed = await page.evaluate(async (typed) => {
-      const field = document.querySelector('.catalogue__search');
-      field.value = '';
-      field.dispatchEvent(new Event('input', { bubbles: true }));
-      await new Promise((done) => setTimeout(done, 300));
-      const count = () => document.querySelector('.catalogue-section__count').textContent;
-      const before = count();
-      return window.timeUntil(
-        () => {
-          field.value = typed;
-          field.dispatchEvent(new Event('input', { bubbles: true }));
-        },
-        () => count() !== before,
-      );
-    }, `Tea ${run + 1}2`);
+    const elapsed = await timeSearch(page, `Tea ${run + 1}2`);
     search.push(elapsed - SEARCH_DELAY_MS);
   }
   printFigure('search keystroke -> redrawn, after the debounce', search);

@@ -2,7 +2,7 @@
 // stored sales. Each figure is the median of several runs, measured inside the page from the
 // input event to the animation frame that paints the result.
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
-import { benchProducts, openBenchShop, printFigure } from './shop_fixture.mjs';
+import { benchProducts, openBenchShop, printFigure, timeSearch } from './shop_fixture.mjs';
 
 const PRODUCTS = 2000;
 const SALES = Number(process.env.BENCH_SALES ?? 1000);
@@ -18,25 +18,7 @@ try {
 
   const search = [];
   for (let run = 0; run < RUNS; run++) {
-    const text = `Product ${run + 1}2`;
-    search.push(
-      await page.evaluate(async (typed) => {
-        const field = document.querySelector('.catalogue__search');
-        field.value = '';
-        field.dispatchEvent(new Event('input', { bubbles: true }));
-        await new Promise((done) => setTimeout(done, 300));
-        // The section's count ("111 / 2000") changes in the frame that draws the matches.
-        const count = () => document.querySelector('.catalogue-section__count').textContent;
-        const before = count();
-        return window.timeUntil(
-          () => {
-            field.value = typed;
-            field.dispatchEvent(new Event('input', { bubbles: true }));
-          },
-          () => count() !== before,
-        );
-      }, text),
-    );
+    search.push(await timeSearch(page, `Product ${run + 1}2`));
   }
   await page.evaluate(async () => {
     const field = document.querySelector('.catalogue__search');

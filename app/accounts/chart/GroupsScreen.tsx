@@ -2,11 +2,12 @@
 // and the chart's exports.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import { printPdf, saveCsv, saveWorkbook, todayStamp, type Row } from '../../lib/files';
-import { PencilIcon, TrashIcon } from '../../lib/icons';
-import { ConfirmDialog, Dialog } from '../shared/Dialog';
+import type { Row } from '../../lib/files';
+import { ConfirmDialog, FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group, Outcome } from '../shared/records';
+import { RowActions } from '../shared/RowActions';
+import { ChartExports } from './ChartExports';
 import { chartDrawing } from './chartDocuments';
 
 export const NATURES: Array<[string, string]> = [
@@ -60,86 +61,67 @@ function GroupForm(props: { group?: Group; groups: Group[]; onClose: () => void;
     props.onSaved();
   };
   return (
-    <Dialog title={group ? 'Edit Group' : 'New Group'} onClose={props.onClose}>
-      <form
-        class="acc-form"
-        onSubmit={(event) => {
-          event.preventDefault();
-          save();
-        }}
-      >
-        <label class="field">
-          <span class="field__label">
-            Name <span class="required-mark">*</span>
-          </span>
-          <input
-            value={fields.name}
-            placeholder="e.g. Office Expenses"
-            onInput={(event) => setFields({ ...fields, name: event.currentTarget.value })}
-          />
-        </label>
-        <label class="field">
-          <span class="field__label">Parent Group</span>
-          <select
-            value={fields.parent_id ?? ''}
-            onChange={(event) => setFields({ ...fields, parent_id: event.currentTarget.value || null })}
-          >
-            <option value="">— None (top-level) —</option>
-            {props.groups
-              .filter((g) => g.id !== group?.id)
-              .map((g) => (
-                <option key={g.id} value={g.id}>
-                  {g.name}
-                </option>
-              ))}
-          </select>
-        </label>
-        <div class="field">
-          <span class="field__label">
-            Nature <span class="required-mark">*</span>
-          </span>
-          <div class="segmented" role="group" aria-label="Nature">
-            {NATURES.map(([nature, label]) => (
-              <button
-                key={nature}
-                type="button"
-                class="segmented__option"
-                aria-pressed={fields.nature === nature}
-                onClick={() => setFields({ ...fields, nature })}
-              >
-                {label}
-              </button>
+    <FormDialog title={group ? 'Edit Group' : 'New Group'} error={error} onSave={save} onClose={props.onClose}>
+      <label class="field">
+        <span class="field__label">
+          Name <span class="required-mark">*</span>
+        </span>
+        <input
+          value={fields.name}
+          placeholder="e.g. Office Expenses"
+          onInput={(event) => setFields({ ...fields, name: event.currentTarget.value })}
+        />
+      </label>
+      <label class="field">
+        <span class="field__label">Parent Group</span>
+        <select
+          value={fields.parent_id ?? ''}
+          onChange={(event) => setFields({ ...fields, parent_id: event.currentTarget.value || null })}
+        >
+          <option value="">— None (top-level) —</option>
+          {props.groups
+            .filter((g) => g.id !== group?.id)
+            .map((g) => (
+              <option key={g.id} value={g.id}>
+                {g.name}
+              </option>
             ))}
-          </div>
+        </select>
+      </label>
+      <div class="field">
+        <span class="field__label">
+          Nature <span class="required-mark">*</span>
+        </span>
+        <div class="segmented" role="group" aria-label="Nature">
+          {NATURES.map(([nature, label]) => (
+            <button
+              key={nature}
+              type="button"
+              class="segmented__option"
+              aria-pressed={fields.nature === nature}
+              onClick={() => setFields({ ...fields, nature })}
+            >
+              {label}
+            </button>
+          ))}
         </div>
-        <div class="field">
-          <span class="field__label">Appears in Profit & Loss?</span>
-          <label class="acc-switch">
-            <input
-              type="checkbox"
-              checked={fields.is_pl}
-              onChange={(event) => setFields({ ...fields, is_pl: event.currentTarget.checked })}
-            />
-            <span>Show in P&L statement (typically on for income/expense)</span>
-          </label>
-        </div>
-        <label class="field">
-          <span class="field__label">Notes</span>
-          <textarea rows={2} value={fields.notes} onInput={(event) => setFields({ ...fields, notes: event.currentTarget.value })} />
+      </div>
+      <div class="field">
+        <span class="field__label">Appears in Profit & Loss?</span>
+        <label class="acc-switch">
+          <input
+            type="checkbox"
+            checked={fields.is_pl}
+            onChange={(event) => setFields({ ...fields, is_pl: event.currentTarget.checked })}
+          />
+          <span>Show in P&L statement (typically on for income/expense)</span>
         </label>
-        <p class="acc-error" role="alert">
-          {error}
-        </p>
-        <div class="pos-dialog__actions">
-          <button type="button" class="button" onClick={props.onClose}>
-            Cancel
-          </button>
-          <button type="submit" class="button button--primary">
-            Save
-          </button>
-        </div>
-      </form>
-    </Dialog>
+      </div>
+      <label class="field">
+        <span class="field__label">Notes</span>
+        <textarea rows={2} value={fields.notes} onInput={(event) => setFields({ ...fields, notes: event.currentTarget.value })} />
+      </label>
+    </FormDialog>
   );
 }
 
@@ -174,21 +156,7 @@ export function ChartGroups(props: { symbol: string }) {
         </div>
         <div class="acc-actions">
           {tree.total > 0 && (
-            <>
-              <button type="button" class="button" onClick={() => saveCsv(`chart-of-accounts-${todayStamp()}.csv`, exportRows())}>
-                CSV
-              </button>
-              <button
-                type="button"
-                class="button"
-                onClick={() => void saveWorkbook(`chart-of-accounts-${todayStamp()}.xlsx`, [{ name: 'Chart of Accounts', rows: exportRows() }])}
-              >
-                Excel
-              </button>
-              <button type="button" class="button" onClick={() => printPdf(chartDrawing(exportRows(), symbol))}>
-                Print
-              </button>
-            </>
+            <ChartExports stem="chart-of-accounts" sheet="Chart of Accounts" rows={exportRows} drawing={(rows) => chartDrawing(rows, symbol)} />
           )}
           <button type="button" class="button" onClick={() => setResetting(true)}>
             Reset Chart
@@ -250,14 +218,7 @@ export function ChartGroups(props: { symbol: string }) {
               <span class="acc-muted">{ledger_count} led</span>
               <span class="acc-amount">{money(symbol, Math.abs(balance))}</span>
               <span class="acc-row-actions" onClick={(event) => event.stopPropagation()}>
-                <button type="button" class="acc-icon-button" aria-label={`Edit ${group.name}`} title="Edit" onClick={() => setForm({ group })}>
-                  <PencilIcon size={16} />
-                </button>
-                {!group.is_default && (
-                  <button type="button" class="acc-icon-button" aria-label={`Delete ${group.name}`} title="Delete" onClick={() => remove(group)}>
-                    <TrashIcon size={16} />
-                  </button>
-                )}
+                <RowActions name={group.name} onEdit={() => setForm({ group })} onDelete={group.is_default ? undefined : () => remove(group)} />
               </span>
             </li>
           ))}

@@ -1,11 +1,12 @@
 // The ledgers with their all-time figures: filters, forms, deletion and exports.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import { printPdf, saveCsv, saveWorkbook, todayStamp, type Row } from '../../lib/files';
-import { PencilIcon, TrashIcon } from '../../lib/icons';
-import { ConfirmDialog, Dialog } from '../shared/Dialog';
+import type { Row } from '../../lib/files';
+import { ConfirmDialog, FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group, Ledger, Outcome, Side } from '../shared/records';
+import { RowActions } from '../shared/RowActions';
+import { ChartExports } from './ChartExports';
 import { ledgersDrawing } from './chartDocuments';
 import { NATURES } from './GroupsScreen';
 
@@ -58,84 +59,65 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
     onInput: (event: { currentTarget: { value: string } }) => setFields({ ...fields, [name]: event.currentTarget.value }),
   });
   return (
-    <Dialog title={ledger ? 'Edit Ledger' : 'New Ledger'} onClose={props.onClose}>
-      <form
-        class="acc-form"
-        onSubmit={(event) => {
-          event.preventDefault();
-          save();
-        }}
-      >
+    <FormDialog title={ledger ? 'Edit Ledger' : 'New Ledger'} error={error} onSave={save} onClose={props.onClose}>
+      <label class="field">
+        <span class="field__label">
+          Name <span class="required-mark">*</span>
+        </span>
+        <input placeholder="e.g. HDFC Bank, Acme Traders" {...text('name')} />
+      </label>
+      <label class="field">
+        <span class="field__label">
+          Group <span class="required-mark">*</span>
+        </span>
+        <select value={fields.group_id} onChange={(event) => setFields({ ...fields, group_id: event.currentTarget.value })}>
+          {groups.map((g) => (
+            <option key={g.id} value={g.id}>
+              {g.name} ({natureLabel(g.nature)})
+            </option>
+          ))}
+        </select>
+      </label>
+      <div class="acc-form__row">
         <label class="field">
-          <span class="field__label">
-            Name <span class="required-mark">*</span>
-          </span>
-          <input placeholder="e.g. HDFC Bank, Acme Traders" {...text('name')} />
+          <span class="field__label">Opening Balance</span>
+          <input type="number" min="0" step="0.01" {...text('opening_balance')} />
         </label>
-        <label class="field">
-          <span class="field__label">
-            Group <span class="required-mark">*</span>
-          </span>
-          <select value={fields.group_id} onChange={(event) => setFields({ ...fields, group_id: event.currentTarget.value })}>
-            {groups.map((g) => (
-              <option key={g.id} value={g.id}>
-                {g.name} ({natureLabel(g.nature)})
-              </option>
+        <div class="field">
+          <span class="field__label">Side</span>
+          <div class="segmented" role="group" aria-label="Side">
+            {(
+              [
+                ['debit', 'Dr'],
+                ['credit', 'Cr'],
+              ] as const
+            ).map(([side, label]) => (
+              <button
+                key={side}
+                type="button"
+                class="segmented__option"
+                aria-pressed={fields.opening_type === side}
+                onClick={() => setFields({ ...fields, opening_type: side })}
+              >
+                {label}
+              </button>
             ))}
-          </select>
-        </label>
-        <div class="acc-form__row">
-          <label class="field">
-            <span class="field__label">Opening Balance</span>
-            <input type="number" min="0" step="0.01" {...text('opening_balance')} />
-          </label>
-          <div class="field">
-            <span class="field__label">Side</span>
-            <div class="segmented" role="group" aria-label="Side">
-              {(
-                [
-                  ['debit', 'Dr'],
-                  ['credit', 'Cr'],
-                ] as const
-              ).map(([side, label]) => (
-                <button
-                  key={side}
-                  type="button"
-                  class="segmented__option"
-                  aria-pressed={fields.opening_type === side}
-                  onClick={() => setFields({ ...fields, opening_type: side })}
-                >
-                  {label}
-                </button>
-              ))}
-            </div>
           </div>
         </div>
-        <label class="field">
-          <span class="field__label">Phone (party)</span>
-          <input {...text('party_phone')} />
-        </label>
-        <label class="field">
-          <span class="field__label">Address (party)</span>
-          <input {...text('party_address')} />
-        </label>
-        <label class="field">
-          <span class="field__label">Notes</span>
-          <textarea rows={2} {...text('notes')} />
-        </label>
-        <p class="acc-error" role="alert">
-          {error}
-        </p>
-        <div class="pos-dialog__actions">
-          <button type="button" class="button" onClick={props.onClose}>
-            Cancel
-          </button>
-          <button type="submit" class="button button--primary">
-            Save
-          </button>
-        </div>
-      </form>
-    </Dialog>
+      </div>
+      <label class="field">
+        <span class="field__label">Phone (party)</span>
+        <input {...text('party_phone')} />
+      </label>
+      <label class="field">
+        <span class="field__label">Address (party)</span>
+        <input {...text('party_address')} />
+      </label>
+      <label class="field">
+        <span class="field__label">Notes</span>
+        <textarea rows={2} {...text('notes')} />
+      </label>
+    </FormDialog>
   );
 }
 
@@ -169,21 +151,7 @@ export function LedgersScreen(props: { symbol: string }) {
         </div>
         <div class="acc-actions">
           {shown.length > 0 && (
-            <>
-              <button type="button" class="button" onClick={() => saveCsv(`ledgers-${todayStamp()}.csv`, exportRows())}>
-                CSV
-              </button>
-              <button
-                type="button"
-                class="button"
-                onClick={() => void saveWorkbook(`ledgers-${todayStamp()}.xlsx`, [{ name: 'Ledgers', rows: exportRows() }])}
-              >
-                Excel
-              </button>
-              <button type="button" class="button" onClick={() => printPdf(ledgersDrawing(exportRows(), symbol))}>
-                Print
-              </button>
-            </>
+            <ChartExports stem="ledgers" sheet="Ledgers" rows={exportRows} drawing={(rows) => ledgersDrawing(rows, symbol)} />
           )}
           <button type="button" class="button button--primary" onClick={() => setForm({})}>
             New Ledger
@@ -238,14 +206,7 @@ export function LedgersScreen(props: { symbol: string }) {
                   {closingText(symbol, net)}
                 </td>
                 <td class="acc-row-actions">
-                  <button type="button" class="acc-icon-button" aria-label={`Edit ${ledger.name}`} title="Edit" onClick={() => setForm({ ledger })}>
-                    <PencilIcon size={16} />
-                  </button>
-                  {!ledger.is_default && (
-                    <button type="button" class="acc-icon-button" aria-label={`Delete ${ledger.name}`} title="Delete" onClick={() => setDeleting(ledger)}>
-                      <TrashIcon size={16} />
-                    </button>
-                  )}
+                  <RowActions name={ledger.name} onEdit={() => setForm({ ledger })} onDelete={ledger.is_default ? undefined : () => setDeleting(ledger)} />
                 </td>
               </tr>
             ))}

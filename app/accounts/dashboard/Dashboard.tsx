@@ -5,23 +5,15 @@ import { useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { Dialog } from '../shared/Dialog';
 import { localDate, money } from '../shared/format';
-import type { Closure, FinancialYear, Outcome } from '../shared/records';
+import type { BalanceSheet, Closure, FinancialYear, Outcome } from '../shared/records';
 import { useStatusText } from '../shared/useStatusText';
 
 interface DashboardData {
   income_total: number;
   expense_total: number;
   net_profit: number;
-  balance_sheet: {
-    asset_total: number;
-    liability_total: number;
-    equity_total: number;
-    retained_pl: number;
-    total_left: number;
-    total_right: number;
-    difference: number;
-    balanced: boolean;
-  };
+  // The balance sheet's totals without its sections, and whether its two sides agree.
+  balance_sheet: Omit<BalanceSheet, 'assets' | 'liabilities' | 'equity'> & { difference: number; balanced: boolean };
   counts: { groups: number; ledgers: number; vouchers: number };
   financial_year: FinancialYear;
   next_label: string;

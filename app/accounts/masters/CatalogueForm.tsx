@@ -3,6 +3,7 @@
 import { useState } from 'preact/hooks';
 import type { CatalogueItem } from '../../pos/records';
 import { money } from '../../pos/format';
+import { FormActions } from '../shared/Dialog';
 import type { KindTexts } from './catalogueKinds';
 
 // Emoji the shop is likely to want; any other can be typed or pasted into the field.
@@ -188,14 +189,7 @@ export function CatalogueForm(props: {
             ⚠️ {props.error}
           </p>
         )}
-        <div class="pos-dialog__actions">
-          <button type="button" class="button" onClick={props.onCancel}>
-            Cancel
-          </button>
-          <button type="submit" class="button button--primary">
-            Save
-          </button>
-        </div>
+        <FormActions onCancel={props.onCancel} />
       </form>
     </div>
   );

@@ -76,3 +76,47 @@ export function ConfirmDialog(props: ConfirmRequest & { onCancel: () => void }) 
     </Dialog>
   );
 }
+
+// "Cancel" and the submit button under a form.
+export function FormActions(props: { onCancel: () => void; saveLabel?: string }) {
+  return (
+    <div class="pos-dialog__actions">
+      <button type="button" class="button" onClick={props.onCancel}>
+        Cancel
+      </button>
+      <button type="submit" class="button button--primary">
+        {props.saveLabel ?? 'Save'}
+      </button>
+    </div>
+  );
+}
+
+// A record's form in a dialog: Enter or the submit button saves, the error reads above the
+// buttons (announced to screen readers), and Cancel, Escape or the close button close it.
+export function FormDialog(props: {
+  title: ComponentChildren;
+  wide?: boolean;
+  error: string;
+  saveLabel?: string;
+  onSave: () => void;
+  onClose: () => void;
+  children: ComponentChildren;
+}) {
+  return (
+    <Dialog title={props.title} wide={props.wide} onClose={props.onClose}>
+      <form
+        class="acc-form"
+        onSubmit={(event) => {
+          event.preventDefault();
+          props.onSave();
+        }}
+      >
+        {props.children}
+        <p class="acc-error" role="alert">
+          {props.error}
+        </p>
+        <FormActions onCancel={props.onClose} saveLabel={props.saveLabel} />
+      </form>
+    </Dialog>
+  );
+}

@@ -2,6 +2,7 @@
 import { Fragment } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import { DebitCreditHead } from '../shared/DebitCreditHead';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
@@ -46,13 +47,7 @@ export function TrialBalanceScreen(props: { symbol: string }) {
         <>
           <p class="acc-muted">Click any ledger row to expand its voucher history.</p>
           <table class="acc-table acc-table--statement" aria-label="Trial Balance">
-            <thead>
-              <tr>
-                <th>Particulars</th>
-                <th class="acc-num">Debit</th>
-                <th class="acc-num">Credit</th>
-              </tr>
-            </thead>
+            <DebitCreditHead />
             <tbody>
               {groups.map((group) => (
                 <Fragment key={group.name}>

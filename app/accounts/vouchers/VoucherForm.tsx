@@ -3,7 +3,7 @@
 // the form holds the typed text and shows the totals.
 import { useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import { Dialog } from '../shared/Dialog';
+import { FormDialog } from '../shared/Dialog';
 import type { Ledger, Outcome, Side, Voucher, VoucherTypeInfo } from '../shared/records';
 
 interface FormRow {
@@ -133,8 +133,11 @@ export function VoucherForm(props: {
   };
 
   return (
-    <Dialog
+    <FormDialog
       wide
+      error={error}
+      saveLabel="Save Voucher"
+      onSave={save}
       onClose={props.onClose}
       title={
         <>
@@ -143,176 +146,157 @@ export function VoucherForm(props: {
         </>
       }
     >
-      <form
-        class="acc-form"
-        onSubmit={(event) => {
-          event.preventDefault();
-          save();
-        }}
-      >
-        <div class="acc-form__row">
-          <label class="field">
-            <span class="field__label">Type</span>
-            <select
-              value={form.type}
-              disabled={editing !== undefined}
-              onChange={(event) => {
-                setError('');
-                setForm(startState(event.currentTarget.value));
-              }}
-            >
-              {types.map((t) => (
-                <option key={t.type} value={t.type}>
-                  {t.label}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label class="field">
-            <span class="field__label">Voucher #</span>
-            <input
-              value={form.number}
-              placeholder="(auto)"
-              onInput={(event) => setForm({ ...form, number: event.currentTarget.value })}
-            />
-          </label>
-          <label class="field">
-            <span class="field__label">Date</span>
-            <input
-              type="date"
-              value={form.date}
-              onInput={(event) => setForm({ ...form, date: event.currentTarget.value })}
-            />
-          </label>
-        </div>
-        {form.type !== 'contra' && (
-          <label class="acc-switch">
-            <input
-              type="checkbox"
-              checked={form.autoBalance}
-              onChange={(event) => setRows(form.rows, event.currentTarget.checked)}
-            />
-            <span>
-              <strong>Auto-balance with Cash</strong>{' '}
-              <small>— Cash Cr row absorbs the difference, no need to enter it manually</small>
-            </span>
-          </label>
-        )}
-        <div class="field">
-          <span class="field__label">Entries</span>
-          <table class="acc-table acc-entries">
-            <thead>
-              <tr>
-                <th>Side</th>
-                <th>Ledger</th>
-                <th class="acc-num">Amount</th>
-                <th />
-              </tr>
-            </thead>
-            <tbody ref={table}>
-              {form.rows.map((row, index) => (
-                <tr key={index}>
-                  <td>
-                    <select
-                      data-field="side"
-                      aria-label={`Side of row ${index + 1}`}
-                      value={row.type}
-                      onChange={(event) => changeRow(index, { type: event.currentTarget.value as Side })}
-                    >
-                      <option value="debit">Dr</option>
-                      <option value="credit">Cr</option>
-                    </select>
-                  </td>
-                  <td>
-                    <select
-                      aria-label={`Ledger of row ${index + 1}`}
-                      value={row.ledger_id}
-                      onChange={(event) => changeRow(index, { ledger_id: event.currentTarget.value })}
-                    >
-                      <option value="">— Pick a ledger —</option>
-                      {choices.map((ledger) => (
-                        <option key={ledger.id} value={ledger.id}>
-                          {ledger.name}
-                        </option>
-                      ))}
-                    </select>
-                  </td>
-                  <td>
-                    <input
-                      class="acc-num"
-                      type="number"
-                      min="0"
-                      step="0.01"
-                      aria-label={`Amount of row ${index + 1}`}
-                      value={row.amount}
-                      readOnly={index === cashRow}
-                      title={index === cashRow ? 'Auto-balanced from Dr − other Cr' : undefined}
-                      onInput={(event) => changeRow(index, { amount: event.currentTarget.value })}
-                      onKeyDown={(event) => {
-                        if (event.key === 'Enter' && index === form.rows.length - 1) {
-                          event.preventDefault();
-                          addRow();
-                        }
-                      }}
-                    />
-                  </td>
-                  <td>
-                    {form.rows.length > 2 && (
-                      <button
-                        type="button"
-                        class="acc-icon-button"
-                        aria-label={`Remove row ${index + 1}`}
-                        title="Remove row"
-                        tabIndex={-1}
-                        onClick={() => setRows(form.rows.filter((_, i) => i !== index))}
-                      >
-                        ×
-                      </button>
-                    )}
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-            <tfoot>
-              <tr>
+      <div class="acc-form__row">
+        <label class="field">
+          <span class="field__label">Type</span>
+          <select
+            value={form.type}
+            disabled={editing !== undefined}
+            onChange={(event) => {
+              setError('');
+              setForm(startState(event.currentTarget.value));
+            }}
+          >
+            {types.map((t) => (
+              <option key={t.type} value={t.type}>
+                {t.label}
+              </option>
+            ))}
+          </select>
+        </label>
+        <label class="field">
+          <span class="field__label">Voucher #</span>
+          <input
+            value={form.number}
+            placeholder="(auto)"
+            onInput={(event) => setForm({ ...form, number: event.currentTarget.value })}
+          />
+        </label>
+        <label class="field">
+          <span class="field__label">Date</span>
+          <input
+            type="date"
+            value={form.date}
+            onInput={(event) => setForm({ ...form, date: event.currentTarget.value })}
+          />
+        </label>
+      </div>
+      {form.type !== 'contra' && (
+        <label class="acc-switch">
+          <input
+            type="checkbox"
+            checked={form.autoBalance}
+            onChange={(event) => setRows(form.rows, event.currentTarget.checked)}
+          />
+          <span>
+            <strong>Auto-balance with Cash</strong>{' '}
+            <small>— Cash Cr row absorbs the difference, no need to enter it manually</small>
+          </span>
+        </label>
+      )}
+      <div class="field">
+        <span class="field__label">Entries</span>
+        <table class="acc-table acc-entries">
+          <thead>
+            <tr>
+              <th>Side</th>
+              <th>Ledger</th>
+              <th class="acc-num">Amount</th>
+              <th />
+            </tr>
+          </thead>
+          <tbody ref={table}>
+            {form.rows.map((row, index) => (
+              <tr key={index}>
                 <td>
-                  <button type="button" class="button button--quiet" onClick={addRow}>
-                    Add row
-                  </button>
+                  <select
+                    data-field="side"
+                    aria-label={`Side of row ${index + 1}`}
+                    value={row.type}
+                    onChange={(event) => changeRow(index, { type: event.currentTarget.value as Side })}
+                  >
+                    <option value="debit">Dr</option>
+                    <option value="credit">Cr</option>
+                  </select>
                 </td>
-                <td colSpan={3} class="acc-entries__totals">
-                  Totals → <span>Dr {debit.toFixed(2)}</span> <span>Cr {credit.toFixed(2)}</span>{' '}
-                  {Math.abs(debit - credit) < 0.005 ? (
-                    <strong class="acc-ok">✓ Balanced</strong>
-                  ) : (
-                    <strong class="acc-bad">Diff {(debit - credit).toFixed(2)}</strong>
+                <td>
+                  <select
+                    aria-label={`Ledger of row ${index + 1}`}
+                    value={row.ledger_id}
+                    onChange={(event) => changeRow(index, { ledger_id: event.currentTarget.value })}
+                  >
+                    <option value="">— Pick a ledger —</option>
+                    {choices.map((ledger) => (
+                      <option key={ledger.id} value={ledger.id}>
+                        {ledger.name}
+                      </option>
+                    ))}
+                  </select>
+                </td>
+                <td>
+                  <input
+                    class="acc-num"
+                    type="number"
+                    min="0"
+                    step="0.01"
+                    aria-label={`Amount of row ${index + 1}`}
+                    value={row.amount}
+                    readOnly={index === cashRow}
+                    title={index === cashRow ? 'Auto-balanced from Dr − other Cr' : undefined}
+                    onInput={(event) => changeRow(index, { amount: event.currentTarget.value })}
+                    onKeyDown={(event) => {
+                      if (event.key === 'Enter' && index === form.rows.length - 1) {
+                        event.preventDefault();
+                        addRow();
+                      }
+                    }}
+                  />
+                </td>
+                <td>
+                  {form.rows.length > 2 && (
+                    <button
+                      type="button"
+                      class="acc-icon-button"
+                      aria-label={`Remove row ${index + 1}`}
+                      title="Remove row"
+                      tabIndex={-1}
+                      onClick={() => setRows(form.rows.filter((_, i) => i !== index))}
+                    >
+                      ×
+                    </button>
                   )}
                 </td>
               </tr>
-            </tfoot>
-          </table>
-        </div>
-        <label class="field">
-          <span class="field__label">Narration</span>
-          <textarea
-            rows={2}
-            placeholder="e.g. Payment for invoice #123"
-            value={form.narration}
-            onInput={(event) => setForm({ ...form, narration: event.currentTarget.value })}
-          />
-        </label>
-        <p class="acc-error" role="alert">
-          {error}
-        </p>
-        <div class="pos-dialog__actions">
-          <button type="button" class="button" onClick={props.onClose}>
-            Cancel
-          </button>
-          <button type="submit" class="button button--primary">
-            Save Voucher
-          </button>
-        </div>
-      </form>
-    </Dialog>
+            ))}
+          </tbody>
+          <tfoot>
+            <tr>
+              <td>
+                <button type="button" class="button button--quiet" onClick={addRow}>
+                  Add row
+                </button>
+              </td>
+              <td colSpan={3} class="acc-entries__totals">
+                Totals → <span>Dr {debit.toFixed(2)}</span> <span>Cr {credit.toFixed(2)}</span>{' '}
+                {Math.abs(debit - credit) < 0.005 ? (
+                  <strong class="acc-ok">✓ Balanced</strong>
+                ) : (
+                  <strong class="acc-bad">Diff {(debit - credit).toFixed(2)}</strong>
+                )}
+              </td>
+            </tr>
+          </tfoot>
+        </table>
+      </div>
+      <label class="field">
+        <span class="field__label">Narration</span>
+        <textarea
+          rows={2}
+          placeholder="e.g. Payment for invoice #123"
+          value={form.narration}
+          onInput={(event) => setForm({ ...form, narration: event.currentTarget.value })}
+        />
+      </label>
+    </FormDialog>
   );
 }

@@ -3,6 +3,7 @@
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { printPdf, saveCsv, savePdf, saveWorkbook, todayStamp } from '../../lib/files';
+import { DebitCreditHead } from '../shared/DebitCreditHead';
 import { usePagedCall } from '../shared/usePagedCall';
 import { money } from '../shared/format';
 import type { Voucher } from '../shared/records';
@@ -43,13 +44,7 @@ function VoucherRow(props: {
       {props.expanded && (
         <div class="acc-voucher__detail">
           <table class="acc-table">
-            <thead>
-              <tr>
-                <th>Particulars</th>
-                <th class="acc-num">Debit</th>
-                <th class="acc-num">Credit</th>
-              </tr>
-            </thead>
+            <DebitCreditHead />
             <tbody>
               {v.entries.map((e, i) => (
                 <tr key={i}>
