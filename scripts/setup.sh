@@ -12,6 +12,8 @@ DEBIAN_PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev
   # running and testing the desktop host and the pages
   xvfb xauth x11-utils webkit2gtk-driver chromium dbus-x11 at-spi2-core
+  # capturing the desktop window (xwd) as PNG
+  x11-apps imagemagick
   fonts-dejavu-core fonts-noto-core
   # real readers of the files we write
   openssl qpdf poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
