@@ -20,7 +20,8 @@
 #include "reports/report_text.h"
 #include "reports/revenue_chart.h"
 #include "reports/statistics_documents.h"
-#include "store/sales_store.h"
+#include "store/main_store.h"
+#include "store/secure_store.h"
 #include "store/settings_store.h"
 
 namespace tallyhall {
@@ -28,9 +29,14 @@ namespace {
 
 constexpr const char* kDash = "\xE2\x80\x94";  // —
 
+// The stored list is read where the store keeps it, not copied first: it is long, and
+// every change of period, view or search reads it again.
 std::vector<Transaction> storedSales(Ports& ports) {
   std::vector<Transaction> sales;
-  for (const Json& sale : getTransactions(ports)) sales.push_back(transactionFromJson(sale));
+  const SharedJson stored = readSharedRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY);
+  if (!stored || !stored->is_array()) return sales;
+  sales.reserve(stored->size());
+  for (const Json& sale : *stored) sales.push_back(transactionFromJson(sale));
   return sales;
 }
 
