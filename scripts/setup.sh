@@ -11,7 +11,9 @@ DEBIAN_PACKAGES=(
   emscripten nodejs
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev
   # running and testing the desktop host and the pages
-  xvfb xauth x11-utils x11-apps webkit2gtk-driver chromium dbus-x11 at-spi2-core
+  xvfb xauth x11-utils webkit2gtk-driver chromium dbus-x11 at-spi2-core
+  # capturing the desktop window (xwd) as PNG
+  x11-apps imagemagick
   fonts-dejavu-core fonts-noto-core
   # colour emoji: the icons of catalogue items
   fonts-noto-color-emoji

@@ -16,6 +16,7 @@ import { LedgerStatementScreen } from './statements/LedgerStatementScreen';
 import { ProfitLossScreen, TradingScreen } from './statements/ProfitLossScreen';
 import { TrialBalanceScreen } from './statements/TrialBalanceScreen';
 import { VouchersScreen } from './vouchers/VouchersScreen';
+import StatisticsScreen from '../reports/ReportsScreen';
 import './accounts.css';
 
 interface Tab {
@@ -86,14 +87,7 @@ function TabScreen(props: { tab: string; symbol: string; onTab: (id: string) => 
     case 'services':
       return <ServicesMaster />;
     default:
-      return (
-        <section class="acc-screen">
-          <h2 class="acc-heading">Statistics</h2>
-          <p class="acc-notice">
-            Sales statistics: takings by day, payment mode and item, with their reports.
-          </p>
-        </section>
-      );
+      return <StatisticsScreen symbol={symbol} />;
   }
 }
 

@@ -84,3 +84,9 @@ export const PencilIcon = (props: IconProps) => (
     <path d="M13.5 6.5l4 4" />
   </Icon>
 );
+
+export const RefreshIcon = (props: IconProps) => (
+  <Icon {...props}>
+    <path d="M20 11a8 8 0 1 0-2.3 5.7M20 4v7h-7" />
+  </Icon>
+);

@@ -19,6 +19,7 @@ std::vector<Operation> allOperations() {
   append(all, posScreenOperations());
   append(all, adminOperations());
   append(all, mastersOperations());
+  append(all, reportsOperations());
   return all;
 }
 

@@ -15,6 +15,7 @@ std::vector<Operation> posOperations();
 std::vector<Operation> posScreenOperations();
 std::vector<Operation> adminOperations();
 std::vector<Operation> mastersOperations();
+std::vector<Operation> reportsOperations();
 
 std::vector<Operation> allOperations();
 
