@@ -250,7 +250,7 @@ describe('the back office', () => {
     await form.waitFor({ state: 'detached' });
 
     await choice.selectOption('products');
-    await page.getByText('The product master', { exact: false }).waitFor();
+    await page.getByRole('region', { name: 'Products' }).waitFor();
     assert.deepEqual(errors, []);
     await context.close();
   });
