@@ -41,6 +41,10 @@ struct NativeCore {
   OpenSslCipher cipher;
   NativeLog log{true};
   NoMirror persist;
+  // What the store remembers of the database's values; each entry is checked against the
+  // stored text it came from, so writes by another process or an undone transaction are
+  // seen at the next read.
+  VaultCache vault;
 
   // The open database, or the reason it cannot be used. Tried again on the next call after
   // a failure, so a freed disk or a mended folder needs only a reload.
@@ -64,7 +68,7 @@ struct NativeCore {
       log.error("[storage] " + *problem);
       return toJsonText(Json{{"error", *problem}});
     }
-    Ports ports{*storage, session, clock, random, cipher, log, persist};
+    Ports ports{*storage, session, clock, random, cipher, log, persist, vault};
     return invokeInTransaction(*storage, ports, operation ? operation : "",
                                argumentsJson ? argumentsJson : "{}");
   }
