@@ -41,7 +41,10 @@ std::vector<Operation> posScreenOperations() {
        {},
        [](const Json&, Ports& ports) {
          Json out = Json::array();
-         for (const Json& product : *sharedCatalogue(ports, Catalogue::Products)) {
+         // Held here: a range-for over *sharedCatalogue(...) would drop the temporary
+         // pointer, and with it an unshared list, before the loop runs.
+         const SharedJson products = sharedCatalogue(ports, Catalogue::Products);
+         for (const Json& product : *products) {
            if (!flagMember(product, "track_stock")) continue;
            const LineItem item = lineItemFromJson(product);
            Json status = toJson(stockStatus(item, 0));
