@@ -12,7 +12,7 @@ interface FieldSpec {
   transform?: (typed: string) => string;
 }
 
-interface ChannelSpec {
+interface ChannelInfo {
   key: ChannelKey;
   title: string;
   description: string;
@@ -23,7 +23,7 @@ interface ChannelSpec {
 
 const EMAIL_API_PROVIDERS = ['sendgrid', 'mailgun', 'ses'];
 
-const CHANNELS: ChannelSpec[] = [
+const CHANNELS: ChannelInfo[] = [
   {
     key: 'email',
     title: 'Email',
@@ -90,7 +90,7 @@ const CHANNELS: ChannelSpec[] = [
 
 const SAVED_MS = 2000;
 
-function ChannelCard({ spec, initial, showError }: { spec: ChannelSpec; initial: ChannelConfig; showError: (text: string) => void }) {
+function ChannelCard({ info, initial, showError }: { info: ChannelInfo; initial: ChannelConfig; showError: (text: string) => void }) {
   const [record, setRecord] = useState(initial);
   const [saved, setSaved] = useState(false);
   useEffect(() => setRecord(initial), [initial]);
@@ -109,7 +109,7 @@ function ChannelCard({ spec, initial, showError }: { spec: ChannelSpec; initial:
     setRecord({ ...record, [field.member]: field.transform ? field.transform(typed) : typed });
 
   const save = () => {
-    const result = callCore<ChannelConfig>('saveChannelConfig', { channel: spec.key, record });
+    const result = callCore<ChannelConfig>('saveChannelConfig', { channel: info.key, record });
     const refusal = storeRefusal(result);
     if (refusal) return showError(refusal);
     delete result.storeFailure;
@@ -119,19 +119,19 @@ function ChannelCard({ spec, initial, showError }: { spec: ChannelSpec; initial:
 
   return (
     <Card
-      title={spec.title}
+      title={info.title}
       badge="Disabled"
-      note={<Help>{spec.description}</Help>}
+      note={<Help>{info.description}</Help>}
     >
-      <select aria-label={`${spec.title} provider`} value={provider} onChange={(event) => setRecord({ ...record, provider: event.currentTarget.value })}>
+      <select aria-label={`${info.title} provider`} value={provider} onChange={(event) => setRecord({ ...record, provider: event.currentTarget.value })}>
         <option value="">— Select provider —</option>
-        {spec.providers.map(([value, label]) => (
+        {info.providers.map(([value, label]) => (
           <option key={value} value={value}>
             {label}
           </option>
         ))}
       </select>
-      {spec.fields
+      {info.fields
         .filter((field) => !field.providers || field.providers.includes(provider))
         .map((field) =>
           field.secret ? (
@@ -149,7 +149,7 @@ function ChannelCard({ spec, initial, showError }: { spec: ChannelSpec; initial:
         )}
       <div class="admin-actions">
         <button type="button" class="button button--primary" onClick={save}>
-          {saved ? '✓ Saved' : spec.saveLabel}
+          {saved ? '✓ Saved' : info.saveLabel}
         </button>
       </div>
     </Card>
@@ -167,8 +167,8 @@ export function MessagingTab({ channels, showError }: { channels: Record<Channel
           }
         </p>
       </section>
-      {CHANNELS.map((spec) => (
-        <ChannelCard key={spec.key} spec={spec} initial={channels[spec.key]} showError={showError} />
+      {CHANNELS.map((info) => (
+        <ChannelCard key={info.key} info={info} initial={channels[info.key]} showError={showError} />
       ))}
     </div>
   );
