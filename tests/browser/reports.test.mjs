@@ -69,7 +69,7 @@ describe('the sales statistics', () => {
     await ringUp('2025-03-05T05:00:00Z', ['Gift Wrap'], { phone: '9000000001', name: 'asha', mode: 'Later' });
     await page.clock.setFixedTime(new Date(NOW));
     await page.goto(`${site.url}/reports`);
-    await page.getByRole('heading', { name: 'Reports' }).waitFor();
+    await page.getByRole('region', { name: 'Reports' }).getByRole('heading', { name: 'Reports' }).waitFor();
   });
   after(() => context?.close());
 
@@ -206,7 +206,7 @@ describe('the sales statistics', () => {
     for (const theme of ['dark', 'light']) {
       await page.evaluate((value) => localStorage.setItem('tl-theme', value), theme);
       await page.reload();
-      await page.getByRole('heading', { name: 'Reports' }).waitFor();
+      await page.getByRole('region', { name: 'Reports' }).getByRole('heading', { name: 'Reports' }).waitFor();
       await period('week').click();
       await page.screenshot({ path: join(SCREENS, `reports-overview-${theme}.png`), fullPage: true });
       await view('Products').click();

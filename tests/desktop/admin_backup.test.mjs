@@ -85,19 +85,17 @@ describe('backups in the desktop window', () => {
     assert.equal(/password|credentials|admin_auth/.test(content), false, 'no credentials in the file');
     await app.waitFor(`return document.body.innerText.includes('✓ Last automatic backup ')`, { what: 'the run shown' });
 
-    // Half a minute on, the tick skips; a minute on, it writes the next minute's file.
-    await app.run(`const realNow = Date.now.bind(Date);
-      window.__clockOffset = 0;
-      Date.now = () => realNow() + window.__clockOffset;`);
-    await app.run(`window.__clockOffset = 30000; await window.tallyhallAutoBackupTick();`);
+    // The store's clock is the window's own native clock, which a page script cannot move:
+    // a tick within the minute skips, and the runner's own tick a minute on writes the next
+    // minute's file.
+    await app.run(`await window.tallyhallAutoBackupTick();`);
     assert.equal(backupFiles().length, 1);
     const shown = () => app.run(`return document.querySelector('[data-testid=auto-backup-result]').innerText`);
     assert.match(await shown(), /^✓ Last automatic backup \d\d \w{3} \d{4}, /, 'a skipped run keeps the last file shown');
-    const movedTo = await app.run(`window.__clockOffset = 61000; await window.tallyhallAutoBackupTick(); return Date.now();`);
-    await until(() => backupFiles().length === 2, 'the file of the next minute');
-    assert.ok(backupFiles().includes(`tallyhall-backup-${stampOf(movedTo)}.json`), backupFiles().join());
-    // Back to the real time before the page is left: the snapshot taken then is keyed by it.
-    await app.run(`window.__clockOffset = 0;`);
+    await until(() => backupFiles().length === 2, 'the file of the next minute', 90000);
+    const next = backupFiles().find((name) => name !== first);
+    assert.match(next, /^tallyhall-backup-\d{4}-\d\d-\d\dT\d\d-\d\d\.json$/);
+    assert.ok(next > first, `${next} after ${first}`);
   });
 
   test('a folder that cannot be written shows the host error, and the next tick tries again', async () => {
