@@ -86,13 +86,21 @@ describe('backups in the desktop window', () => {
     await app.waitFor(`return document.body.innerText.includes('✓ Last automatic backup ')`, { what: 'the run shown' });
 
     // The store's clock is the window's own native clock, which a page script cannot move:
-    // a tick within the minute skips, and the runner's own tick a minute on writes the next
-    // minute's file.
+    // a tick within the minute skips, and ticks go on until the one a minute after the first
+    // file writes the next. (The runner's own minute timer can fall a hair short of a whole
+    // minute after the write it follows, and then skips to the minute after.)
     await app.run(`await window.tallyhallAutoBackupTick();`);
     assert.equal(backupFiles().length, 1);
     const shown = () => app.run(`return document.querySelector('[data-testid=auto-backup-result]').innerText`);
     assert.match(await shown(), /^✓ Last automatic backup \d\d \w{3} \d{4}, /, 'a skipped run keeps the last file shown');
-    await until(() => backupFiles().length === 2, 'the file of the next minute', 90000);
+    await until(
+      async () => {
+        await app.run(`await window.tallyhallAutoBackupTick();`);
+        return backupFiles().length === 2;
+      },
+      'the file of the next minute',
+      90000,
+    );
     const next = backupFiles().find((name) => name !== first);
     assert.match(next, /^tallyhall-backup-\d{4}-\d\d-\d\dT\d\d-\d\d\.json$/);
     assert.ok(next > first, `${next} after ${first}`);
