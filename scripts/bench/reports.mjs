@@ -7,7 +7,7 @@
 // median of several runs, measured inside the page from the click or keystroke to the
 // animation frame that paints the result.
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
-import { benchProducts, printFigure } from './shop_fixture.mjs';
+import { benchProducts, installTiming, printFigure } from './shop_fixture.mjs';
 
 const SALES = Number(process.env.BENCH_SALES ?? 10000);
 const RUNS = 7;
@@ -107,19 +107,8 @@ try {
     opening.push(await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done(performance.now())))));
     if (run < 2) await opened.context.close();
   }
+  await page.evaluate(installTiming);
   await page.evaluate(() => {
-    window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    window.timeUntil = (act, shown) =>
-      new Promise((done) => {
-        const start = performance.now();
-        act();
-        const poll = () => {
-          if (!shown()) return requestAnimationFrame(poll);
-          const elapsed = performance.now() - start;
-          window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
-        };
-        requestAnimationFrame(poll);
-      });
     const button = (group, name) =>
       [...document.querySelectorAll(`[aria-label="${group}"] button`)].find((b) => b.textContent === name);
     // Clicks the button and waits for the text of `selector` to change.
