@@ -26,6 +26,7 @@
 #include "store/device_key.h"
 #include "store/persist_snapshot.h"
 #include "store/secure_store.h"
+#include "text/text.h"
 #include "transactional_invoke.h"
 
 namespace tallyhall {
@@ -96,10 +97,9 @@ void listOperations() {
 std::optional<std::string> deviceIdFromFile(const std::filesystem::path& directory) {
   const std::optional<std::string> fileId = readWholeFile(directory / kDeviceIdFileName);
   if (!fileId) return std::nullopt;
-  const std::size_t first = fileId->find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::nullopt;
-  const std::size_t last = fileId->find_last_not_of(" \t\r\n");
-  return fileId->substr(first, last - first + 1);
+  std::string id = trimmed(*fileId);
+  if (id.empty()) return std::nullopt;
+  return id;
 }
 
 // The data directory's storage: its database when it has one, else its data file loaded

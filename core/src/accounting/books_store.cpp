@@ -8,8 +8,9 @@
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
 #include "accounting/group_parent.h"
-#include "accounting/text.h"
 #include "accounting/voucher_text.h"
+#include "calendar/iso_timestamp.h"
+#include "text/text.h"
 #include "vault/device_key.h"
 #include "vault/secure_store.h"
 #include "vault/vault_cache.h"
@@ -134,7 +135,7 @@ std::string prefixOf(std::string_view type) {
 
 std::string newRecordId(Ports& ports) { return randomUuidV4(ports.random); }
 
-std::string nowMoment(Ports& ports) { return isoMoment(ports.clock.nowMs()); }
+std::string nowMoment(Ports& ports) { return isoTimestamp(ports.clock.nowMs()); }
 
 // --- groups and ledgers -------------------------------------------------------------------
 

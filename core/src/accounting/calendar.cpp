@@ -59,22 +59,4 @@ CalendarDate localToday(const Clock& clock) {
 
 CalendarDate utcToday(const Clock& clock) { return dateOfMoment(clock.nowMs()); }
 
-std::string isoMoment(double momentMs) {
-  const double whole = std::floor(momentMs);
-  const long long ms = static_cast<long long>(whole);
-  const long long dayMs = 86400000;
-  long long days = ms / dayMs;
-  long long rest = ms % dayMs;
-  if (rest < 0) {
-    rest += dayMs;
-    --days;
-  }
-  const CalendarDate date = civilFromDays(days);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02lld:%02lld:%02lld.%03lldZ", date.year,
-                date.month, date.day, rest / 3600000, rest / 60000 % 60, rest / 1000 % 60,
-                rest % 1000);
-  return text;
-}
-
 }  // namespace tallyhall

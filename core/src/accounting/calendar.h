@@ -36,7 +36,4 @@ CalendarDate dateOfMoment(double momentMs, int utcOffsetMinutes = 0);
 CalendarDate localToday(const Clock& clock);
 CalendarDate utcToday(const Clock& clock);
 
-// ISO-8601 UTC timestamp with milliseconds: 2025-03-05T10:20:30.456Z.
-std::string isoMoment(double momentMs);
-
 }  // namespace tallyhall

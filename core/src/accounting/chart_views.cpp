@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "accounting/text.h"
 #include "numeric/rounding.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

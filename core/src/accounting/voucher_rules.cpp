@@ -7,8 +7,8 @@
 #include "accounting/books_store.h"
 #include "accounting/chart.h"
 #include "accounting/posting.h"
-#include "accounting/text.h"
 #include "numeric/rounding.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

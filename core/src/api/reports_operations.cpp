@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "accounting/text.h"
 #include "api/arguments.h"
 #include "api/registry.h"
 #include "encoding/base64.h"
@@ -23,6 +22,7 @@
 #include "store/main_store.h"
 #include "store/secure_store.h"
 #include "store/settings_store.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

@@ -4,7 +4,6 @@
 
 #include "accounting/books_store.h"
 #include "accounting/posting.h"
-#include "accounting/text.h"
 #include "pos/display_text.h"
 #include "pos/sale_from_cart.h"
 #include "records/moments.h"
@@ -13,6 +12,7 @@
 #include "store/numbering.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

@@ -1,11 +1,11 @@
 #include "flows/save_booking.h"
 
-#include "accounting/text.h"
 #include "pos/bill.h"
 #include "pos/bookings.h"
 #include "records/settings_records.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "text/text.h"
 
 namespace tallyhall {
 

@@ -1,9 +1,9 @@
 #include "masters/catalog_form.h"
 
-#include "accounting/text.h"
 #include "json/members.h"
 #include "numeric/number_text.h"
 #include "records/sales_records.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

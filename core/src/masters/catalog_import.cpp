@@ -3,9 +3,9 @@
 #include <array>
 #include <unordered_map>
 
-#include "accounting/text.h"
 #include "numeric/number_text.h"
 #include "records/sales_records.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

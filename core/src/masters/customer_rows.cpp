@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "accounting/text.h"
 #include "json/members.h"
 #include "numeric/rounding.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

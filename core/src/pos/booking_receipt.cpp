@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "accounting/text.h"
 #include "numeric/number_text.h"
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
 #include "pos/display_text.h"
 #include "pos/html_text.h"
 #include "pos/thermal_rows.h"
+#include "text/text.h"
 
 namespace tallyhall {
 

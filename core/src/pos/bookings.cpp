@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "accounting/text.h"
 #include "files/csv.h"
 #include "files/today_stamp.h"
 #include "numeric/number_text.h"
@@ -12,6 +11,7 @@
 #include "pos/history.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "text/text.h"
 
 namespace tallyhall {
 

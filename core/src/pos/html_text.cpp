@@ -1,6 +1,6 @@
 #include "pos/html_text.h"
 
-#include "accounting/text.h"
+#include "text/text.h"
 
 namespace tallyhall {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "accounting/text.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 #include "records/settings_records.h"
+#include "text/text.h"
 
 namespace tallyhall {
 

@@ -41,16 +41,6 @@ LocalDateTime localDateTime(const Clock& clock, double momentMs) {
   return dateTimeAt(momentMs, clock.utcOffsetMinutes(momentMs));
 }
 
-std::string isoTimestamp(double momentMs) {
-  const LocalDateTime at = dateTimeAt(momentMs, 0);
-  const double whole = std::floor(momentMs);
-  const auto ms = static_cast<int>(whole - std::floor(whole / 1000) * 1000);
-  char out[40];
-  std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", at.year, at.month, at.day,
-                at.hour, at.minute, at.second, ms);
-  return out;
-}
-
 std::optional<double> parseIsoTimestamp(std::string_view t) {
   const auto year = digits(t, 0, 4);
   const auto month = digits(t, 5, 2);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/iso_timestamp.h"
 #include "ports/ports.h"
 
 namespace tallyhall {
@@ -20,9 +21,6 @@ struct LocalDateTime {
   int minute = 0;
   int second = 0;
 };
-
-// "2025-03-05T10:20:30.456Z", as Date.prototype.toISOString writes it.
-std::string isoTimestamp(double momentMs);
 
 // Milliseconds of an ISO-8601 moment ("YYYY-MM-DDTHH:MM[:SS[.sss]]" followed by "Z" or an
 // offset "+HH:MM"), or of a plain date "YYYY-MM-DD" at UTC midnight.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "accounting/text.h"
+#include "text/text.h"
 
 namespace tallyhall {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <unordered_map>
 
-#include "accounting/text.h"
 #include "numeric/rounding.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "accounting/text.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

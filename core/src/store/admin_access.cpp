@@ -4,6 +4,7 @@
 
 #include "encoding/base64.h"
 #include "installation/installation_settings.h"
+#include "json/members.h"
 #include "records/settings_records.h"
 #include "vault/secure_store.h"
 
@@ -15,11 +16,6 @@ constexpr std::size_t kHashSize = 32;
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::string textMember(const Json& record, const char* name) {
-  const auto found = record.find(name);
-  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 // Compares without stopping at the first difference.

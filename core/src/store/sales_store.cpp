@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "json/members.h"
 #include "records/moments.h"
 #include "records/settings_records.h"
 #include "store/numbering.h"
+#include "text/text.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -13,26 +15,6 @@ namespace {
 bool hasId(const Json& record, std::string_view id) {
   return record.is_object() && record.contains("id") && record["id"].is_string() &&
          record["id"].get_ref<const std::string&>() == id;
-}
-
-std::string textMember(const Json& record, const char* name) {
-  if (!record.is_object()) return {};
-  const auto found = record.find(name);
-  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n\f\v") - first + 1));
-}
-
-// Lower case for the comparison of names (letters of the Latin alphabet).
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
-  return text;
 }
 
 // `record` laid over `base`, then `id` and the creation moments put in front.
@@ -118,10 +100,10 @@ WriteStatus upsertCustomer(Ports& ports, const Json& snapshot) {
   const std::string phone = textMember(snapshot, "phone");
   if (trimmed(name).empty() && trimmed(phone).empty()) return WriteStatus::Ok;
   Json customers = readArrayForUpdate(ports, CUSTOMERS_KEY);
-  const std::string lowerName = lowered(name);
+  const std::string lowerName = lowerCase(name);
   const auto match = std::find_if(customers.begin(), customers.end(), [&](const Json& c) {
     return (!phone.empty() && textMember(c, "phone") == phone) ||
-           (!name.empty() && lowered(textMember(c, "name")) == lowerName);
+           (!name.empty() && lowerCase(textMember(c, "name")) == lowerName);
   });
   if (match != customers.end()) {
     const Json id = match->value("id", Json());

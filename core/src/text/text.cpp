@@ -1,4 +1,4 @@
-#include "accounting/text.h"
+#include "text/text.h"
 
 namespace tallyhall {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small text helpers of the books' screens: search boxes trim and compare case-blind.
+// Small text helpers: search boxes trim and compare case-blind, records trim what was typed.
 // Case folding covers ASCII letters only; other letters compare as written.
 
 #include <string>
