@@ -53,10 +53,6 @@ function tabSections(): Array<{ group: string | null; tabs: Tab[] }> {
   return sections;
 }
 
-interface AppSettings {
-  currency_symbol?: string;
-}
-
 function TabScreen(props: { tab: string; symbol: string; onTab: (id: string) => void }) {
   const { tab, symbol } = props;
   switch (tab) {
@@ -101,7 +97,7 @@ export default function AccountsScreen() {
   useEffect(() => {
     const timer = setTimeout(() => {
       callCore('seedDefaultsIfNeeded');
-      const settings = callCore<AppSettings>('getAppSettings');
+      const settings = callCore('getAppSettings');
       setSymbol(settings.currency_symbol || '₹');
       setReady(true);
     }, 0);

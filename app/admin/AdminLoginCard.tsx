@@ -10,7 +10,7 @@ export function AdminLoginCard({ onSignedIn }: { onSignedIn: () => void }) {
 
   // The Enter key tries whatever the fields hold, even empty ones.
   const attempt = () => {
-    if (callCore<boolean>('verifyAdminLogin', { username, password, remember })) onSignedIn();
+    if (callCore('verifyAdminLogin', { username, password, remember })) onSignedIn();
     else setMessage('Invalid username or password');
   };
 

@@ -52,9 +52,9 @@ function useStatus(): [Status | null, (text: string) => void, (text: string) => 
 
 export default function AdminPanel() {
   const [desktop] = useState(isDesktopNative);
-  const [signedIn, setSignedIn] = useState(() => callCore<boolean>('isAdminSessionActive'));
+  const [signedIn, setSignedIn] = useState(() => callCore('isAdminSessionActive'));
   const [mustChangePassword, setMustChangePassword] = useState(
-    () => signedIn && callCore<boolean>('isDefaultAdminCredentials'),
+    () => signedIn && callCore('isDefaultAdminCredentials'),
   );
   const [tab, setTab] = useState<TabKey>('receipt');
   const [status, showStatus, showError] = useStatus();
@@ -78,7 +78,7 @@ export default function AdminPanel() {
   }, [signedIn, reloadAdminData]);
 
   // Shows the confirmation only when the write reached the storage.
-  const save = (operation: string, fields: object, confirmation: string) => {
+  const save = (operation: 'saveReceiptConfig' | 'saveInvoiceConfig', fields: object, confirmation: string) => {
     const refusal = storeRefusal(callCore(operation, { fields }));
     if (refusal) showError(refusal);
     else showStatus(confirmation);
@@ -87,7 +87,7 @@ export default function AdminPanel() {
     // The moment of the last backup file belongs to the backup runner, which moves it while
     // the panel is open; the working copy's older value must not put it back.
     const { last_auto_backup_at: _runnerOwned, ...fields } = settings;
-    const result = callCore<AdminAppSettings>('saveAppSettings', { fields });
+    const result = callCore('saveAppSettings', { fields });
     const refusal = storeRefusal(result);
     if (refusal) return showError(refusal);
     setSettings(result);
@@ -100,7 +100,7 @@ export default function AdminPanel() {
         <AdminLoginCard
           onSignedIn={() => {
             setSignedIn(true);
-            setMustChangePassword(callCore<boolean>('isDefaultAdminCredentials'));
+            setMustChangePassword(callCore('isDefaultAdminCredentials'));
           }}
         />
       </section>

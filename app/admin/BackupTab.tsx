@@ -44,7 +44,7 @@ function LastAutoBackup({ run }: { run: AutoBackupRun | null }) {
       </p>
     );
   }
-  const written = callCore<AdminAppSettings>('getAppSettings').last_auto_backup_at;
+  const written = callCore('getAppSettings').last_auto_backup_at;
   if (typeof written === 'string' && !Number.isNaN(Date.parse(written))) {
     return (
       <p class="admin-message admin-message--ok" data-testid="auto-backup-result">
@@ -69,14 +69,14 @@ export function BackupTab(props: Props) {
   const lastRun = useLastAutoBackupRun();
 
   const create = () => {
-    const result = callCore<{ storeFailure?: string }>('createLocalBackup');
+    const result = callCore('createLocalBackup');
     if (result.storeFailure) props.showError('The backup could not be stored: the storage is full.');
     else props.onBackupsChanged('Backup created');
   };
 
   const restore = (backup: LocalBackup) => {
     if (!window.confirm('Restore this backup? Current data will be overwritten.')) return;
-    if (callCore<boolean>('restoreLocalBackup', { key: backup.key })) {
+    if (callCore('restoreLocalBackup', { key: backup.key })) {
       props.onBackupsChanged('Restored successfully');
     } else {
       props.showError('This backup could not be restored: it is missing or unreadable. Nothing was changed.');
@@ -135,7 +135,7 @@ export function BackupTab(props: Props) {
               value={interval}
               onChange={(event) =>
                 setting({
-                  auto_backup_interval_minutes: callCore<number>('backupIntervalFromInput', {
+                  auto_backup_interval_minutes: callCore('backupIntervalFromInput', {
                     text: event.currentTarget.value,
                   }),
                 })

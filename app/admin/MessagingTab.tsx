@@ -109,7 +109,7 @@ function ChannelCard({ info, initial, showError }: { info: ChannelInfo; initial:
     setRecord({ ...record, [field.member]: field.transform ? field.transform(typed) : typed });
 
   const save = () => {
-    const result = callCore<ChannelConfig>('saveChannelConfig', { channel: info.key, record });
+    const result = callCore('saveChannelConfig', { channel: info.key, record });
     const refusal = storeRefusal(result);
     if (refusal) return showError(refusal);
     delete result.storeFailure;

@@ -13,7 +13,7 @@ interface Props {
   onReceipt: (receipt: ReceiptConfig) => void;
   invoice: InvoiceConfig;
   onInvoice: (invoice: InvoiceConfig) => void;
-  save: (operation: string, fields: object, confirmation: string) => void;
+  save: (operation: 'saveReceiptConfig' | 'saveInvoiceConfig', fields: object, confirmation: string) => void;
 }
 
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
@@ -23,7 +23,7 @@ export function ReceiptTab(props: Props) {
   const setting = (fields: Partial<AdminAppSettings>) => props.onSettings({ ...settings, ...fields });
   const setReceipt = (fields: Partial<ReceiptConfig>) => props.onReceipt({ ...receipt, ...fields });
   const setInvoice = (fields: Partial<InvoiceConfig>) => props.onInvoice({ ...invoice, ...fields });
-  const preview = callCore<{ preview: string; warnings: string[] }>('previewInvoiceTemplate', { config: invoice });
+  const preview = callCore('previewInvoiceTemplate', { config: invoice });
 
   return (
     <div class="admin-cards">

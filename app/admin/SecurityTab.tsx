@@ -18,8 +18,8 @@ export function SecurityTab({ username: initialUsername }: { username: string })
   const update = () => {
     // The stored password is a hash: the current one is checked by signing in with it,
     // which changes nothing the session does not already have.
-    const stored = callCore<{ username: string }>('getAdminCredentials');
-    if (!callCore<boolean>('verifyAdminLogin', { username: stored.username, password: current })) {
+    const stored = callCore('getAdminCredentials');
+    if (!callCore('verifyAdminLogin', { username: stored.username, password: current })) {
       return setMessage('Current password is incorrect');
     }
     if (username.trim() === '') return setMessage('Username cannot be empty');

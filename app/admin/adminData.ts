@@ -1,53 +1,21 @@
 // The records the admin panel edits, read afresh from the store at each sign-in and after a
 // snapshot is created, restored or deleted.
 import { callCore } from '../lib/core';
+import type {
+  AppSettings,
+  ChannelConfig,
+  InvoiceConfig,
+  LocalBackup,
+  ReceiptConfig,
+} from '../lib/core/operations';
 import { getDataPath, isDesktopNative } from '../lib/platform';
 
-export interface AdminAppSettings {
-  header_title?: string;
-  currency?: string;
-  currency_symbol?: string;
-  logo_url?: string | null;
-  show_products?: boolean;
-  show_services?: boolean;
-  show_customer_details?: boolean;
-  backup_path?: string;
-  auto_backup_enabled?: boolean;
-  auto_backup_interval_minutes?: number | null;
-  last_auto_backup_at?: string;
-  [member: string]: unknown;
-}
+export type { ChannelConfig, InvoiceConfig, LocalBackup, ReceiptConfig };
 
-export interface ReceiptConfig {
-  header: string;
-  shop_name: string;
-  address: string;
-  phone: string;
-  gstin: string;
-  footer: string;
-  show_logo: boolean;
-  show_address: boolean;
-  show_phone: boolean;
-  show_gst: boolean;
-  show_signature: boolean;
-  signature_label: string;
-  signature_image: string;
-}
-
-export interface InvoiceConfig {
-  template: string;
-  scope: string;
-  allow_manual: boolean;
-}
-
-export interface LocalBackup {
-  key: string;
-  timestamp: string;
-  label: string;
-}
+// The panel's working copy: empty until the stored settings are read.
+export type AdminAppSettings = Partial<AppSettings>;
 
 export type ChannelKey = 'email' | 'sms' | 'whatsapp';
-export type ChannelConfig = Record<string, unknown>;
 
 export interface AdminData {
   settings: AdminAppSettings;
@@ -60,15 +28,15 @@ export interface AdminData {
 
 export function readAdminData(): AdminData {
   return {
-    settings: callCore<AdminAppSettings>('getAppSettings'),
-    receipt: callCore<ReceiptConfig>('getReceiptConfig'),
-    invoice: callCore<InvoiceConfig>('getInvoiceConfig'),
-    backups: callCore<LocalBackup[]>('listLocalBackups'),
-    username: callCore<{ username?: string }>('getAdminCredentials').username ?? '',
+    settings: callCore('getAppSettings'),
+    receipt: callCore('getReceiptConfig'),
+    invoice: callCore('getInvoiceConfig'),
+    backups: callCore('listLocalBackups'),
+    username: callCore('getAdminCredentials').username ?? '',
     channels: {
-      email: callCore<ChannelConfig>('getChannelConfig', { channel: 'email' }),
-      sms: callCore<ChannelConfig>('getChannelConfig', { channel: 'sms' }),
-      whatsapp: callCore<ChannelConfig>('getChannelConfig', { channel: 'whatsapp' }),
+      email: callCore('getChannelConfig', { channel: 'email' }),
+      sms: callCore('getChannelConfig', { channel: 'sms' }),
+      whatsapp: callCore('getChannelConfig', { channel: 'whatsapp' }),
     },
   };
 }

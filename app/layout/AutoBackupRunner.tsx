@@ -20,7 +20,7 @@ function tick(): Promise<void> {
 // it from the data file.
 function snapshotOnLeaving(): void {
   try {
-    if (callCore<boolean>('needsRestoreFromPersisted')) return;
+    if (callCore('needsRestoreFromPersisted')) return;
     callCore('createLocalBackup');
     schedulePersist();
   } catch (error) {

@@ -3,20 +3,13 @@
 // `last_auto_backup_at` only when the file was really written. The latest outcome is kept
 // for the admin panel, so a folder that stopped accepting files does not go unnoticed.
 import { callCore } from '../lib/core';
+import type { AutoBackupResult } from '../lib/core/operations';
 import { isDesktopNative, isMobileNative, writeTextFile } from '../lib/platform';
-
-export interface AutoBackupResult {
-  ran: boolean;
-  path?: string;
-  reason?: string;
-}
 
 export interface AutoBackupRun {
   at: Date;
   result: AutoBackupResult;
 }
-
-type Plan = { path: string; content: string } | { reason: string };
 
 function runtime(): 'desktop' | 'mobile' | 'browser' {
   if (isDesktopNative()) return 'desktop';
@@ -36,13 +29,13 @@ export function onAutoBackupRun(listener: (run: AutoBackupRun) => void): () => v
 }
 
 export async function runAutoBackup(): Promise<AutoBackupResult> {
-  const plan = callCore<Plan>('planAutoBackup', { runtime: runtime() });
+  const plan = callCore('planAutoBackup', { runtime: runtime() });
   let result: AutoBackupResult;
   if ('reason' in plan) {
     result = { ran: false, reason: plan.reason };
   } else {
     const written = await writeTextFile(plan.path, plan.content);
-    result = callCore<AutoBackupResult>('finishAutoBackup', {
+    result = callCore('finishAutoBackup', {
       path: plan.path,
       written: written.ok,
       resolvedPath: written.resolvedPath ?? null,

@@ -9,7 +9,7 @@ export function useHeaderTitle(): string {
   const [title, setTitle] = useState(DEFAULT_HEADER_TITLE);
   useEffect(() => {
     try {
-      const settings = callCore<{ header_title?: unknown }>('getAppSettings');
+      const settings = callCore('getAppSettings');
       const saved = settings.header_title;
       setTitle(typeof saved === 'string' && saved !== '' ? saved : DEFAULT_HEADER_TITLE);
     } catch (error) {

@@ -19,15 +19,6 @@ import './pos.css';
 
 const BANNER_MS = 3000;
 
-type CheckoutAnswer =
-  | { ok: true; sale: Sale }
-  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' };
-
-type BookingSaveAnswer =
-  | { ok: true; booking: Booking }
-  | { ok: false; reason: string; customerMissing: boolean };
-
-type BookingOpenAnswer = BookingDialogOpening & { message: string | null };
 
 function hasCustomer(state: CartState): boolean {
   const { name, phone, address } = state.customer;
@@ -68,7 +59,7 @@ export default function PosScreen() {
     runningMark.current = true;
     setRunning(true);
     try {
-      const answer = callCore<CheckoutAnswer>('checkout', { cart: state });
+      const answer = callCore('checkout', { cart: state });
       if (!answer.ok) {
         if (answer.refusal === 'customer') {
           setCustomerPanel({ open: true, message: answer.reason });
@@ -94,7 +85,7 @@ export default function PosScreen() {
   const openSaveBooking = () => {
     const state = current();
     if (state.lines.length === 0) return;
-    const answer = callCore<BookingOpenAnswer>('openSaveBooking', { cart: state });
+    const answer = callCore('openSaveBooking', { cart: state });
     if (answer.message !== null) {
       setCustomerPanel({ open: true, message: answer.message });
       setDrawerOpen(true);
@@ -105,7 +96,7 @@ export default function PosScreen() {
   };
 
   const saveBooking = (name: string, notes: string, print: boolean) => {
-    const answer = callCore<BookingSaveAnswer>('saveBooking', { cart: current(), name, notes });
+    const answer = callCore('saveBooking', { cart: current(), name, notes });
     setBookingDialog(null);
     if (!answer.ok) {
       if (answer.customerMissing) setCustomerPanel({ open: true, message: answer.reason });
@@ -127,7 +118,7 @@ export default function PosScreen() {
   };
 
   const loadBooking = (booking: Booking) => {
-    const state = callCore<CartState>('loadBooking', { booking });
+    const state = callCore('loadBooking', { booking });
     fillCart(state, hasCustomer(state));
     setBookingsOpen(false);
   };
@@ -139,7 +130,7 @@ export default function PosScreen() {
   };
 
   const editSale = (sale: Sale) => {
-    fillCart(callCore<CartState>('editTransaction', { sale }), true);
+    fillCart(callCore('editTransaction', { sale }), true);
     setSelectedSale(null);
     setHistoryOpen(false);
     setDrawerOpen(true);

@@ -27,18 +27,18 @@ export interface ScreenData {
 }
 
 export function loadScreenData(previous?: ScreenData): ScreenData {
-  const products = callCore<CatalogueItem[]>('getProducts');
-  const services = callCore<CatalogueItem[]>('getServices');
+  const products = callCore('getProducts');
+  const services = callCore('getServices');
   return {
     products: previous ? reuseUnchanged(previous.products, products) : products,
     services: previous ? reuseUnchanged(previous.services, services) : services,
-    sales: callCore<Sale[]>('getTransactions'),
-    bookings: callCore<Booking[]>('getBookings'),
-    customers: callCore<Customer[]>('getCustomers'),
-    taxSettings: callCore<TaxSettings>('getTaxSettings'),
-    invoiceConfig: callCore<InvoiceConfig>('getInvoiceConfig'),
-    appSettings: callCore<AppSettings>('getAppSettings'),
-    receiptConfigLoaded: callCore<object | null>('getReceiptConfig') !== null,
+    sales: callCore('getTransactions'),
+    bookings: callCore('getBookings'),
+    customers: callCore('getCustomers'),
+    taxSettings: callCore('getTaxSettings'),
+    invoiceConfig: callCore('getInvoiceConfig'),
+    appSettings: callCore('getAppSettings'),
+    receiptConfigLoaded: callCore('getReceiptConfig') !== null,
   };
 }
 

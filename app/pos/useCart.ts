@@ -3,6 +3,7 @@
 // the result of the one before.
 import { useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
+import type { CartLines, QuantityAnswer } from '../lib/core/operations';
 import {
   emptyCart,
   type BillFigures,
@@ -10,20 +11,16 @@ import {
   type CatalogueItem,
   type CustomerSnapshot,
   type ItemKind,
-  type LineItem,
   type TaxSettings,
 } from './records';
 
-type Lines = { lines: LineItem[] };
-
-export interface QuantityAnswer {
-  closeDialog: boolean;
-  alert: string | null;
-}
-
 export interface CartActions {
   add(item: CatalogueItem, kind: ItemKind): void;
-  addWithQuantity(item: CatalogueItem, kind: ItemKind, quantityText: string): QuantityAnswer;
+  addWithQuantity(
+    item: CatalogueItem,
+    kind: ItemKind,
+    quantityText: string,
+  ): Omit<QuantityAnswer, 'lines'>;
   step(lineId: string, step: 1 | -1): void;
   setQuantity(lineId: string, text: string): void;
   setPrice(lineId: string, text: string): void;
@@ -43,15 +40,13 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
       latest.current = next;
       setCart(next);
     };
-    const withLines = (operation: string, args: Record<string, unknown>) => {
-      const { lines } = callCore<Lines>(operation, { lines: latest.current.lines, ...args });
-      commit({ ...latest.current, lines });
-    };
+    const withLines = ({ lines }: CartLines) => commit({ ...latest.current, lines });
+    const lines = () => latest.current.lines;
     return {
-      add: (item, kind) => withLines('addToCart', { item, kind }),
+      add: (item, kind) => withLines(callCore('addToCart', { lines: lines(), item, kind })),
       addWithQuantity: (item, kind, quantityText) => {
-        const answer = callCore<Lines & QuantityAnswer>('addWithQuantity', {
-          lines: latest.current.lines,
+        const answer = callCore('addWithQuantity', {
+          lines: lines(),
           item,
           kind,
           quantityText,
@@ -59,10 +54,11 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
         commit({ ...latest.current, lines: answer.lines });
         return { closeDialog: answer.closeDialog, alert: answer.alert };
       },
-      step: (lineId, step) => withLines('stepQuantity', { lineId, step }),
-      setQuantity: (lineId, text) => withLines('setLineQuantity', { lineId, text }),
-      setPrice: (lineId, text) => withLines('setLinePrice', { lineId, text }),
-      remove: (lineId) => withLines('removeLine', { lineId }),
+      step: (lineId, step) => withLines(callCore('stepQuantity', { lines: lines(), lineId, step })),
+      setQuantity: (lineId, text) =>
+        withLines(callCore('setLineQuantity', { lines: lines(), lineId, text })),
+      setPrice: (lineId, text) => withLines(callCore('setLinePrice', { lines: lines(), lineId, text })),
+      remove: (lineId) => withLines(callCore('removeLine', { lines: lines(), lineId })),
       patch: (fields) => commit({ ...latest.current, ...fields }),
       patchCustomer: (fields) =>
         commit({ ...latest.current, customer: { ...latest.current.customer, ...fields } }),
@@ -78,7 +74,7 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
 export function useBill(cart: CartState, taxSettings: TaxSettings): BillFigures {
   const { lines, discountText, discountType } = cart;
   return useMemo(
-    () => callCore<BillFigures>('computeBill', { lines, taxSettings, discountText, discountType }),
+    () => callCore('computeBill', { lines, taxSettings, discountText, discountType }),
     [lines, taxSettings, discountText, discountType],
   );
 }

@@ -1,12 +1,14 @@
 // tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION [JSON]
 // tallyhall --data-dir DIR dump
-// tallyhall ops
+// tallyhall ops [--json]
 //
 // Runs core operations against a data directory the way the desktop window does: on its
 // database (tallyhall.db) when there is one, each call as one transaction, so it is safe to
 // run while the window is open; otherwise on its data file (tallyhall-data.enc), which is
 // replaced (atomically) only when the storage changed. Exit status 0 on success, 2 with one
-// line on standard error for anything else.
+// line on standard error for anything else. `ops` lists the operations with their
+// parameters and result types; `ops --json` prints the same declarations as JSON, the form
+// the pages' typed calls are generated from.
 
 #include <exception>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "api/declarations.h"
 #include "api/invoke.h"
 #include "atomic_file.h"
 #include "data_file.h"
@@ -34,7 +37,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION "
-    "[JSON] | tallyhall --data-dir DIR dump | tallyhall ops";
+    "[JSON] | tallyhall --data-dir DIR dump | tallyhall ops [--json]";
 
 struct Failure {
   std::string message;
@@ -44,7 +47,7 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<double> nowMs;
   std::optional<int> offsetMinutes;
-  std::vector<std::string> command;  // "call" OPERATION [JSON], "dump" or "ops"
+  std::vector<std::string> command;  // "call" OPERATION [JSON], "dump" or "ops" [--json]
 };
 
 std::optional<int> parseOffset(const std::string& text) {
@@ -85,11 +88,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
+// One line an operation: name(parameter: kind, optional?: kind) -> result type.
 void listOperations() {
   for (const Operation& operation : operations()) {
-    std::cout << operation.name;
-    for (const std::string& parameter : operation.parameters) std::cout << ' ' << parameter;
-    std::cout << '\n';
+    std::cout << operation.name << '(';
+    for (std::size_t i = 0; i < operation.parameters.size(); ++i) {
+      const Parameter& parameter = operation.parameters[i];
+      std::cout << (i == 0 ? "" : ", ") << parameter.name << (parameter.required ? "" : "?")
+                << ": " << kindName(parameter.kind);
+    }
+    std::cout << ") -> " << operation.result << '\n';
   }
 }
 
@@ -153,7 +161,7 @@ class DataDirectory {
     if (database_) return invokeInTransaction(*database_, ports, operation, arguments);
     const std::string before = buildPersistSnapshot(env_.storage);
     std::string result = invoke(ports, operation, arguments);
-    if (isMalformedCall(result)) return result;
+    if (malformedCallReason(result)) return result;
     const std::string after = buildPersistSnapshot(env_.storage);
     if (after != before) {
       const std::filesystem::path file = directory_ / kDataFileName;
@@ -164,11 +172,6 @@ class DataDirectory {
     return result;
   }
 
-  static bool isMalformedCall(const std::string& result) {
-    const std::optional<Json> parsed = parseJson(result);
-    return parsed && parsed->is_object() && parsed->contains("error") && parsed->size() == 1;
-  }
-
  private:
   std::filesystem::path directory_;
   NativeEnvironment& env_;
@@ -177,9 +180,16 @@ class DataDirectory {
 
 int run(const std::vector<std::string>& args) {
   const CommandLine line = parseCommandLine(args);
-  if (line.command.size() == 1 && line.command[0] == "ops") {
-    listOperations();
-    return 0;
+  if (!line.command.empty() && line.command[0] == "ops") {
+    if (line.command.size() == 1) {
+      listOperations();
+      return 0;
+    }
+    if (line.command.size() == 2 && line.command[1] == "--json") {
+      std::cout << toJsonText(operationDeclarations()) << '\n';
+      return 0;
+    }
+    throw Failure{kUsage};
   }
   const bool isCall = !line.command.empty() && line.command[0] == "call" &&
                       (line.command.size() == 2 || line.command.size() == 3);
@@ -204,9 +214,7 @@ int run(const std::vector<std::string>& args) {
   }
   const std::string result =
       directory.call(line.command[1], line.command.size() == 3 ? line.command[2] : "{}");
-  if (DataDirectory::isMalformedCall(result)) {
-    throw Failure{parseJson(result).value()["error"].get<std::string>()};
-  }
+  if (const auto reason = malformedCallReason(result)) throw Failure{*reason};
   std::cout << result << '\n';
   return 0;
 }

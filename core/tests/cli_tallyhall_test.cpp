@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "core_version.h"
 #include "json/json.h"
 #include "sqlite_storage.h"
 
@@ -184,11 +186,31 @@ TEST_F(TallyhallTool, WorksOnTheDatabaseWhileTheWindowHasItOpen) {
   EXPECT_NE(refused.err.find("newer version"), std::string::npos) << refused.err;
 }
 
-TEST_F(TallyhallTool, ListsOperationsWithTheirParameters) {
+TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {
   const Outcome ops = tool({"ops"});
   EXPECT_EQ(ops.status, 0);
-  EXPECT_NE(ops.out.find("\nupdateProduct id fields\n"), std::string::npos);
-  EXPECT_NE(ops.out.find("\nformatInvoiceNumber template serial date\n"), std::string::npos);
+  EXPECT_NE(ops.out.find("\nupdateProduct(id: string, fields: object) -> "), std::string::npos)
+      << ops.out;
+  EXPECT_NE(ops.out.find("\ngetBalanceSheet(asOf?: string) -> BalanceSheet\n"),
+            std::string::npos);
+
+  const Outcome json = tool({"ops", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const Json declarations = parseJson(json.out).value();
+  EXPECT_EQ(declarations["version"], kCoreVersion);
+  EXPECT_NE(declarations["types"].get<std::string>().find("interface BalanceSheet"),
+            std::string::npos);
+  const Json& operationList = declarations["operations"];
+  const auto updateProduct =
+      std::find_if(operationList.begin(), operationList.end(),
+                   [](const Json& operation) { return operation["name"] == "updateProduct"; });
+  ASSERT_NE(updateProduct, operationList.end());
+  EXPECT_EQ((*updateProduct)["parameters"],
+            parseJson(R"([{"name":"id","kind":"string","required":true},)"
+                      R"({"name":"fields","kind":"object","required":true}])")
+                .value());
+
+  EXPECT_EQ(tool({"ops", "--yaml"}).status, 2);
 }
 
 }  // namespace

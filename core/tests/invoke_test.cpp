@@ -29,6 +29,91 @@ TEST(Invoke, MalformedCallsGiveAnErrorRecord) {
   }
 }
 
+// A valid value of each kind, and for each kind a value of another one.
+Json valueOf(JsonKind kind) {
+  switch (kind) {
+    case JsonKind::String:
+      return "text";
+    case JsonKind::Number:
+      return 1;
+    case JsonKind::Boolean:
+      return true;
+    case JsonKind::Object:
+      return Json::object();
+    case JsonKind::Array:
+      return Json::array();
+  }
+  return nullptr;
+}
+
+Json otherKindThan(JsonKind kind) {
+  return kind == JsonKind::String ? Json(12) : Json("twelve");
+}
+
+// Every required parameter with a value of its kind.
+Json requiredArguments(const Operation& operation) {
+  Json arguments = Json::object();
+  for (const Parameter& parameter : operation.parameters) {
+    if (parameter.required) arguments[std::string(parameter.name)] = valueOf(parameter.kind);
+  }
+  return arguments;
+}
+
+// Each declared operation refuses, before it runs, a call that leaves out a required
+// argument, gives one of another kind or adds one it does not declare, with the same words
+// for every operation.
+TEST(Invoke, EveryOperationChecksItsArgumentsAgainstItsDeclaration) {
+  NativeEnvironment environment;
+  Ports ports = environment.ports();
+  const auto errorOf = [&ports](const Operation& operation, const Json& arguments) {
+    const Json result = *parseJson(invoke(ports, operation.name, toJsonText(arguments)));
+    return result.is_object() && result.size() == 1 && result.contains("error")
+               ? result["error"].get<std::string>()
+               : "not an {error}: " + toJsonText(result);
+  };
+  ASSERT_GT(operations().size(), 100u);
+  for (const Operation& operation : operations()) {
+    SCOPED_TRACE(operation.name);
+    for (const Parameter& parameter : operation.parameters) {
+      const std::string name(parameter.name);
+      if (parameter.required) {
+        Json missing = requiredArguments(operation);
+        missing.erase(name);
+        EXPECT_EQ(errorOf(operation, missing), "missing argument '" + name + "'");
+        missing[name] = nullptr;
+        EXPECT_EQ(errorOf(operation, missing).rfind("argument '" + name + "' must be ", 0), 0u);
+      }
+      Json mistyped = requiredArguments(operation);
+      mistyped[name] = otherKindThan(parameter.kind);
+      const std::string kind(kindName(parameter.kind));
+      const std::string article = kind == "object" || kind == "array" ? "an " : "a ";
+      EXPECT_EQ(errorOf(operation, mistyped), "argument '" + name + "' must be " + article + kind);
+    }
+    Json unexpected = requiredArguments(operation);
+    unexpected["notDeclared"] = 1;
+    EXPECT_EQ(errorOf(operation, unexpected), "unexpected argument 'notDeclared'");
+  }
+  EXPECT_EQ(toJsonText(*parseJson(invoke(ports, "noSuchOperation", "{}"))),
+            R"({"error":"unknown operation 'noSuchOperation'"})");
+}
+
+TEST(Invoke, OptionalArgumentsMayBeAbsentOrNull) {
+  NativeEnvironment environment;
+  Ports ports = environment.ports();
+  EXPECT_EQ(invoke(ports, "amountInWords", R"({"amount":12})"),
+            invoke(ports, "amountInWords", R"({"amount":12,"currencyWord":null})"));
+  EXPECT_EQ(invoke(ports, "amountInWords", R"({"amount":12,"currencyWord":"Dollars"})"),
+            R"("Dollars Twelve Only")");
+}
+
+TEST(Invoke, RecognisesAMalformedCallByItsResult) {
+  EXPECT_EQ(malformedCallReason(R"({"error":"missing argument 'x'"})"), "missing argument 'x'");
+  for (const char* result : {R"({"error":"x","ok":false})", R"({"ok":false,"reason":"no"})",
+                             R"("error")", "null", "{not json"}) {
+    EXPECT_EQ(malformedCallReason(result), std::nullopt) << result;
+  }
+}
+
 TEST(Invoke, RunsAnOperationAndWritesBrowserNumbers) {
   NativeEnvironment environment;
   Ports ports = environment.ports();

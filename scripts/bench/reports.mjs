@@ -165,12 +165,22 @@ try {
 
   const downloads = await page.evaluate(() => {
     const out = {};
-    for (const op of ['exportBillingPdf', 'exportBillingWorkbook', 'exportProductPdf', 'exportProductWorkbook', 'exportLedgerPdf', 'exportLedgerWorkbook']) {
+    const year = { period: 'year' };
+    const generated = { generated: 'now' };
+    const downloads = {
+      exportBillingPdf: { ...year, ...generated },
+      exportBillingWorkbook: year,
+      exportProductPdf: { ...year, ...generated },
+      exportProductWorkbook: year,
+      exportLedgerPdf: generated,
+      exportLedgerWorkbook: {},
+    };
+    for (const [op, args] of Object.entries(downloads)) {
       const times = [];
       let size = 0;
       for (let run = 0; run < 3; run++) {
         const start = performance.now();
-        size = window.tallyhallCall(op, { period: 'year', generated: 'now' }).base64.length;
+        size = window.tallyhallCall(op, args).base64.length;
         times.push(performance.now() - start);
       }
       out[op] = { times, size };

@@ -2,10 +2,9 @@
 // and the chart's exports.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import type { Row } from '../../lib/files';
 import { ConfirmDialog, FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
-import type { Group, Outcome } from '../shared/records';
+import type { Group } from '../shared/records';
 import { RowActions } from '../shared/RowActions';
 import { ChartExports } from './ChartExports';
 import { chartDrawing } from './chartDocuments';
@@ -17,13 +16,6 @@ export const NATURES: Array<[string, string]> = [
   ['expense', 'Expense'],
   ['equity', 'Equity'],
 ];
-
-interface TreeNode {
-  group: Group;
-  depth: number;
-  ledger_count: number;
-  balance: number;
-}
 
 interface GroupFields {
   name: string;
@@ -50,7 +42,7 @@ function GroupForm(props: { group?: Group; groups: Group[]; onClose: () => void;
     }
     const record = { ...fields, name: fields.name.trim() };
     if (group) {
-      const answer = callCore<Outcome>('updateGroup', { id: group.id, patch: record });
+      const answer = callCore('updateGroup', { id: group.id, patch: record });
       if (!answer.ok) {
         setError(answer.reason ?? '');
         return;
@@ -135,14 +127,14 @@ export function ChartGroups(props: { symbol: string }) {
   const [resetting, setResetting] = useState(false);
   const reload = () => setVersion((n) => n + 1);
   const tree = useMemo(
-    () => callCore<{ total: number; nodes: TreeNode[] }>('getGroupTree', { filter: { search, nature, scope } }),
+    () => callCore('getGroupTree', { filter: { search, nature, scope } }),
     [search, nature, scope, version],
   );
-  const groups = useMemo(() => callCore<Group[]>('getGroups'), [version]);
+  const groups = useMemo(() => callCore('getGroups'), [version]);
   const filtered = search.trim() !== '' || nature !== '' || scope !== 'all';
-  const exportRows = () => callCore<Row[]>('getChartExportRows');
+  const exportRows = () => callCore('getChartExportRows');
   const remove = (group: Group) => {
-    const answer = callCore<Outcome>('deleteGroup', { id: group.id });
+    const answer = callCore('deleteGroup', { id: group.id });
     if (!answer.ok) window.alert(answer.reason);
     reload();
   };

@@ -1,22 +1,13 @@
 // The ledgers with their all-time figures: filters, forms, deletion and exports.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import type { Row } from '../../lib/files';
 import { ConfirmDialog, FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
-import type { Group, Ledger, Outcome, Side } from '../shared/records';
+import type { Group, Ledger, Side } from '../shared/records';
 import { RowActions } from '../shared/RowActions';
 import { ChartExports } from './ChartExports';
 import { ledgersDrawing } from './chartDocuments';
 import { NATURES } from './GroupsScreen';
-
-interface LedgerFigures {
-  ledger: Ledger;
-  group_name: string;
-  debit: number;
-  credit: number;
-  net: number;
-}
 
 interface LedgerFields {
   name: string;
@@ -133,11 +124,11 @@ export function LedgersScreen(props: { symbol: string }) {
   const [deleting, setDeleting] = useState<Ledger | null>(null);
   const reload = () => setVersion((n) => n + 1);
   const data = useMemo(
-    () => callCore<{ total: number; ledgers: LedgerFigures[] }>('getShownLedgers', { search, groupId }),
+    () => callCore('getShownLedgers', { search, groupId }),
     [search, groupId, version],
   );
-  const groups = useMemo(() => callCore<Group[]>('getGroups'), [version]);
-  const exportRows = () => callCore<Row[]>('getLedgerExportRows', { search, groupId });
+  const groups = useMemo(() => callCore('getGroups'), [version]);
+  const exportRows = () => callCore('getLedgerExportRows', { search, groupId });
   const shown = data.ledgers;
 
   return (
@@ -232,7 +223,7 @@ export function LedgersScreen(props: { symbol: string }) {
           danger
           onCancel={() => setDeleting(null)}
           onConfirm={() => {
-            const answer = callCore<Outcome>('deleteLedger', { id: deleting.id });
+            const answer = callCore('deleteLedger', { id: deleting.id });
             setDeleting(null);
             if (!answer.ok) window.alert(answer.reason);
             reload();

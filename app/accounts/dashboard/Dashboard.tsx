@@ -3,42 +3,15 @@
 // vouchers. It reads everything once on opening and again after each close or re-open.
 import { useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { AccountsDashboard } from '../../lib/core/operations';
 import { Dialog } from '../shared/Dialog';
 import { localDate, money } from '../shared/format';
-import type { BalanceSheet, Closure, FinancialYear, Outcome } from '../shared/records';
 import { useStatusText } from '../shared/useStatusText';
-
-interface DashboardData {
-  income_total: number;
-  expense_total: number;
-  net_profit: number;
-  // The balance sheet's totals without its sections, and whether its two sides agree.
-  balance_sheet: Omit<BalanceSheet, 'assets' | 'liabilities' | 'equity'> & { difference: number; balanced: boolean };
-  counts: { groups: number; ledgers: number; vouchers: number };
-  financial_year: FinancialYear;
-  next_label: string;
-  year_income_total: number;
-  year_expense_total: number;
-  year_net_profit: number;
-  closures: Closure[];
-  recent_vouchers: Array<{
-    id: string;
-    number: string;
-    type: string;
-    narration: string;
-    date: string;
-    debit_total: number;
-  }>;
-}
-
-interface ClosingResult extends Outcome {
-  closure?: Closure;
-}
 
 const signed = (amount: number, positive: string, negative: string) => (amount >= 0 ? positive : negative);
 
 function CloseYearDialog(props: {
-  data: DashboardData;
+  data: AccountsDashboard;
   symbol: string;
   onCancel: () => void;
   onClose: (postJournal: boolean) => void;
@@ -94,8 +67,8 @@ function CloseYearDialog(props: {
 
 export function Dashboard(props: { symbol: string; onTab: (id: string) => void }) {
   const { symbol, onTab } = props;
-  const [data, setData] = useState(() => callCore<DashboardData>('getAccountsDashboard'));
-  const reload = () => setData(callCore<DashboardData>('getAccountsDashboard'));
+  const [data, setData] = useState(() => callCore('getAccountsDashboard'));
+  const reload = () => setData(callCore('getAccountsDashboard'));
   const [closing, setClosing] = useState(false);
   const [status, setStatus] = useStatusText();
   const year = data.financial_year;
@@ -103,7 +76,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
 
   const closeYear = (postJournal: boolean) => {
     setClosing(false);
-    const result = callCore<ClosingResult>('closeFinancialYear', { options: { post_closing_journal: postJournal } });
+    const result = callCore('closeFinancialYear', { options: { post_closing_journal: postJournal } });
     if (!result.ok) {
       window.alert(`Failed: ${result.reason ?? ''}`);
       return;
@@ -119,7 +92,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
       `Re-open the most recent FY (${newest.from} to ${newest.to})? ` +
       'This deletes the closing journal voucher and sets the active FY back to that period.';
     if (!window.confirm(question)) return;
-    const result = callCore<Outcome>('reopenLastFinancialYear');
+    const result = callCore('reopenLastFinancialYear');
     setStatus(result.ok ? 'Last FY re-opened.' : `Failed: ${result.reason ?? ''}`);
     reload();
   };

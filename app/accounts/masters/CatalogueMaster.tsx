@@ -3,20 +3,18 @@
 // the tab opens and after every change; the import's file is read here and parsed by the core.
 import { useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { ImportPreviewFigures } from '../../lib/core/operations';
 import { saveFile, type GeneratedFile } from '../../lib/files';
 import { countText, money, quantityText } from '../../pos/format';
 import { idleStockStatuses } from '../../pos/catalogue/Catalogue';
 import { itemsMatching, searchText } from '../../pos/catalogue/catalogueSearch';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
-import type { AppSettings, CatalogueItem, StockStatus, TaxSettings } from '../../pos/records';
+import type { CatalogueItem, StockStatus } from '../../pos/records';
 import { CatalogueForm, type CatalogueFormTexts } from './CatalogueForm';
 import { KIND_TEXTS, type CatalogueKind, type KindTexts } from './catalogueKinds';
-import { ImportPreviewDialog, type ImportMode, type ImportPreviewFigures } from './ImportPreviewDialog';
+import { ImportPreviewDialog, type ImportMode } from './ImportPreviewDialog';
 import { useStatusLine } from './useStatusLine';
 import './masters.css';
-
-type SaveAnswer = { ok: true; status: string } | { ok: false; reason: string };
-type ImportAnswer = { ok: true; added: number; updated: number; count: number } | { ok: false; reason: string };
 
 interface ListData {
   items: CatalogueItem[];
@@ -24,7 +22,7 @@ interface ListData {
 }
 
 function loadList(kind: CatalogueKind): ListData {
-  const items = callCore<CatalogueItem[]>(kind === 'products' ? 'getProducts' : 'getServices');
+  const items = callCore(kind === 'products' ? 'getProducts' : 'getServices');
   return { items, statuses: kind === 'products' ? idleStockStatuses() : null };
 }
 
@@ -99,8 +97,8 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
   const [list, setList] = useState<ListData>(() => loadList(kind));
   const reload = () => setList(loadList(kind));
   const [settings] = useState(() => ({
-    symbol: callCore<AppSettings>('getAppSettings').currency_symbol || '₹',
-    globalRate: callCore<TaxSettings>('getTaxSettings').rate,
+    symbol: callCore('getAppSettings').currency_symbol || '₹',
+    globalRate: callCore('getTaxSettings').rate,
   }));
   const { symbol } = settings;
   const [status, setStatus] = useStatusLine();
@@ -116,14 +114,14 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
   const download = (file: GeneratedFile) => void saveFile(file);
 
   const exportCsv = () => {
-    download(callCore<GeneratedFile>('exportCatalogCsv', { kind }));
+    download(callCore('exportCatalogCsv', { kind }));
     setStatus(`Exported ${list.items.length} ${kind}`);
   };
 
   const save = (typed: CatalogueFormTexts) => {
     if (!form) return;
     const args = form.editing ? { kind, id: form.editing.id, form: typed } : { kind, form: typed };
-    const answer = callCore<SaveAnswer>('saveCatalogItem', args);
+    const answer = callCore('saveCatalogItem', args);
     if (!answer.ok) {
       setForm({ ...form, error: answer.reason });
       return;
@@ -145,7 +143,7 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
     let preview: ImportPreviewFigures;
     try {
       text = await readCsvText(file);
-      preview = callCore<ImportPreviewFigures>('previewCatalogImport', { kind, text });
+      preview = callCore('previewCatalogImport', { kind, text });
     } catch (error) {
       preview = { newCount: 0, updateCount: 0, errors: [`Failed to read file: ${failureReason(error)}`], itemCount: list.items.length };
     }
@@ -164,7 +162,7 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
     ) {
       return;
     }
-    const answer = callCore<ImportAnswer>('applyCatalogImport', { kind, text, mode });
+    const answer = callCore('applyCatalogImport', { kind, text, mode });
     setImporting(null);
     reload();
     if (!answer.ok) setStatus(answer.reason);
@@ -290,7 +288,7 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
 
 function TemplateLink({ kind, onDownload }: { kind: CatalogueKind; onDownload: (file: GeneratedFile) => void }) {
   return (
-    <button type="button" class="link-button" onClick={() => onDownload(callCore<GeneratedFile>('catalogTemplateCsv', { kind }))}>
+    <button type="button" class="link-button" onClick={() => onDownload(callCore('catalogTemplateCsv', { kind }))}>
       Download template
     </button>
   );

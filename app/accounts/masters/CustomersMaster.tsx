@@ -3,26 +3,12 @@
 // core from the stored customers and sales each time the tab opens.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import { saveFile, type GeneratedFile } from '../../lib/files';
+import { saveFile } from '../../lib/files';
 import { money } from '../../pos/format';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
-import type { AppSettings, Customer } from '../../pos/records';
 import './masters.css';
 
 type Detail = 'basic' | 'full';
-
-interface CustomerRow {
-  customer: Customer;
-  invoiceCount: number;
-  totalSpent: number;
-  totalDue: number;
-  lastVisit: string | null;
-}
-
-interface Directory {
-  customerCount: number;
-  rows: CustomerRow[];
-}
 
 const two = (n: number) => String(n).padStart(2, '0');
 
@@ -34,18 +20,19 @@ function dateTime(iso: string): string {
 }
 
 export function CustomersMaster() {
-  const [symbol] = useState(() => callCore<AppSettings>('getAppSettings').currency_symbol || '₹');
+  const [symbol] = useState(() => callCore('getAppSettings').currency_symbol || '₹');
   const [search, setSearch] = useState('');
   const [detail, setDetail] = useState<Detail>('basic');
   // The core narrows the rows by the search, the same way it narrows the exported files.
-  const directory = useMemo(() => callCore<Directory>('customerDirectory', { search }), [search]);
+  const directory = useMemo(() => callCore('customerDirectory', { search }), [search]);
   const shown = directory.rows;
   const { shown: drawn, marker } = useRowsShownOnScroll<HTMLTableRowElement>(shown.length);
 
-  const exportAs = (operation: 'customersCsv' | 'customersPdf') => {
+  const exportCsv = () => void saveFile(callCore('customersCsv', { search, detail }));
+  const exportPdf = () => {
     // The locale's own spaces (narrow no-break ones) have no glyph in the PDF fonts.
     const generatedAt = new Date().toLocaleString().replace(/\s/g, ' ');
-    void saveFile(callCore<GeneratedFile>(operation, { search, detail, symbol, generatedAt }));
+    void saveFile(callCore('customersPdf', { search, detail, symbol, generatedAt }));
   };
 
   return (
@@ -61,10 +48,10 @@ export function CustomersMaster() {
                 </button>
               ))}
             </div>
-            <button type="button" class="button" disabled={shown.length === 0} onClick={() => exportAs('customersCsv')}>
+            <button type="button" class="button" disabled={shown.length === 0} onClick={exportCsv}>
               CSV
             </button>
-            <button type="button" class="button" disabled={shown.length === 0} onClick={() => exportAs('customersPdf')}>
+            <button type="button" class="button" disabled={shown.length === 0} onClick={exportPdf}>
               PDF
             </button>
           </div>

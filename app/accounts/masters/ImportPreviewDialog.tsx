@@ -1,17 +1,11 @@
 // What a chosen file would do to the catalogue, before anything is stored: how many items it
 // adds and updates, and which rows it skips and why.
+import type { ImportPreviewFigures } from '../../lib/core/operations';
 import type { KindTexts } from './catalogueKinds';
 
 const ISSUES_SHOWN = 50;
 
 export type ImportMode = 'merge' | 'replace';
-
-export interface ImportPreviewFigures {
-  newCount: number;
-  updateCount: number;
-  errors: string[];
-  itemCount: number;
-}
 
 export function ImportPreviewDialog(props: {
   texts: KindTexts;

@@ -2,7 +2,6 @@
 // two date inputs.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import type { PeriodChoice } from './records';
 
 const PRESETS: Array<[string, string]> = [
   ['fy', 'FY'],
@@ -21,7 +20,7 @@ export interface PeriodState {
 
 export function usePeriod() {
   const [state, setState] = useState<PeriodState>({ preset: 'fy', customFrom: '', customTo: '' });
-  const choice = useMemo(() => callCore<PeriodChoice>('periodPreset', { ...state }), [state]);
+  const choice = useMemo(() => callCore('periodPreset', { ...state }), [state]);
   return { state, setState, choice };
 }
 

@@ -4,7 +4,7 @@ import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
-import type { BalanceSheet, StatementSection } from '../shared/records';
+import type { StatementSection } from '../shared/records';
 import { useOpenLedger } from './CustomerBreakdown';
 import { SectionList } from './SectionsPanel';
 import { balanceSheetDrawing, balanceSheetSheets } from './statementDocuments';
@@ -18,7 +18,7 @@ function localToday(): string {
 export function BalanceSheetScreen(props: { symbol: string }) {
   const { symbol } = props;
   const [asOf, setAsOf] = useState(localToday);
-  const sheet = useMemo(() => callCore<BalanceSheet>('getBalanceSheet', { asOf }), [asOf]);
+  const sheet = useMemo(() => callCore('getBalanceSheet', { asOf }), [asOf]);
   const opened = useOpenLedger();
   const difference = Math.abs(sheet.total_left - sheet.total_right);
   const balanced = difference < 0.01;

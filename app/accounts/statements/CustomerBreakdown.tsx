@@ -4,16 +4,9 @@ import { useEffect, useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { money } from '../shared/format';
 
-interface Breakdown {
-  lines: Array<{ key: string; name: string; count: number; debit: number; credit: number }>;
-  row_count: number;
-  total_debit: number;
-  total_credit: number;
-}
-
 export function CustomerBreakdown(props: { ledgerId: string; symbol: string }) {
   const { symbol } = props;
-  const data = useMemo(() => callCore<Breakdown | null>('getCustomerBreakdown', { ledgerId: props.ledgerId }), [props.ledgerId]);
+  const data = useMemo(() => callCore('getCustomerBreakdown', { ledgerId: props.ledgerId }), [props.ledgerId]);
   if (!data || data.lines.length === 0) return <p class="acc-empty">No vouchers in this ledger yet</p>;
   return (
     <table class="acc-table acc-breakdown">

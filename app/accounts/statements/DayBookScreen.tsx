@@ -2,21 +2,15 @@
 // delete in place.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { DayBookView } from '../../lib/core/operations';
 import { PencilIcon, PrinterIcon, TrashIcon } from '../../lib/icons';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
 import { usePagedCall } from '../shared/usePagedCall';
-import type { Voucher } from '../shared/records';
 import { ledgerNames, printSingleVoucher, useVoucherActions } from '../vouchers/useVoucherActions';
 import { debitTotal } from '../vouchers/voucherDocuments';
 import { dayBookDrawing, dayBookSheets, groupByDate } from './statementDocuments';
-
-interface DayBookView {
-  count: number;
-  turnover: number;
-  vouchers: Voucher[];
-}
 
 const TYPES = ['sales', 'purchase', 'receipt', 'payment', 'sales_return', 'customer_return', 'journal', 'contra'];
 
@@ -32,13 +26,13 @@ export function DayBookScreen(props: { symbol: string }) {
   );
   const range = period.choice.range;
   const { view, marker, hasMore } = usePagedCall<DayBookView, HTMLDivElement>(
-    (limit) => callCore<DayBookView>('getDayBookView', { range, type, limit }),
+    (limit) => callCore('getDayBookView', { range, type, limit }),
     [range, type, version],
   );
   const names = useMemo(() => ledgerNames(), [version]);
   const groups = useMemo(() => groupByDate(view.vouchers), [view]);
   // The files hold every listed voucher, not just the drawn ones.
-  const everyVoucher = () => callCore<DayBookView>('getDayBookView', { range, type }).vouchers;
+  const everyVoucher = () => callCore('getDayBookView', { range, type }).vouchers;
   const slug = period.choice.slug;
   const count = view.count;
 

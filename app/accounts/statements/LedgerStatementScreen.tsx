@@ -2,23 +2,18 @@
 // balance, totals and the closing balance, with edit and delete of the vouchers in place.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { LedgerStatementView } from '../../lib/core/operations';
 import { PencilIcon, TrashIcon } from '../../lib/icons';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
 import { usePagedCall } from '../shared/usePagedCall';
-import type { Ledger, LedgerStatement } from '../shared/records';
 import { useVoucherActions } from '../vouchers/useVoucherActions';
 import { ledgerDrawing, ledgerSheets, ledgerSlug } from './statementDocuments';
 
-interface StatementView {
-  count: number;
-  statement: LedgerStatement | null;
-}
-
 export function LedgerStatementScreen(props: { symbol: string }) {
   const { symbol } = props;
-  const ledgers = useMemo(() => callCore<Ledger[]>('getLedgers'), []);
+  const ledgers = useMemo(() => callCore('getLedgers'), []);
   const [ledgerId, setLedgerId] = useState(ledgers[0]?.id ?? '');
   const period = usePeriod();
   const [version, setVersion] = useState(0);
@@ -27,9 +22,9 @@ export function LedgerStatementScreen(props: { symbol: string }) {
     '. The ledger statement, Trial Balance, P&L, and Balance Sheet will update immediately. This cannot be undone.',
   );
   const range = period.choice.range;
-  const { view, marker, hasMore } = usePagedCall<StatementView, HTMLTableRowElement>(
+  const { view, marker, hasMore } = usePagedCall<LedgerStatementView | { count: 0; statement: null }, HTMLTableRowElement>(
     (limit) =>
-      (ledgerId && callCore<StatementView | null>('getLedgerStatementView', { ledgerId, range, limit })) || {
+      (ledgerId && callCore('getLedgerStatementView', { ledgerId, range, limit })) || {
         count: 0,
         statement: null,
       },
@@ -37,7 +32,7 @@ export function LedgerStatementScreen(props: { symbol: string }) {
   );
   const statement = view.statement;
   // The files hold every row, not just the drawn ones.
-  const fullStatement = () => callCore<LedgerStatement>('getLedgerStatement', { ledgerId, range });
+  const fullStatement = () => callCore('getLedgerStatement', { ledgerId, range });
   const hasOpening = statement !== null && (statement.opening_debit !== 0 || statement.opening_credit !== 0);
   const slug = statement ? ledgerSlug(statement.ledger.name) : '';
 
@@ -61,9 +56,9 @@ export function LedgerStatementScreen(props: { symbol: string }) {
         {statement && view.count > 0 && (
           <ExportButtons
             pdfName={`ledger-${slug}.pdf`}
-            drawing={() => ledgerDrawing(fullStatement(), period.choice, symbol)}
+            drawing={() => ledgerDrawing(fullStatement() ?? statement, period.choice, symbol)}
             workbookName={`ledger-${slug}.xlsx`}
-            sheets={() => ledgerSheets(fullStatement(), period.choice)}
+            sheets={() => ledgerSheets(fullStatement() ?? statement, period.choice)}
           />
         )}
       </div>

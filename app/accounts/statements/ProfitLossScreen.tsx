@@ -5,7 +5,6 @@ import { callCore } from '../../lib/core';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
-import type { ProfitAndLoss, TradingAccount } from '../shared/records';
 import { useOpenLedger } from './CustomerBreakdown';
 import { SectionsPanel } from './SectionsPanel';
 import { profitDrawing, profitSheets } from './statementDocuments';
@@ -15,7 +14,7 @@ const margin = (result: number, income: number) => (income > 0 ? `${((result / i
 export function ProfitLossScreen(props: { symbol: string }) {
   const { symbol } = props;
   const period = usePeriod();
-  const pl = useMemo(() => callCore<ProfitAndLoss>('getProfitAndLoss', { range: period.choice.range }), [period.choice]);
+  const pl = useMemo(() => callCore('getProfitAndLoss', { range: period.choice.range }), [period.choice]);
   const opened = useOpenLedger();
   const word = pl.net_profit >= 0 ? 'Net Profit' : 'Net Loss';
   const words: [string, string] = ['Net Profit', 'Net Loss'];
@@ -73,7 +72,7 @@ export function ProfitLossScreen(props: { symbol: string }) {
 export function TradingScreen(props: { symbol: string }) {
   const { symbol } = props;
   const period = usePeriod();
-  const t = useMemo(() => callCore<TradingAccount>('getTradingAccount', { range: period.choice.range }), [period.choice]);
+  const t = useMemo(() => callCore('getTradingAccount', { range: period.choice.range }), [period.choice]);
   const opened = useOpenLedger();
   const word = t.gross_profit >= 0 ? 'Gross Profit' : 'Gross Loss';
   const slug = period.choice.slug;

@@ -6,14 +6,13 @@ import { DebitCreditHead } from '../shared/DebitCreditHead';
 import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
-import type { TrialBalance } from '../shared/records';
 import { CustomerBreakdown, useOpenLedger } from './CustomerBreakdown';
 import { trialDrawing, trialGroups, trialSheets } from './statementDocuments';
 
 export function TrialBalanceScreen(props: { symbol: string }) {
   const { symbol } = props;
   const period = usePeriod();
-  const trial = useMemo(() => callCore<TrialBalance>('getTrialBalance', { range: period.choice.range }), [period.choice]);
+  const trial = useMemo(() => callCore('getTrialBalance', { range: period.choice.range }), [period.choice]);
   const groups = useMemo(() => trialGroups(trial), [trial]);
   const opened = useOpenLedger();
   const difference = Math.abs(trial.debit_total - trial.credit_total);

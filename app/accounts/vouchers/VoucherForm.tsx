@@ -4,27 +4,12 @@
 import { useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { FormDialog } from '../shared/Dialog';
-import type { Ledger, Outcome, Side, Voucher, VoucherTypeInfo } from '../shared/records';
+import type { Side, Voucher, VoucherTypeInfo } from '../shared/records';
 
 interface FormRow {
   type: Side;
   ledger_id: string;
   amount: string; // the field's text
-}
-
-interface CoreRow {
-  type: Side;
-  ledger_id: string;
-  amount: number | null;
-}
-
-interface StartingVoucher {
-  type: string;
-  number: string;
-  date: string;
-  narration: string;
-  balanced_entries: CoreRow[];
-  entries: CoreRow[];
 }
 
 interface FormState {
@@ -39,7 +24,7 @@ interface FormState {
 const CASH = 'led-cash';
 
 export function voucherTypes(): VoucherTypeInfo[] {
-  return callCore<{ voucher_types: VoucherTypeInfo[] }>('getAccountingConstants').voucher_types;
+  return callCore('getAccountingConstants').voucher_types;
 }
 
 const amountText = (amount: number | null) => (amount === null ? '' : String(amount));
@@ -47,7 +32,7 @@ const parsed = (text: string) => (text.trim() === '' ? NaN : Number(text));
 
 // Applies the core's auto-balance, keeping the user's text on every row it leaves alone.
 function balanced(rows: FormRow[]): FormRow[] {
-  const result = callCore<CoreRow[]>('autoBalance', { entries: rows });
+  const result = callCore('autoBalance', { entries: rows });
   return result.map((row, index) => {
     const typed = rows[index];
     if (typed && (row.amount === null || parsed(typed.amount) === row.amount)) return typed;
@@ -56,7 +41,7 @@ function balanced(rows: FormRow[]): FormRow[] {
 }
 
 function startState(type: string): FormState {
-  const start = callCore<StartingVoucher>('startingVoucher', { type });
+  const start = callCore('startingVoucher', { type });
   return {
     type,
     number: start.number,
@@ -86,8 +71,8 @@ export function VoucherForm(props: {
 }) {
   const editing = props.voucher;
   const types = useMemo(voucherTypes, []);
-  const ledgers = useMemo(() => callCore<Ledger[]>('getLedgers'), []);
-  const contraLedgers = useMemo(() => callCore<Ledger[]>('getContraLedgers'), []);
+  const ledgers = useMemo(() => callCore('getLedgers'), []);
+  const contraLedgers = useMemo(() => callCore('getContraLedgers'), []);
   const [form, setForm] = useState<FormState>(() => (editing ? editState(editing) : startState(props.startType ?? 'sales')));
   const [error, setError] = useState('');
   const table = useRef<HTMLTableSectionElement>(null);
@@ -115,7 +100,7 @@ export function VoucherForm(props: {
   const credit = total('credit');
 
   const save = () => {
-    const answer = callCore<Outcome>('saveVoucherForm', {
+    const answer = callCore('saveVoucherForm', {
       form: {
         id: editing?.id ?? '',
         type: form.type,

@@ -2,6 +2,7 @@
 // with print, edit and delete, and the register's exports.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { VoucherSearch } from '../../lib/core/operations';
 import { printPdf, saveCsv, savePdf, saveWorkbook, todayStamp } from '../../lib/files';
 import { DebitCreditHead } from '../shared/DebitCreditHead';
 import { usePagedCall } from '../shared/usePagedCall';
@@ -10,12 +11,6 @@ import type { Voucher } from '../shared/records';
 import { debitTotal, registerCsvRows, registerDrawing, registerSheets } from './voucherDocuments';
 import { voucherTypes } from './VoucherForm';
 import { ledgerNames, printSingleVoucher, useVoucherActions } from './useVoucherActions';
-
-interface SearchResult {
-  total: number;
-  count: number;
-  vouchers: Voucher[];
-}
 
 function VoucherRow(props: {
   voucher: Voucher;
@@ -86,14 +81,14 @@ export function VouchersScreen(props: { symbol: string }) {
   const reload = () => setVersion((n) => n + 1);
   const actions = useVoucherActions(reload, ' and remove it from all reports. This cannot be undone.');
 
-  const { view: result, marker, hasMore } = usePagedCall<SearchResult, HTMLLIElement>(
-    (limit) => callCore<SearchResult>('searchVouchers', { search, type, limit }),
+  const { view: result, marker, hasMore } = usePagedCall<VoucherSearch, HTMLLIElement>(
+    (limit) => callCore('searchVouchers', { search, type, limit }),
     [search, type, version],
   );
   const names = useMemo(() => ledgerNames(), [version]);
   const labelOf = (t: string) => types.find((info) => info.type === t)?.label ?? t;
   // The exports hold the whole filtered list, not just the drawn page.
-  const everyVoucher = () => callCore<SearchResult>('searchVouchers', { search, type }).vouchers;
+  const everyVoucher = () => callCore('searchVouchers', { search, type }).vouchers;
 
   const pdf = async () => {
     setPdfBusy(true);

@@ -9,7 +9,7 @@ import type { Ledger, Voucher } from '../shared/records';
 import { singleVoucherDrawing, type LedgerNames } from './voucherDocuments';
 import { VoucherForm } from './VoucherForm';
 
-export function ledgerNames(ledgers: Ledger[] = callCore<Ledger[]>('getLedgers')): LedgerNames {
+export function ledgerNames(ledgers: Ledger[] = callCore('getLedgers')): LedgerNames {
   return new Map(ledgers.map((ledger) => [ledger.id, ledger.name]));
 }
 
@@ -18,7 +18,7 @@ export function printSingleVoucher(voucher: Voucher, names: LedgerNames, symbol:
 }
 
 function findVoucher(id: string): Voucher | undefined {
-  return callCore<Voucher[]>('getVouchers').find((v) => v.id === id);
+  return callCore('getVouchers').find((v) => v.id === id);
 }
 
 // `deletionMessage` gives the screen's own words after "This will permanently delete …".

@@ -7,6 +7,7 @@ import wasmUrl from '@core-build/tallyhall-core.wasm?url';
 import { schedulePersist } from '../persist/mirror';
 import { createPorts } from './adapters.js';
 import { CoreCallError, callModule, callNative, type NativeCore } from './invokeModule.js';
+import type { CoreOperations } from './operations';
 
 export { CoreCallError };
 
@@ -63,9 +64,22 @@ declare global {
   }
 }
 
-export function callCore<T>(operation: string, args: Record<string, unknown> = {}): T {
+// The operations as the core declares them (operations.ts is generated from the C++
+// declarations): a call's name, arguments and result are checked by the compiler.
+type OperationName = keyof CoreOperations;
+type CoreArguments<Name extends OperationName> = CoreOperations[Name]['args'];
+type CoreResult<Name extends OperationName> = CoreOperations[Name]['result'];
+
+// The argument object may be left out when every member is optional.
+type ArgumentList<Name extends OperationName> =
+  {} extends CoreArguments<Name> ? [args?: CoreArguments<Name>] : [args: CoreArguments<Name>];
+
+export function callCore<Name extends OperationName>(
+  operation: Name,
+  ...[args = {}]: ArgumentList<Name>
+): CoreResult<Name> {
   const native = window.tallyhallNative;
-  if (native) return callNative(native, operation, args) as T;
+  if (native) return callNative(native, operation, args) as CoreResult<Name>;
   if (core === null) throw new Error(`The core is not loaded yet (called ${operation})`);
-  return callModule(core, operation, args) as T;
+  return callModule(core, operation, args) as CoreResult<Name>;
 }

@@ -3,7 +3,7 @@ import type { TallyhallCoreModule } from '@core-build/tallyhall-core.mjs';
 export function invokeModule(
   module: TallyhallCoreModule,
   operation: string,
-  args?: Record<string, unknown>,
+  args?: object,
 ): unknown;
 
 export class CoreCallError extends Error {
@@ -16,7 +16,7 @@ export class CoreCallError extends Error {
 export function callModule(
   module: TallyhallCoreModule,
   operation: string,
-  args?: Record<string, unknown>,
+  args?: object,
 ): unknown;
 
 // The desktop window's native core, installed by its web process extension.
@@ -27,5 +27,5 @@ export interface NativeCore {
 export function callNative(
   native: NativeCore,
   operation: string,
-  args?: Record<string, unknown>,
+  args?: object,
 ): unknown;

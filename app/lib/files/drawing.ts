@@ -42,5 +42,5 @@ export class Drawing {
 // The lines a text wraps into at a width (mm) and size (points), measured with the PDF
 // fonts, so a screen can advance its cursor by the lines drawn.
 export function wrapPdfText(text: string, width: number, size: number, bold = false): string[] {
-  return callCore<string[]>('wrapPdfText', { text, width, size, bold });
+  return callCore('wrapPdfText', { text, width, size, bold });
 }

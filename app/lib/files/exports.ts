@@ -17,16 +17,16 @@ function denseRows(rows: Row[]): Row[] {
 }
 
 export function buildCsv(fileName: string, rows: Row[]): GeneratedFile {
-  return callCore<GeneratedFile>('buildCsv', { fileName, rows: denseRows(rows) });
+  return callCore('buildCsv', { fileName, rows: denseRows(rows) });
 }
 
 export function buildWorkbook(fileName: string, sheets: Sheet[]): GeneratedFile {
   const dense = sheets.map((sheet) => ({ name: sheet.name, rows: denseRows(sheet.rows) }));
-  return callCore<GeneratedFile>('buildWorkbook', { fileName, sheets: dense });
+  return callCore('buildWorkbook', { fileName, sheets: dense });
 }
 
 export function buildPdf(fileName: string, drawing: PdfDrawing, printOnOpen = false): GeneratedFile {
-  return callCore<GeneratedFile>('buildPdf', { fileName, drawing: { ...drawing, printOnOpen } });
+  return callCore('buildPdf', { fileName, drawing: { ...drawing, printOnOpen } });
 }
 
 export function saveFile(file: GeneratedFile): Promise<void> {
@@ -47,11 +47,11 @@ export function savePdf(fileName: string, drawing: PdfDrawing): Promise<void> {
 }
 
 export function todayStamp(): string {
-  return callCore<string>('todayStamp');
+  return callCore('todayStamp');
 }
 
 export function pdfSafeText(text: string): string {
-  return callCore<string>('pdfSafeText', { text });
+  return callCore('pdfSafeText', { text });
 }
 
 const PRINT_FRAME_LIFETIME_MS = 60_000;

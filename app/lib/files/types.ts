@@ -9,12 +9,7 @@ export interface Sheet {
   rows: Row[];
 }
 
-// A finished file as the core returns it: bytes in Base64 with the name and media type.
-export interface GeneratedFile {
-  fileName: string;
-  mediaType: string;
-  base64: string;
-}
+export type { GeneratedFile } from '../core/operations';
 
 // A grey level (0 black to 255 white) or [red, green, blue], each 0 to 255.
 export type PdfColor = number | readonly [number, number, number];

@@ -12,7 +12,7 @@ let pendingTimer: ReturnType<typeof setTimeout> | null = null;
 
 // Taken when the write happens, never when it was asked for, so it holds the latest values.
 function currentSnapshotText(): string {
-  return callCore<string>('buildPersistSnapshot');
+  return callCore('buildPersistSnapshot');
 }
 
 async function writeSnapshot(): Promise<void> {
@@ -88,10 +88,10 @@ function webViewStorageSnapshot(): string | null {
 // database the first start takes the books the web view's storage held before the database
 // existed, or else the data file.
 export async function restoreFromPersisted(): Promise<boolean> {
-  if (!callCore<boolean>('needsRestoreFromPersisted')) return false;
+  if (!callCore('needsRestoreFromPersisted')) return false;
   const snapshot = (onNativeCore() ? webViewStorageSnapshot() : null) ?? (await readPersistedText());
   if (!snapshot) return false;
-  return callCore<boolean>('restoreFromPersisted', { snapshot });
+  return callCore('restoreFromPersisted', { snapshot });
 }
 
 declare global {

@@ -17,5 +17,5 @@ async function hostDeviceId(): Promise<string | null> {
 
 export async function resolveDeviceId(): Promise<string> {
   const fromHost = await hostDeviceId();
-  return callCore<string>('resolveDeviceId', fromHost === null ? {} : { hostDeviceId: fromHost });
+  return callCore('resolveDeviceId', fromHost === null ? {} : { hostDeviceId: fromHost });
 }

@@ -1,18 +1,12 @@
 // The held bills: load one into the cart, print its receipt, delete it, or export them all.
 import { useMemo } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import { saveFile, type GeneratedFile } from '../../lib/files';
+import { saveFile } from '../../lib/files';
 import { TrashIcon } from '../../lib/icons';
 import { money } from '../format';
 import type { Booking } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
 import './bookingsList.css';
-
-interface BookingRow {
-  details: string;
-  linesTotal: number;
-  itemsText: string;
-}
 
 export function BookingsList(props: {
   bookings: Booking[];
@@ -25,7 +19,7 @@ export function BookingsList(props: {
   onClose: () => void;
 }) {
   const { bookings } = props;
-  const rows = useMemo(() => callCore<BookingRow[]>('bookingRows', { bookings }), [bookings]);
+  const rows = useMemo(() => callCore('bookingRows', { bookings }), [bookings]);
   const closeButton = useAutoFocus<HTMLButtonElement>();
   const confirmDelete = (booking: Booking) => {
     if (window.confirm('Delete this booking?')) props.onDelete(booking);
@@ -45,7 +39,7 @@ export function BookingsList(props: {
               class="button"
               title="Export bookings as CSV"
               disabled={bookings.length === 0}
-              onClick={() => void saveFile(callCore<GeneratedFile>('exportBookingsCsv'))}
+              onClick={() => void saveFile(callCore('exportBookingsCsv'))}
             >
               CSV
             </button>

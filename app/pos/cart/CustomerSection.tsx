@@ -29,7 +29,7 @@ export function CustomerSection(props: {
   const suggestions = useMemo(
     () =>
       suggesting
-        ? callCore<Customer[]>('customerSuggestions', {
+        ? callCore('customerSuggestions', {
             customers: props.customers,
             name: customer.name,
             phone: customer.phone,
@@ -61,7 +61,7 @@ export function CustomerSection(props: {
             onFocus={() => setSuggesting(true)}
             onInput={(event) => {
               const typed = event.currentTarget.value;
-              const kept = callCore<string>('phoneFieldText', { text: typed });
+              const kept = callCore('phoneFieldText', { text: typed });
               // The field must show what is kept even when the state does not change.
               if (kept !== typed) event.currentTarget.value = kept;
               props.onChange({ phone: kept });

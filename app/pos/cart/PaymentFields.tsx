@@ -4,11 +4,6 @@ import { callCore } from '../../lib/core';
 import type { CartState, InvoiceConfig } from '../records';
 import { money } from '../format';
 
-interface ReceivedPreview {
-  change: number | null;
-  due: number | null;
-}
-
 export function PaymentFields(props: {
   cart: CartState;
   total: number;
@@ -19,14 +14,14 @@ export function PaymentFields(props: {
   const { cart, total, symbol, onChange } = props;
   const discountTyped = parseFloat(cart.discountText) > 0;
   const preview = useMemo(
-    () => callCore<ReceivedPreview>('receivedPreview', { receivedText: cart.receivedText, total }),
+    () => callCore('receivedPreview', { receivedText: cart.receivedText, total }),
     [cart.receivedText, total],
   );
   // What an automatic number would be now; asking consumes nothing.
   const nextNumber = useMemo(
     () =>
       props.invoiceConfig.allow_manual
-        ? callCore<string>('peekNextInvoiceNumber', { config: props.invoiceConfig })
+        ? callCore('peekNextInvoiceNumber', { config: props.invoiceConfig })
         : '',
     [props.invoiceConfig],
   );

@@ -34,12 +34,12 @@ interface CatalogueProps {
 
 // The stored products' stock with an empty cart; products that do not track stock are left out.
 export function idleStockStatuses(): Map<string, StockStatus> {
-  const list = callCore<(StockStatus & { id: string })[]>('trackedStockStatuses');
+  const list = callCore('trackedStockStatuses');
   return new Map(list.map((status) => [status.id, status]));
 }
 
 function stockStatuses(items: CatalogueItem[], lines: LineItem[]): Map<string, StockStatus> {
-  const list = callCore<StockStatus[]>('catalogueStockStatuses', { items, lines });
+  const list = callCore('catalogueStockStatuses', { items, lines });
   return new Map(items.map((item, index) => [item.id, list[index]!]));
 }
 

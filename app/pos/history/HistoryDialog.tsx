@@ -2,7 +2,8 @@
 // exports, and the detail of one sale over it.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import { saveFile, type GeneratedFile } from '../../lib/files';
+import type { HistoryRow, HistoryView, SummaryRow } from '../../lib/core/operations';
+import { saveFile } from '../../lib/files';
 import { money } from '../format';
 import type { Sale } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
@@ -12,31 +13,13 @@ import './historyDialog.css';
 
 type ViewName = 'list' | 'summary';
 
-interface HistoryRow {
-  details: string;
-  totalText: string;
-  itemsText: string;
-  unpaid: boolean;
-  edited: boolean;
-}
-
-interface SummaryRow {
-  key: string;
-  total: number;
-}
-
 // The list rows, one per sale in order, and the summaries of the same sales.
-interface HistoryView {
-  rows: HistoryRow[];
-  paymentModes: SummaryRow[];
-  dailySales: SummaryRow[];
-}
 
 // The view chosen last, kept while the page lives so that reopening the history shows it.
 let lastView: ViewName = 'list';
 
 function exportFile(operation: 'exportTransactionsCsv' | 'exportTransactionsXlsx') {
-  void saveFile(callCore<GeneratedFile>(operation));
+  void saveFile(callCore(operation));
 }
 
 export function HistoryDialog(props: {
@@ -59,7 +42,7 @@ export function HistoryDialog(props: {
   };
   const empty = sales.length === 0;
   const closeButton = useAutoFocus<HTMLButtonElement>();
-  const history = useMemo(() => callCore<HistoryView>('historyView', { sales }), [sales]);
+  const history = useMemo(() => callCore('historyView', { sales }), [sales]);
   // Opening and closing a sale's detail re-renders the dialog; a long list is left as it is.
   const list = useMemo(
     () => <HistoryList sales={sales} rows={history.rows} onSelect={props.onSelect} />,

@@ -5,22 +5,6 @@ import { money } from '../format';
 import type { Sale } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
 
-interface SaleDetailView {
-  subtotal: number;
-  discount: number | null;
-  tax: number | null;
-  total: number;
-  unpaidBalance: number | null;
-  received: number | null;
-  due: number | null;
-  change: number | null;
-  when: string;
-  editedTitle: string | null;
-  delivery: string | null;
-  showCustomer: boolean;
-  lines: { quantity: string; rate: string; amount: string }[];
-}
-
 export function SaleDetail(props: {
   sale: Sale;
   onClose: () => void;
@@ -29,7 +13,7 @@ export function SaleDetail(props: {
   onEdit: (sale: Sale) => void;
 }) {
   const { sale } = props;
-  const detail = useMemo(() => callCore<SaleDetailView>('saleDetail', { sale }), [sale]);
+  const detail = useMemo(() => callCore('saleDetail', { sale }), [sale]);
   const closeButton = useAutoFocus<HTMLButtonElement>();
   const amount = (value: number) => money(sale.currency_symbol, value);
   const figure = (label: string, value: string, modifier = '') => (

@@ -2,18 +2,12 @@
 // open after printing; only its close buttons end it.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { PaperFormat } from '../../lib/core/operations';
 import { PrinterIcon } from '../../lib/icons';
 import type { PaperFormatId, PrintRequest } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
 import { printDocument } from './printFrame';
 import './printPreview.css';
-
-interface PaperFormat {
-  id: PaperFormatId;
-  label: string;
-  widthMm: number;
-  heightMm: number;
-}
 
 const PX_PER_MM = 3.5;
 // Documents are laid out in real millimetres (96 CSS px per inch, about 3.78 px per mm). A frame
@@ -25,7 +19,7 @@ const CLOSE_HINT = 'Close to print later — open the bookings or history list a
 
 let paperFormats: PaperFormat[] | undefined;
 function formats(): PaperFormat[] {
-  paperFormats ??= callCore<PaperFormat[]>('PAPER_FORMATS');
+  paperFormats ??= callCore('PAPER_FORMATS');
   return paperFormats;
 }
 

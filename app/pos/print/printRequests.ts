@@ -3,19 +3,18 @@
 import { callCore } from '../../lib/core';
 import type { Booking, PaperFormatId, PrintDocument, PrintRequest, Sale } from '../records';
 
-function coreRequest(operation: string, args: Record<string, unknown>): PrintRequest {
-  const build = (format: PaperFormatId) => callCore<PrintDocument>(operation, { ...args, format });
+function coreRequest(build: (format: PaperFormatId) => PrintDocument): PrintRequest {
   return { title: build('thermal').title, buildHtml: (format) => build(format).html };
 }
 
 export function invoicePrint(sale: Sale): PrintRequest {
-  return coreRequest('printInvoice', { sale });
+  return coreRequest((format) => callCore('printInvoice', { sale, format }));
 }
 
 export function bookingReceiptPrint(booking: Booking): PrintRequest {
-  return coreRequest('printBookingReceipt', { booking });
+  return coreRequest((format) => callCore('printBookingReceipt', { booking, format }));
 }
 
 export function deliveryNotePrint(sale: Sale): PrintRequest {
-  return coreRequest('printDeliveryNote', { sale });
+  return coreRequest((format) => callCore('printDeliveryNote', { sale, format }));
 }

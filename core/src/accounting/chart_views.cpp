@@ -109,6 +109,37 @@ std::vector<Ledger> shownLedgers(const std::vector<Ledger>& ledgers, const std::
   return shown;
 }
 
+Json groupTreeView(const Books& books, const GroupFilter& filter) {
+  const auto visible = visibleGroupIds(books.groups, filter);
+  const auto totals = groupBalances(ledgerBalances(books, PeriodRange{}));
+  Json nodes = Json::array();
+  for (const GroupTreeNode& node : groupTree(books.groups, visible)) {
+    long long count = 0;
+    for (const Ledger& ledger : books.ledgers) count += ledger.group_id == node.group->id ? 1 : 0;
+    const auto total = totals.find(node.group->id);
+    nodes.push_back(Json{{"group", toJson(*node.group)},
+                         {"depth", node.depth},
+                         {"ledger_count", count},
+                         {"balance", total == totals.end() ? 0.0 : total->second}});
+  }
+  return Json{{"total", books.groups.size()}, {"nodes", std::move(nodes)}};
+}
+
+Json shownLedgersView(const Books& books, const std::string& search, const std::string& groupId) {
+  const std::vector<LedgerBalance> balances = ledgerBalances(books, PeriodRange{});
+  Json figures = Json::array();
+  for (const Ledger& ledger : shownLedgers(books.ledgers, search, groupId)) {
+    const Group* group = findGroup(books.groups, ledger.group_id);
+    const LedgerBalance* balance = balanceOf(balances, ledger.id);
+    figures.push_back(Json{{"ledger", toJson(ledger)},
+                           {"group_name", group != nullptr ? group->name : ""},
+                           {"debit", balance != nullptr ? balance->debit : 0.0},
+                           {"credit", balance != nullptr ? balance->credit : 0.0},
+                           {"net", balance != nullptr ? balance->net : 0.0}});
+  }
+  return Json{{"total", books.ledgers.size()}, {"ledgers", std::move(figures)}};
+}
+
 std::string groupPath(const Group& group, const std::vector<Group>& groups) {
   std::vector<std::string> names{group.name};
   const Group* current = &group;

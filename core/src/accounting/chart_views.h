@@ -46,6 +46,15 @@ std::unordered_map<std::string, double> groupBalances(const std::vector<LedgerBa
 std::vector<Ledger> shownLedgers(const std::vector<Ledger>& ledgers, const std::string& search,
                                  const std::string& groupId);
 
+// The groups screen: how many groups there are ("total") and the visible ones in tree order
+// ("nodes"), each with its depth, how many ledgers it holds and its own ledgers' all-time
+// balance.
+Json groupTreeView(const Books& books, const GroupFilter& filter);
+
+// The ledgers screen: how many ledgers there are ("total") and the shown ones, each with its
+// group's name and its all-time debit, credit and net.
+Json shownLedgersView(const Books& books, const std::string& search, const std::string& groupId);
+
 // "A / B / C" from the top-level group down.
 std::string groupPath(const Group& group, const std::vector<Group>& groups);
 

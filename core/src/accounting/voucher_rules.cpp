@@ -97,6 +97,19 @@ bool voucherMatchesSearch(const Voucher& voucher,
   return lowerCase(haystack).find(lowerCase(trimmed(search))) != std::string::npos;
 }
 
+std::vector<const Voucher*> searchVouchers(const Books& books, const std::string& search,
+                                           const std::string& type) {
+  std::unordered_map<std::string, std::string> names;
+  for (const Ledger& ledger : books.ledgers) names.emplace(ledger.id, ledger.name);
+  std::vector<const Voucher*> matching;
+  for (const Voucher& voucher : books.vouchers) {
+    if ((type.empty() || voucher.type == type) && voucherMatchesSearch(voucher, names, search)) {
+      matching.push_back(&voucher);
+    }
+  }
+  return matching;
+}
+
 VoucherSave saveVoucherForm(Ports& ports, const VoucherForm& form) {
   const std::vector<VoucherEntry> entries = entriesToSave(form.entries);
   const Outcome valid = validateEntries(entries);

@@ -48,6 +48,11 @@ bool voucherMatchesSearch(const Voucher& voucher,
                           const std::unordered_map<std::string, std::string>& ledgerNames,
                           const std::string& search);
 
+// The vouchers list: the stored vouchers of one type (every type when empty) that match the
+// search, in stored order.
+std::vector<const Voucher*> searchVouchers(const Books& books, const std::string& search,
+                                           const std::string& type);
+
 struct VoucherForm {
   std::optional<std::string> editingId;  // absent for a new voucher
   std::string type;

@@ -24,23 +24,13 @@ namespace {
 
 PeriodRange rangeArgument(const Json& a) {
   const Json* range = optionalMember(a, "range");
-  if (range == nullptr) return PeriodRange{};
-  if (!range->is_object()) throw ArgumentError("argument 'range' must be an object");
-  return periodRangeFromJson(*range);
-}
-
-std::string optionalString(const Json& a, std::string_view name) {
-  const Json* member = optionalMember(a, name);
-  if (member == nullptr) return "";
-  if (!member->is_string()) throw ArgumentError("argument '" + std::string(name) + "' must be a string");
-  return member->get<std::string>();
+  return range == nullptr ? PeriodRange{} : periodRangeFromJson(*range);
 }
 
 // How many records a screen asks for: it draws long lists a page at a time, so it never
 // takes thousands of vouchers across the boundary to paint the first hundred. All when absent.
 std::size_t limitArgument(const Json& a) {
-  const Json* limit = optionalMember(a, "limit");
-  if (limit == nullptr) return std::numeric_limits<std::size_t>::max();
+  if (optionalMember(a, "limit") == nullptr) return std::numeric_limits<std::size_t>::max();
   const double value = requireNumber(a, "limit");
   if (!(value >= 0)) throw ArgumentError("argument 'limit' must be a number of at least 0");
   return value >= 1e15 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(value);
@@ -70,75 +60,54 @@ std::vector<VoucherFormRow> rowsArgument(const Json& a) {
 
 Json ok(const Outcome& outcome) { return toJson(outcome); }
 
-Json ledgerFigures(const std::vector<Ledger>& shown, const std::vector<Group>& groups,
-                   const std::vector<LedgerBalance>& balances) {
-  Json out = Json::array();
-  for (const Ledger& ledger : shown) {
-    const LedgerBalance* balance = nullptr;
-    for (const LedgerBalance& b : balances) {
-      if (b.ledger_id == ledger.id) balance = &b;
-    }
-    std::string groupName;
-    for (const Group& group : groups) {
-      if (group.id == ledger.group_id) groupName = group.name;
-    }
-    out.push_back(Json{{"ledger", toJson(ledger)},
-                       {"group_name", groupName},
-                       {"debit", balance != nullptr ? balance->debit : 0.0},
-                       {"credit", balance != nullptr ? balance->credit : 0.0},
-                       {"net", balance != nullptr ? balance->net : 0.0}});
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<Operation> accountingOperations() {
   return {
       // --- the store ------------------------------------------------------------------------
-      {"getGroups", {}, [](const Json&, Ports& p) { return getGroups(p); }},
-      {"saveGroups", {"groups"},
+      {"getGroups", {}, "Group[]", [](const Json&, Ports& p) { return getGroups(p); }},
+      {"saveGroups", {"groups: array"}, "StoreStatus | null",
        [](const Json& a, Ports& p) { return nullOrFailure(saveGroups(p, requireArray(a, "groups"))); }},
-      {"addGroup", {"group"}, [](const Json& a, Ports& p) { return saved(addGroup(p, requireObject(a, "group"))); }},
-      {"updateGroup", {"id", "patch"},
+      {"addGroup", {"group: object"}, "Group & StoreStatus", [](const Json& a, Ports& p) { return saved(addGroup(p, requireObject(a, "group"))); }},
+      {"updateGroup", {"id: string", "patch: object"}, "Outcome",
        [](const Json& a, Ports& p) { return ok(updateGroup(p, requireString(a, "id"), requireObject(a, "patch"))); }},
-      {"deleteGroup", {"id"}, [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
-      {"getLedgers", {}, [](const Json&, Ports& p) { return getLedgers(p); }},
-      {"saveLedgers", {"ledgers"},
+      {"deleteGroup", {"id: string"}, "Outcome", [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
+      {"getLedgers", {}, "Ledger[]", [](const Json&, Ports& p) { return getLedgers(p); }},
+      {"saveLedgers", {"ledgers: array"}, "StoreStatus | null",
        [](const Json& a, Ports& p) { return nullOrFailure(saveLedgers(p, requireArray(a, "ledgers"))); }},
-      {"addLedger", {"ledger"}, [](const Json& a, Ports& p) { return saved(addLedger(p, requireObject(a, "ledger"))); }},
-      {"updateLedger", {"id", "patch"},
+      {"addLedger", {"ledger: object"}, "Ledger & StoreStatus", [](const Json& a, Ports& p) { return saved(addLedger(p, requireObject(a, "ledger"))); }},
+      {"updateLedger", {"id: string", "patch: object"}, "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(updateLedger(p, requireString(a, "id"), requireObject(a, "patch")));
        }},
-      {"deleteLedger", {"id"}, [](const Json& a, Ports& p) { return ok(deleteLedger(p, requireString(a, "id"))); }},
-      {"getVouchers", {}, [](const Json&, Ports& p) { return getVouchers(p); }},
-      {"saveVouchers", {"vouchers"},
+      {"deleteLedger", {"id: string"}, "Outcome", [](const Json& a, Ports& p) { return ok(deleteLedger(p, requireString(a, "id"))); }},
+      {"getVouchers", {}, "Voucher[]", [](const Json&, Ports& p) { return getVouchers(p); }},
+      {"saveVouchers", {"vouchers: array"}, "StoreStatus | null",
        [](const Json& a, Ports& p) { return nullOrFailure(saveVouchers(p, requireArray(a, "vouchers"))); }},
-      {"addVoucher", {"voucher"},
+      {"addVoucher", {"voucher: object"}, "Voucher & StoreStatus",
        [](const Json& a, Ports& p) { return saved(addVoucher(p, requireObject(a, "voucher"))); }},
-      {"updateVoucher", {"id", "patch"},
+      {"updateVoucher", {"id: string", "patch: object"}, "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(updateVoucher(p, requireString(a, "id"), requireObject(a, "patch")));
        }},
-      {"deleteVoucher", {"id"},
+      {"deleteVoucher", {"id: string"}, "StoreStatus | null",
        [](const Json& a, Ports& p) { return nullOrFailure(deleteVoucher(p, requireString(a, "id"))); }},
-      {"deleteVouchersBySource", {"source", "sourceRef"},
+      {"deleteVouchersBySource", {"source: string", "sourceRef: string"}, "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(
              deleteVouchersBySource(p, requireString(a, "source"), requireString(a, "sourceRef")));
        }},
-      {"generateVoucherNumber", {"type"},
+      {"generateVoucherNumber", {"type: string"}, "string | StoreStatus",
        [](const Json& a, Ports& p) { return saved(generateVoucherNumber(p, requireString(a, "type"))); }},
-      {"peekNextVoucherNumber", {"type"},
+      {"peekNextVoucherNumber", {"type: string"}, "string",
        [](const Json& a, Ports& p) { return Json(peekNextVoucherNumber(p, requireString(a, "type"))); }},
-      {"getAccountingSettings", {}, [](const Json&, Ports& p) { return getAccountingSettings(p); }},
-      {"saveAccountingSettings", {"patch"},
+      {"getAccountingSettings", {}, "AccountingSettings", [](const Json&, Ports& p) { return getAccountingSettings(p); }},
+      {"saveAccountingSettings", {"patch: object"}, "AccountingSettings & StoreStatus",
        [](const Json& a, Ports& p) { return saved(saveAccountingSettings(p, requireObject(a, "patch"))); }},
-      {"seedDefaultsIfNeeded", {}, [](const Json&, Ports& p) { return nullOrFailure(seedDefaultsIfNeeded(p)); }},
-      {"resetChartOfAccounts", {}, [](const Json&, Ports& p) { return nullOrFailure(resetChartOfAccounts(p)); }},
-      {"clearAllAccounting", {}, [](const Json&, Ports& p) { clearAllAccounting(p); return Json(nullptr); }},
-      {"getAccountingConstants", {},
+      {"seedDefaultsIfNeeded", {}, "StoreStatus | null", [](const Json&, Ports& p) { return nullOrFailure(seedDefaultsIfNeeded(p)); }},
+      {"resetChartOfAccounts", {}, "StoreStatus | null", [](const Json&, Ports& p) { return nullOrFailure(resetChartOfAccounts(p)); }},
+      {"clearAllAccounting", {}, "null", [](const Json&, Ports& p) { clearAllAccounting(p); return Json(nullptr); }},
+      {"getAccountingConstants", {}, "AccountingConstants",
        [](const Json&, Ports&) {
          Json types = Json::array();
          for (const VoucherTypeInfo& info : voucherTypes()) {
@@ -151,23 +120,23 @@ std::vector<Operation> accountingOperations() {
        }},
 
       // --- posting --------------------------------------------------------------------------
-      {"postPOSTransaction", {"transaction"},
+      {"postPOSTransaction", {"transaction: object"}, "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(postPOSTransaction(p, requireObject(a, "transaction")));
        }},
-      {"postOpeningStock", {"openingStock"},
+      {"postOpeningStock", {"openingStock: object"}, "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(postOpeningStock(p, requireObject(a, "openingStock")));
        }},
-      {"validateEntries", {"entries"},
+      {"validateEntries", {"entries: array"}, "Outcome",
        [](const Json& a, Ports&) { return ok(validateEntries(entriesFromJson(requireArray(a, "entries")))); }},
 
       // --- periods and statements -----------------------------------------------------------
-      {"getCurrentFinancialYear", {},
+      {"getCurrentFinancialYear", {}, "FinancialYear",
        [](const Json&, Ports& p) {
          return toJson(currentFinancialYear(readBooks(p)->settings, localToday(p.clock)));
        }},
-      {"periodPreset", {"preset", "customFrom", "customTo"},
+      {"periodPreset", {"preset: string", "customFrom?: string", "customTo?: string"}, "PeriodChoice",
        [](const Json& a, Ports& p) {
          const CalendarDate today = localToday(p.clock);
          const FinancialYear year = currentFinancialYear(settingsFromJson(getAccountingSettings(p)), today);
@@ -176,28 +145,28 @@ std::vector<Operation> accountingOperations() {
          if (!choice) throw ArgumentError("unknown preset");
          return Json{{"range", toJson(choice->range)}, {"label", choice->label}, {"slug", choice->slug}};
        }},
-      {"getLedgerBalances", {"range"},
+      {"getLedgerBalances", {"range?: object"}, "LedgerBalance[]",
        [](const Json& a, Ports& p) {
          Json out = Json::array();
          for (const LedgerBalance& b : ledgerBalances(*readBooks(p), rangeArgument(a))) out.push_back(toJson(b));
          return out;
        }},
-      {"getTrialBalance", {"range"},
+      {"getTrialBalance", {"range?: object"}, "TrialBalance",
        [](const Json& a, Ports& p) { return toJson(trialBalance(*readBooks(p), rangeArgument(a))); }},
-      {"getProfitAndLoss", {"range"},
+      {"getProfitAndLoss", {"range?: object"}, "ProfitAndLoss",
        [](const Json& a, Ports& p) { return toJson(profitAndLoss(*readBooks(p), rangeArgument(a))); }},
-      {"getTradingAccount", {"range"},
+      {"getTradingAccount", {"range?: object"}, "TradingAccount",
        [](const Json& a, Ports& p) { return toJson(tradingAccount(*readBooks(p), rangeArgument(a))); }},
-      {"getBalanceSheet", {"asOf"},
+      {"getBalanceSheet", {"asOf?: string"}, "BalanceSheet",
        [](const Json& a, Ports& p) {
          const std::string asOf = optionalString(a, "asOf");
          return toJson(balanceSheet(*readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
        }},
-      {"getDayBook", {"range"},
+      {"getDayBook", {"range?: object"}, "Voucher[]",
        [](const Json& a, Ports& p) { return writtenJson(dayBook(*readBooks(p), rangeArgument(a))); }},
       // The day book screen: the count and turnover of the period's vouchers of one type (all
       // types when empty) and the first `limit` of them in day-book order.
-      {"getDayBookView", {"range", "type", "limit"},
+      {"getDayBookView", {"range?: object", "type?: string", "limit?: number"}, "DayBookView",
        [](const Json& a, Ports& p) {
          const auto books = readBooks(p);
          const std::string type = optionalString(a, "type");
@@ -212,7 +181,7 @@ std::vector<Operation> accountingOperations() {
                      {"turnover", turnover},
                      {"vouchers", writtenJson(firstOf(listed, limitArgument(a)))}};
        }},
-      {"getLedgerStatement", {"ledgerId", "range"},
+      {"getLedgerStatement", {"ledgerId: string", "range?: object"}, "LedgerStatement | null",
        [](const Json& a, Ports& p) {
          const auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
          return statement ? writtenJson(*statement) : Json(nullptr);
@@ -220,7 +189,7 @@ std::vector<Operation> accountingOperations() {
 
       // The ledger statement screen: the whole statement's figures with only its first `limit`
       // rows, and how many rows there are in all.
-      {"getLedgerStatementView", {"ledgerId", "range", "limit"},
+      {"getLedgerStatementView", {"ledgerId: string", "range?: object", "limit?: number"}, "LedgerStatementView | null",
        [](const Json& a, Ports& p) {
          auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
          if (!statement) return Json(nullptr);
@@ -230,20 +199,20 @@ std::vector<Operation> accountingOperations() {
        }},
 
       // --- year closing and the dashboard ---------------------------------------------------
-      {"closeFinancialYear", {"options"},
+      {"closeFinancialYear", {"options?: object"}, "ClosingResult",
        [](const Json& a, Ports& p) {
          const Json* options = optionalMember(a, "options");
-         const bool post = options == nullptr || !options->is_object() ||
+         const bool post = options == nullptr ||
                            !(options->contains("post_closing_journal") &&
                              (*options)["post_closing_journal"] == false);
          return toJson(closeFinancialYear(p, post));
        }},
-      {"reopenLastFinancialYear", {}, [](const Json&, Ports& p) { return ok(reopenLastFinancialYear(p)); }},
-      {"getAccountsDashboard", {},
+      {"reopenLastFinancialYear", {}, "Outcome", [](const Json&, Ports& p) { return ok(reopenLastFinancialYear(p)); }},
+      {"getAccountsDashboard", {}, "AccountsDashboard",
        [](const Json&, Ports& p) { return accountsDashboard(*readBooks(p), localToday(p.clock)); }},
 
       // --- the voucher form and list --------------------------------------------------------
-      {"startingVoucher", {"type"},
+      {"startingVoucher", {"type: string"}, "StartingVoucher",
        [](const Json& a, Ports& p) {
          const std::string type = requireString(a, "type");
          const auto start = startingVoucher(type);
@@ -256,16 +225,16 @@ std::vector<Operation> accountingOperations() {
                      {"entries", rowsJson(start->entries)},
                      {"balanced_entries", rowsJson(rows)}};
        }},
-      {"autoBalance", {"entries"},
+      {"autoBalance", {"entries: array"}, "VoucherFormRow[]",
        [](const Json& a, Ports&) { return rowsJson(autoBalance(rowsArgument(a))); }},
-      {"saveVoucherForm", {"form"},
+      {"saveVoucherForm", {"form: object"}, "VoucherSaveAnswer",
        [](const Json& a, Ports& p) {
          const VoucherSave saved = saveVoucherForm(p, voucherFormFromJson(requireObject(a, "form")));
          Json out = toJson(saved.outcome);
          if (saved.outcome.ok) out["voucher"] = saved.voucher;
          return out;
        }},
-      {"getContraLedgers", {},
+      {"getContraLedgers", {}, "Ledger[]",
        [](const Json&, Ports& p) {
          const auto books = readBooks(p);
          Json out = Json::array();
@@ -274,62 +243,39 @@ std::vector<Operation> accountingOperations() {
          }
          return out;
        }},
-      {"searchVouchers", {"search", "type", "limit"},
+      {"searchVouchers", {"search?: string", "type?: string", "limit?: number"}, "VoucherSearch",
        [](const Json& a, Ports& p) {
          const auto books = readBooks(p);
-         std::unordered_map<std::string, std::string> names;
-         for (const Ledger& ledger : books->ledgers) names.emplace(ledger.id, ledger.name);
-         const std::string search = optionalString(a, "search");
-         const std::string type = optionalString(a, "type");
-         std::vector<const Voucher*> matching;
-         for (const Voucher& voucher : books->vouchers) {
-           if ((type.empty() || voucher.type == type) && voucherMatchesSearch(voucher, names, search)) {
-             matching.push_back(&voucher);
-           }
-         }
+         const std::vector<const Voucher*> matching =
+             searchVouchers(*books, optionalString(a, "search"), optionalString(a, "type"));
          return Json{{"total", books->vouchers.size()},
                      {"count", matching.size()},
                      {"vouchers", writtenJson(firstOf(matching, limitArgument(a)))}};
        }},
 
       // --- groups and ledgers screens -------------------------------------------------------
-      {"getGroupTree", {"filter"},
+      {"getGroupTree", {"filter?: object"}, "GroupTree",
        [](const Json& a, Ports& p) {
-         const auto books = readBooks(p);
          const Json* filter = optionalMember(a, "filter");
-         const auto visible = visibleGroupIds(books->groups, groupFilterFromJson(filter ? *filter : Json::object()));
-         const auto totals = groupBalances(ledgerBalances(*books, PeriodRange{}));
-         Json nodes = Json::array();
-         for (const GroupTreeNode& node : groupTree(books->groups, visible)) {
-           long long count = 0;
-           for (const Ledger& ledger : books->ledgers) count += ledger.group_id == node.group->id ? 1 : 0;
-           const auto total = totals.find(node.group->id);
-           nodes.push_back(Json{{"group", toJson(*node.group)},
-                                {"depth", node.depth},
-                                {"ledger_count", count},
-                                {"balance", total == totals.end() ? 0.0 : total->second}});
-         }
-         return Json{{"total", books->groups.size()}, {"nodes", nodes}};
+         return groupTreeView(*readBooks(p), groupFilterFromJson(filter ? *filter : Json::object()));
        }},
-      {"getChartExportRows", {},
+      {"getChartExportRows", {}, "ExportRow[]",
        [](const Json&, Ports& p) {
          const auto books = readBooks(p);
          return chartExportRows(books->groups, books->ledgers, ledgerBalances(*books, PeriodRange{}));
        }},
-      {"getShownLedgers", {"search", "groupId"},
+      {"getShownLedgers", {"search?: string", "groupId?: string"}, "ShownLedgers",
        [](const Json& a, Ports& p) {
-         const auto books = readBooks(p);
-         const auto shown = shownLedgers(books->ledgers, optionalString(a, "search"), optionalString(a, "groupId"));
-         return Json{{"total", books->ledgers.size()},
-                     {"ledgers", ledgerFigures(shown, books->groups, ledgerBalances(*books, PeriodRange{}))}};
+         return shownLedgersView(*readBooks(p), optionalString(a, "search"),
+                                 optionalString(a, "groupId"));
        }},
-      {"getLedgerExportRows", {"search", "groupId"},
+      {"getLedgerExportRows", {"search?: string", "groupId?: string"}, "ExportRow[]",
        [](const Json& a, Ports& p) {
          const auto books = readBooks(p);
          const auto shown = shownLedgers(books->ledgers, optionalString(a, "search"), optionalString(a, "groupId"));
          return ledgerExportRows(shown, books->groups, ledgerBalances(*books, PeriodRange{}));
        }},
-      {"getCustomerBreakdown", {"ledgerId"},
+      {"getCustomerBreakdown", {"ledgerId: string"}, "CustomerBreakdown | null",
        [](const Json& a, Ports& p) {
          const auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), PeriodRange{});
          if (!statement) return Json(nullptr);

@@ -18,6 +18,7 @@
 #include "admin/messaging_channels.h"
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/store_failure.h"
 #include "backup/auto_backup.h"
 #include "backup/backup_file.h"
 #include "records/moments.h"
@@ -40,44 +41,32 @@ MessagingChannel channelOf(const Json& arguments) {
   return *channel;
 }
 
-std::string optionalString(const Json& arguments, std::string_view name) {
-  const Json* member = optionalMember(arguments, name);
-  if (member == nullptr || member->is_null()) return {};
-  if (!member->is_string())
-    throw ArgumentError("argument '" + std::string(name) + "' must be a string");
-  return member->get<std::string>();
-}
-
-Json withStoreFailure(Json result, WriteStatus status) {
-  if (status != WriteStatus::Ok) {
-    result["storeFailure"] = status == WriteStatus::QuotaExceeded ? "quota" : "failed";
-  }
-  return result;
-}
-
 }  // namespace
 
 std::vector<Operation> adminOperations() {
   return {
-      {"buildBackupFile", {}, [](const Json&, Ports& p) { return Json(buildBackupFile(p)); }},
+      {"buildBackupFile", {}, "string", [](const Json&, Ports& p) { return Json(buildBackupFile(p)); }},
       {"planAutoBackup",
-       {"runtime"},
+       {"runtime: string"},
+       "AutoBackupPlan",
        [](const Json& a, Ports& p) {
          AutoBackupPlan plan = planAutoBackup(p, runtimeNamed(requireString(a, "runtime")));
          if (!plan.path) return Json{{"reason", std::move(plan.reason)}};
          return Json{{"path", std::move(*plan.path)}, {"content", std::move(plan.content)}};
        }},
       {"finishAutoBackup",
-       {"path", "written", "resolvedPath", "failure"},
+       {"path: string", "written: boolean", "resolvedPath?: string", "failure?: string"},
+       "AutoBackupResult",
        [](const Json& a, Ports& p) {
          const AutoBackupResult result =
              finishAutoBackup(p, requireString(a, "path"), requireBool(a, "written"),
                               optionalString(a, "resolvedPath"), optionalString(a, "failure"));
          if (!result.ran) return Json{{"ran", false}, {"reason", result.reason}};
-         return withStoreFailure({{"ran", true}, {"path", result.path}}, result.settingsStatus);
+         return withStatus({{"ran", true}, {"path", result.path}}, result.settingsStatus);
        }},
       {"previewInvoiceTemplate",
-       {"config"},
+       {"config: object"},
+       "InvoiceTemplatePreview",
        [](const Json& a, Ports& p) {
          const InvoiceTemplatePreview preview =
              previewInvoiceTemplate(invoiceConfigFromJson(requireObject(a, "config")),
@@ -85,18 +74,21 @@ std::vector<Operation> adminOperations() {
          return Json{{"preview", preview.preview}, {"warnings", preview.warnings}};
        }},
       {"backupIntervalFromInput",
-       {"text"},
+       {"text: string"},
+       "number",
        [](const Json& a, Ports&) {
          return Json(backupIntervalFromInput(requireString(a, "text")));
        }},
       {"getChannelConfig",
-       {"channel"},
+       {"channel: string"},
+       "ChannelConfig",
        [](const Json& a, Ports& p) { return getChannelConfig(p, channelOf(a)); }},
       {"saveChannelConfig",
-       {"channel", "record"},
+       {"channel: string", "record: object"},
+       "ChannelConfig & StoreStatus",
        [](const Json& a, Ports& p) {
          SavedChannel saved = saveChannelConfig(p, channelOf(a), requireObject(a, "record"));
-         return withStoreFailure(std::move(saved.record), saved.status);
+         return withStatus(std::move(saved.record), saved.status);
        }},
   };
 }

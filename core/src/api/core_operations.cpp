@@ -1,5 +1,7 @@
 #include "api/arguments.h"
+#include "api/declarations.h"
 #include "api/registry.h"
+#include "api/results.h"
 #include "core_version.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
@@ -8,15 +10,30 @@ namespace tallyhall {
 
 std::vector<Operation> coreOperations() {
   return {
-      {"coreVersion", {}, [](const Json&, Ports&) { return Json{{"version", kCoreVersion}}; }},
-      {"round2", {"value"},
+      {"coreVersion",
+       {},
+       "{ version: string }",
+       [](const Json&, Ports&) {
+         return Json{{"version", kCoreVersion}};
+       }},
+      // What the pages' typed calls are generated from when the native tool is not built.
+      {"operationDeclarations",
+       {},
+       "OperationDeclarations",
+       [](const Json&, Ports&) { return operationDeclarations(); }},
+      {"round2",
+       {"value: number"},
+       "number",
        [](const Json& a, Ports&) { return Json(round2(requireNumber(a, "value"))); }},
-      {"round3", {"value"},
+      {"round3",
+       {"value: number"},
+       "number",
        [](const Json& a, Ports&) { return Json(round3(requireNumber(a, "value"))); }},
-      {"parseLeadingNumber", {"text"},
+      {"parseLeadingNumber",
+       {"text: string"},
+       "number | null",
        [](const Json& a, Ports&) {
-         const auto parsed = parseLeadingNumber(requireString(a, "text"));
-         return parsed ? Json(*parsed) : Json(nullptr);
+         return nullable(parseLeadingNumber(requireString(a, "text")));
        }},
   };
 }

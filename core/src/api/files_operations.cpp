@@ -50,12 +50,6 @@ double positiveNumber(const Json& object, std::string_view name) {
   return value;
 }
 
-double optionalNumber(const Json& object, std::string_view name, double fallback) {
-  const Json* member = optionalMember(object, name);
-  if (member == nullptr) return fallback;
-  return requireNumber(object, name);
-}
-
 double colorComponent(const Json& value) {
   if (!value.is_number()) throw ArgumentError("a color is a grey level or [red, green, blue]");
   return value.get<double>();
@@ -82,9 +76,7 @@ TextAlign alignFromJson(const Json& command) {
   throw ArgumentError("argument 'align' must be \"left\", \"center\" or \"right\"");
 }
 
-bool isBold(const Json& object) {
-  return optionalMember(object, "bold") != nullptr && requireBool(object, "bold");
-}
+bool isBold(const Json& object) { return optionalBool(object, "bold"); }
 
 TextStyle textStyleFromJson(const Json& command) {
   return {optionalNumber(command, "size", 10),
@@ -125,10 +117,8 @@ void drawCommand(PdfDocument& document, const Json& command) {
 
 // {title, printOnOpen?, commands: [{op: "text" | "rect" | "line" | "page", ...}]}
 PdfDocument documentFromJson(const Json& drawing) {
-  const Json* title = optionalMember(drawing, "title");
-  PdfDocument document = newPdfDocument(title ? requireString(drawing, "title") : "");
-  document.printOnOpen =
-      optionalMember(drawing, "printOnOpen") != nullptr && requireBool(drawing, "printOnOpen");
+  PdfDocument document = newPdfDocument(optionalString(drawing, "title"));
+  document.printOnOpen = optionalBool(drawing, "printOnOpen");
   for (const Json& command : requireArray(drawing, "commands")) drawCommand(document, command);
   return document;
 }
@@ -137,30 +127,30 @@ PdfDocument documentFromJson(const Json& drawing) {
 
 std::vector<Operation> filesOperations() {
   return {
-      {"buildCsv", {"fileName", "rows"},
+      {"buildCsv", {"fileName: string", "rows: array"}, "GeneratedFile",
        [](const Json& a, Ports&) {
          return fileResult(
              csvFile(requireString(a, "fileName"), rowsFromJson(requireArray(a, "rows"))));
        }},
-      {"buildWorkbook", {"fileName", "sheets"},
+      {"buildWorkbook", {"fileName: string", "sheets: array"}, "GeneratedFile",
        [](const Json& a, Ports&) {
          return fileResult(workbookFile(requireString(a, "fileName"),
                                         sheetsFromJson(requireArray(a, "sheets"))));
        }},
-      {"buildPdf", {"fileName", "drawing"},
+      {"buildPdf", {"fileName: string", "drawing: object"}, "GeneratedFile",
        [](const Json& a, Ports&) {
          return fileResult(
              pdfFile(requireString(a, "fileName"), documentFromJson(requireObject(a, "drawing"))));
        }},
-      {"wrapPdfText", {"text", "width", "size", "bold"},
+      {"wrapPdfText", {"text: string", "width: number", "size: number", "bold?: boolean"}, "string[]",
        [](const Json& a, Ports&) {
          return Json(wrapText(requireString(a, "text"), positiveNumber(a, "width"),
                               positiveNumber(a, "size"),
                               isBold(a) ? PdfFont::HelveticaBold : PdfFont::Helvetica));
        }},
-      {"pdfSafeText", {"text"},
+      {"pdfSafeText", {"text: string"}, "string",
        [](const Json& a, Ports&) { return Json(pdfSafeText(requireString(a, "text"))); }},
-      {"todayStamp", {}, [](const Json&, Ports& ports) { return Json(todayStamp(ports.clock)); }},
+      {"todayStamp", {}, "string", [](const Json&, Ports& ports) { return Json(todayStamp(ports.clock)); }},
   };
 }
 

@@ -26,13 +26,23 @@ const std::vector<Operation>& operations() {
   return all;
 }
 
+std::optional<std::string> malformedCallReason(std::string_view resultJson) {
+  const std::optional<Json> parsed = parseJson(resultJson);
+  if (!parsed || !parsed->is_object() || parsed->size() != 1) return std::nullopt;
+  const auto error = parsed->find("error");
+  if (error == parsed->end() || !error->is_string()) return std::nullopt;
+  return error->get<std::string>();
+}
+
 std::string invoke(Ports& ports, std::string_view operation, std::string_view argumentsJson) {
   try {
     const Operation* found = findOperation(operation);
     if (found == nullptr) return errorResult("unknown operation '" + std::string(operation) + "'");
     const std::optional<Json> arguments = parseJson(argumentsJson.empty() ? "{}" : argumentsJson);
     if (!arguments) return errorResult("arguments are not valid JSON");
-    if (!arguments->is_object()) return errorResult("arguments must be a JSON object");
+    if (const auto mismatch = argumentMismatch(found->parameters, *arguments)) {
+      return errorResult(*mismatch);
+    }
     return toJsonText(found->run(*arguments, ports));
   } catch (const ArgumentError& e) {
     return errorResult(e.what());

@@ -143,25 +143,24 @@ std::vector<CustomerRow> searchedRows(const Json& customers, const Json& transac
   return rows;
 }
 
-std::string optionalSearch(const Json& arguments) {
-  return optionalMember(arguments, "search") ? requireString(arguments, "search") : "";
-}
-
 }  // namespace
 
 std::vector<Operation> mastersOperations() {
   return {
       {"splitCsvLine",
-       {"line"},
+       {"line: string"},
+       "string[]",
        [](const Json& a, Ports&) { return Json(splitCsvLine(requireString(a, "line"))); }},
       {"parseCatalogCsv",
-       {"text", "items", "kind"},
+       {"text: string", "items: array", "kind: string"},
+       "CatalogImportRows",
        [](const Json& a, Ports&) {
          return toJson(parseCatalogCsv(requireString(a, "text"), requireArray(a, "items"),
                                        catalogueArgument(a)));
        }},
       {"previewCatalogImport",
-       {"kind", "text"},
+       {"kind: string", "text: string"},
+       "ImportPreviewFigures",
        [](const Json& a, Ports& p) {
          const Catalogue which = catalogueArgument(a);
          const SharedJson items = sharedCatalogue(p, which);
@@ -172,25 +171,30 @@ std::vector<Operation> mastersOperations() {
                      {"itemCount", items->size()}};
        }},
       {"applyCatalogImport",
-       {"kind", "text", "mode"},
+       {"kind: string", "text: string", "mode: string"},
+       "ImportAnswer",
        [](const Json& a, Ports& p) {
          return applyImport(p, catalogueArgument(a), requireString(a, "text"),
                             requireString(a, "mode"));
        }},
       {"saveCatalogItem",
-       {"kind", "id", "form"},
+       {"kind: string", "id?: string", "form: object"},
+       "CatalogSaveAnswer",
        [](const Json& a, Ports& p) { return saveItem(p, catalogueArgument(a), a); }},
       {"exportCatalogCsv",
-       {"kind"},
+       {"kind: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          const Catalogue which = catalogueArgument(a);
          return fileResult(catalogExportFile(which, getCatalogue(p, which), p.clock.nowMs()));
        }},
       {"catalogTemplateCsv",
-       {"kind"},
+       {"kind: string"},
+       "GeneratedFile",
        [](const Json& a, Ports&) { return fileResult(catalogTemplateFile(catalogueArgument(a))); }},
       {"buildCustomerRows",
-       {"customers", "transactions"},
+       {"customers: array", "transactions: array"},
+       "(CustomerRow & { invoices: Sale[] })[]",
        [](const Json& a, Ports&) {
          const Json& transactions = requireArray(a, "transactions");
          Json rows = Json::array();
@@ -201,30 +205,33 @@ std::vector<Operation> mastersOperations() {
          return rows;
        }},
       {"customerDirectory",
-       {"search"},
+       {"search?: string"},
+       "CustomerDirectory",
        [](const Json& a, Ports& p) {
          const Json customers = readArray(p, CUSTOMERS_KEY);
          const Json transactions = readArray(p, TRANSACTIONS_KEY);
          Json rows = Json::array();
-         for (const CustomerRow& row : searchedRows(customers, transactions, optionalSearch(a))) {
+         for (const CustomerRow& row : searchedRows(customers, transactions, optionalString(a, "search"))) {
            rows.push_back(summaryJson(row));
          }
          return Json{{"customerCount", customers.size()}, {"rows", std::move(rows)}};
        }},
       {"customersCsv",
-       {"search", "detail"},
+       {"search?: string", "detail: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          const Json transactions = readArray(p, TRANSACTIONS_KEY);
          return fileResult(customersCsvFile(
-             searchedRows(readArray(p, CUSTOMERS_KEY), transactions, optionalSearch(a)),
+             searchedRows(readArray(p, CUSTOMERS_KEY), transactions, optionalString(a, "search")),
              transactions, detailArgument(a), p.clock));
        }},
       {"customersPdf",
-       {"search", "detail", "symbol", "generatedAt"},
+       {"search?: string", "detail: string", "symbol: string", "generatedAt: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          const Json transactions = readArray(p, TRANSACTIONS_KEY);
          return fileResult(customersPdfFile(
-             searchedRows(readArray(p, CUSTOMERS_KEY), transactions, optionalSearch(a)),
+             searchedRows(readArray(p, CUSTOMERS_KEY), transactions, optionalString(a, "search")),
              transactions, detailArgument(a), requireString(a, "symbol"),
              requireString(a, "generatedAt"), p.clock));
        }},

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/json.h"
@@ -9,12 +10,54 @@
 
 namespace tallyhall {
 
-// One operation of the JSON boundary: a name, the parameter names its argument object
-// carries (listed by `tallyhall ops`), and the function that runs it over the C++ API.
+enum class JsonKind { String, Number, Boolean, Object, Array };
+
+// One member of an operation's argument object, declared as "name: kind" or, when it may be
+// absent or null, "name?: kind"; kind is string, number, boolean, object or array. A
+// declaration that does not read so does not compile.
+struct Parameter {
+  std::string_view name;
+  JsonKind kind = JsonKind::Object;
+  bool required = true;
+
+  consteval Parameter(const char* declaration) {  // NOLINT: written as text on purpose
+    std::string_view text(declaration);
+    const std::size_t colon = text.find(": ");
+    if (colon == std::string_view::npos || colon == 0) throw "a parameter reads \"name: kind\"";
+    name = text.substr(0, colon);
+    if (name.ends_with('?')) {
+      required = false;
+      name.remove_suffix(1);
+    }
+    const std::string_view kindText = text.substr(colon + 2);
+    if (kindText == "string") {
+      kind = JsonKind::String;
+    } else if (kindText == "number") {
+      kind = JsonKind::Number;
+    } else if (kindText == "boolean") {
+      kind = JsonKind::Boolean;
+    } else if (kindText == "object") {
+      kind = JsonKind::Object;
+    } else if (kindText == "array") {
+      kind = JsonKind::Array;
+    } else {
+      throw "a parameter's kind is string, number, boolean, object or array";
+    }
+  }
+};
+
+// One operation of the JSON boundary: its name, the members its argument object may carry,
+// the TypeScript type of its result (a type written out, or one named in
+// api/result_types.cpp), and the function that runs it over the C++ API. `invoke` checks the
+// arguments against the parameters before `run` sees them.
 struct Operation {
   std::string name;
-  std::vector<std::string> parameters;
+  std::vector<Parameter> parameters;
+  std::string result;
   std::function<Json(const Json& arguments, Ports& ports)> run;
 };
+
+// The kind as the parameter declarations and the error texts write it.
+std::string_view kindName(JsonKind kind);
 
 }  // namespace tallyhall

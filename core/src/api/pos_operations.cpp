@@ -4,7 +4,6 @@
 #include "api/store_failure.h"
 #include "flows/checkout.h"
 #include "flows/save_booking.h"
-#include "encoding/base64.h"
 #include "json/json_writer.h"
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
@@ -39,10 +38,6 @@ Json linesJson(const CartLines& lines) {
   return out;
 }
 
-Json optionalNumber(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
 Json billJson(const BillFigures& bill) {
   return Json{{"subtotal", bill.subtotal},
               {"taxAmount", bill.taxAmount},
@@ -51,7 +46,7 @@ Json billJson(const BillFigures& bill) {
               {"taxAfterDiscount", bill.taxAfterDiscount},
               {"total", bill.total},
               {"unitCount", bill.unitCount},
-              {"uniformRate", optionalNumber(bill.uniformRate)}};
+              {"uniformRate", nullable(bill.uniformRate)}};
 }
 
 DiscountType discountTypeArgument(const Json& arguments) {
@@ -78,10 +73,6 @@ Json checkoutJson(const CheckoutResult& result) {
   return Json{{"ok", false},
               {"reason", result.reason},
               {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};
-}
-
-Json optionalText(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
 }
 
 void writeSummary(JsonWriter& out, const std::vector<SummaryRow>& rows) {
@@ -126,93 +117,104 @@ Json printBookingReceipt(Ports& ports, const Booking& booking, const std::string
 std::vector<Operation> posOperations() {
   return {
       {"stockStatus",
-       {"item", "quantityInCart"},
+       {"item: object", "quantityInCart: number"},
+       "StockStatus",
        [](const Json& a, Ports&) {
          return toJson(stockStatus(lineItemFromJson(requireObject(a, "item")),
                                    requireNumber(a, "quantityInCart")));
        }},
       {"computeBill",
-       {"lines", "taxSettings", "discountText", "discountType"},
+       {"lines: array", "taxSettings: object", "discountText: string", "discountType: string"},
+       "BillFigures",
        [](const Json& a, Ports&) {
          return billJson(computeBill(linesArgument(a),
                                      taxSettingsFromJson(requireObject(a, "taxSettings")),
                                      requireString(a, "discountText"), discountTypeArgument(a)));
        }},
       {"addToCart",
-       {"lines", "item", "kind"},
+       {"lines: array", "item: object", "kind: string"},
+       "CartLines",
        [](const Json& a, Ports&) {
          return Json{{"lines", linesJson(addToCart(linesArgument(a),
                                                    lineItemFromJson(requireObject(a, "item")),
                                                    requireString(a, "kind")))}};
        }},
       {"addWithQuantity",
-       {"lines", "item", "kind", "quantityText"},
+       {"lines: array", "item: object", "kind: string", "quantityText: string"},
+       "QuantityAnswer",
        [](const Json& a, Ports&) {
          const QuantityDialogResult result =
              addWithQuantity(linesArgument(a), lineItemFromJson(requireObject(a, "item")),
                              requireString(a, "kind"), requireString(a, "quantityText"));
          return Json{{"lines", linesJson(result.lines)},
                      {"closeDialog", result.closeDialog},
-                     {"alert", result.alert ? Json(*result.alert) : Json(nullptr)}};
+                     {"alert", nullable(result.alert)}};
        }},
       {"stepQuantity",
-       {"lines", "lineId", "step"},
+       {"lines: array", "lineId: string", "step: number"},
+       "CartLines",
        [](const Json& a, Ports&) {
          return Json{{"lines", linesJson(stepQuantity(linesArgument(a), requireString(a, "lineId"),
                                                       requireNumber(a, "step")))}};
        }},
       {"setLineQuantity",
-       {"lines", "lineId", "text"},
+       {"lines: array", "lineId: string", "text: string"},
+       "CartLines",
        [](const Json& a, Ports&) {
          return Json{
              {"lines", linesJson(setLineQuantity(linesArgument(a), requireString(a, "lineId"),
                                                  requireString(a, "text")))}};
        }},
       {"setLinePrice",
-       {"lines", "lineId", "text"},
+       {"lines: array", "lineId: string", "text: string"},
+       "CartLines",
        [](const Json& a, Ports&) {
          return Json{{"lines", linesJson(setLinePrice(linesArgument(a), requireString(a, "lineId"),
                                                       requireString(a, "text")))}};
        }},
       {"removeLine",
-       {"lines", "lineId"},
+       {"lines: array", "lineId: string"},
+       "CartLines",
        [](const Json& a, Ports&) {
          return Json{
              {"lines", linesJson(removeLine(linesArgument(a), requireString(a, "lineId")))}};
        }},
       {"amountInWords",
-       {"amount", "currencyWord"},
+       {"amount: number", "currencyWord?: string"},
+       "string",
        [](const Json& a, Ports&) {
-         const Json* word = optionalMember(a, "currencyWord");
-         if (word && !word->is_string())
-           throw ArgumentError("argument 'currencyWord' must be a string");
-         return Json(
-             amountInWords(requireNumber(a, "amount"), word ? word->get<std::string>() : "Rupees"));
+         return Json(amountInWords(requireNumber(a, "amount"),
+                                   optionalString(a, "currencyWord", "Rupees")));
        }},
       {"currencyWord",
-       {"currencyCode"},
+       {"currencyCode: string"},
+       "string",
        [](const Json& a, Ports&) { return Json(currencyWord(requireString(a, "currencyCode"))); }},
 
       {"checkout",
-       {"cart"},
+       {"cart: object"},
+       "CheckoutAnswer",
        [](const Json& a, Ports& p) {
          return checkoutJson(checkout(p, cartStateFromJson(requireObject(a, "cart"))));
        }},
       {"openSaveBooking",
-       {"cart"},
+       {"cart: object"},
+       "BookingDialogOpening",
        [](const Json& a, Ports& p) {
          const BookingDialog dialog =
              openSaveBooking(p, cartStateFromJson(requireObject(a, "cart")));
-         return Json{{"message", optionalText(dialog.message)},
+         return Json{{"message", nullable(dialog.message)},
                      {"title", dialog.title},
                      {"name", dialog.name},
                      {"notes", dialog.notes}};
        }},
       {"defaultBookingName",
        {},
+       "string",
        [](const Json&, Ports& p) { return Json(defaultBookingName(now(p))); }},
       {"saveBooking",
-       {"cart", "name", "notes"},
+       {"cart: object", "name: string", "notes: string"},
+       "BookingSaveAnswer",
        [](const Json& a, Ports& p) {
          const SaveBookingResult result =
              saveBooking(p, cartStateFromJson(requireObject(a, "cart")), requireString(a, "name"),
@@ -222,12 +224,14 @@ std::vector<Operation> posOperations() {
              {"ok", false}, {"reason", result.reason}, {"customerMissing", result.customerMissing}};
        }},
       {"loadBooking",
-       {"booking"},
+       {"booking: object"},
+       "CartState",
        [](const Json& a, Ports&) {
          return toJson(loadBooking(bookingFromJson(requireObject(a, "booking"))));
        }},
       {"customerSuggestions",
-       {"customers", "name", "phone"},
+       {"customers: array", "name: string", "phone: string"},
+       "Customer[]",
        [](const Json& a, Ports&) {
          std::vector<Customer> customers;
          for (const Json& c : requireArray(a, "customers"))
@@ -240,10 +244,12 @@ std::vector<Operation> posOperations() {
          return out;
        }},
       {"phoneFieldText",
-       {"text"},
+       {"text: string"},
+       "string",
        [](const Json& a, Ports&) { return Json(phoneFieldText(requireString(a, "text"))); }},
       {"bookingRows",
-       {"bookings"},
+       {"bookings: array"},
+       "BookingRow[]",
        [](const Json& a, Ports& p) {
          Json out = Json::array();
          for (const Json& booking : requireArray(a, "bookings")) {
@@ -256,12 +262,14 @@ std::vector<Operation> posOperations() {
        }},
       {"exportBookingsCsv",
        {},
+       "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(bookingsCsvFile(storedBookings(p), p.clock));
        }},
 
       {"historyView",
-       {"sales"},
+       {"sales: array"},
+       "HistoryView",
        [](const Json& a, Ports& p) {
          // The list rows (one per sale, in order) and both summaries from one reading of the
          // sales the screen holds, so switching views costs nothing more.
@@ -294,7 +302,8 @@ std::vector<Operation> posOperations() {
          return prewrittenJson(out.endObject().take());
        }},
       {"saleDetail",
-       {"sale"},
+       {"sale: object"},
+       "SaleDetailView",
        [](const Json& a, Ports& p) {
          const Transaction sale = transactionFromJson(requireObject(a, "sale"));
          const SaleDetailFigures f = saleDetailFigures(sale);
@@ -305,37 +314,41 @@ std::vector<Operation> posOperations() {
                {{"quantity", line.quantity}, {"rate", line.rate}, {"amount", line.amount}});
          }
          return Json{{"subtotal", f.subtotal},
-                     {"discount", optionalNumber(f.discount)},
-                     {"tax", optionalNumber(f.tax)},
+                     {"discount", nullable(f.discount)},
+                     {"tax", nullable(f.tax)},
                      {"total", f.total},
-                     {"unpaidBalance", optionalNumber(f.unpaidBalance)},
-                     {"received", optionalNumber(f.received)},
-                     {"due", optionalNumber(f.due)},
-                     {"change", optionalNumber(f.change)},
+                     {"unpaidBalance", nullable(f.unpaidBalance)},
+                     {"received", nullable(f.received)},
+                     {"due", nullable(f.due)},
+                     {"change", nullable(f.change)},
                      {"when", t.when},
-                     {"editedTitle", optionalText(t.editedTitle)},
-                     {"delivery", optionalText(t.delivery)},
+                     {"editedTitle", nullable(t.editedTitle)},
+                     {"delivery", nullable(t.delivery)},
                      {"showCustomer", t.showCustomer},
                      {"lines", lines}};
        }},
       {"editTransaction",
-       {"sale"},
+       {"sale: object"},
+       "CartState",
        [](const Json& a, Ports&) {
          return toJson(cartStateForEdit(transactionFromJson(requireObject(a, "sale"))));
        }},
       {"exportTransactionsCsv",
        {},
+       "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(transactionsCsvFile(storedSales(p), p.clock));
        }},
       {"exportTransactionsXlsx",
        {},
+       "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(transactionsWorkbookFile(storedSales(p), p.clock));
        }},
 
       {"PAPER_FORMATS",
        {},
+       "PaperFormat[]",
        [](const Json&, Ports&) {
          Json out = Json::array();
          for (const PaperFormat& f : PAPER_FORMATS) {
@@ -347,30 +360,35 @@ std::vector<Operation> posOperations() {
          return out;
        }},
       {"safeImageSource",
-       {"source"},
+       {"source: string"},
+       "string | null",
        [](const Json& a, Ports&) {
-         return optionalText(safeImageSource(requireString(a, "source")));
+         return nullable(safeImageSource(requireString(a, "source")));
        }},
       {"buildThermalInvoice",
-       {"sale"},
+       {"sale: object"},
+       "string",
        [](const Json& a, Ports& p) {
          return Json(buildThermalInvoice(transactionFromJson(requireObject(a, "sale")),
                                          readDocumentSettings(p)));
        }},
       {"buildSheetDocument",
-       {"input", "format"},
+       {"input: object", "format: string"},
+       "string",
        [](const Json& a, Ports& p) {
          return Json(buildSheetDocument(sheetDocumentInputFromJson(requireObject(a, "input")),
                                         requireString(a, "format"), readDocumentSettings(p)));
        }},
       {"buildDeliveryNote",
-       {"sale", "format"},
+       {"sale: object", "format: string"},
+       "string",
        [](const Json& a, Ports& p) {
          return Json(buildDeliveryNote(transactionFromJson(requireObject(a, "sale")),
                                        requireString(a, "format"), readDocumentSettings(p)));
        }},
       {"buildThermalBookingReceipt",
-       {"booking"},
+       {"booking: object"},
+       "string",
        [](const Json& a, Ports& p) {
          const DocumentSettings settings = readDocumentSettings(p);
          return Json(buildThermalBookingReceipt(
@@ -378,7 +396,8 @@ std::vector<Operation> posOperations() {
              settings));
        }},
       {"printInvoice",
-       {"sale", "format"},
+       {"sale: object", "format: string"},
+       "PrintDocument",
        [](const Json& a, Ports& p) {
          const Transaction sale = transactionFromJson(requireObject(a, "sale"));
          const std::string format = requireString(a, "format");
@@ -390,13 +409,15 @@ std::vector<Operation> posOperations() {
                  : buildSheetDocument(invoiceSheetInput(sale, settings), format, settings));
        }},
       {"printBookingReceipt",
-       {"booking", "format"},
+       {"booking: object", "format: string"},
+       "PrintDocument",
        [](const Json& a, Ports& p) {
          return printBookingReceipt(p, bookingFromJson(requireObject(a, "booking")),
                                     requireString(a, "format"));
        }},
       {"printDeliveryNote",
-       {"sale", "format"},
+       {"sale: object", "format: string"},
+       "PrintDocument",
        [](const Json& a, Ports& p) {
          const Transaction sale = transactionFromJson(requireObject(a, "sale"));
          return printRequest(

@@ -3,6 +3,7 @@
 
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/results.h"
 #include "json/members.h"
 #include "pos/cart_view.h"
 #include "store/catalogue_store.h"
@@ -16,16 +17,13 @@ std::vector<LineItem> lineItems(const Json& arguments, const char* name) {
   return items;
 }
 
-Json optionalNumber(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
 }  // namespace
 
 std::vector<Operation> posScreenOperations() {
   return {
       {"catalogueStockStatuses",
-       {"items", "lines"},
+       {"items: array", "lines: array"},
+       "StockStatus[]",
        [](const Json& a, Ports&) {
          Json out = Json::array();
          for (const StockStatus& status :
@@ -39,6 +37,7 @@ std::vector<Operation> posScreenOperations() {
       // catalogue of tens of thousands never travels into the core and back to be looked at.
       {"trackedStockStatuses",
        {},
+       "(StockStatus & { id: string })[]",
        [](const Json&, Ports& ports) {
          Json out = Json::array();
          // Held here: a range-for over *sharedCatalogue(...) would drop the temporary
@@ -54,12 +53,13 @@ std::vector<Operation> posScreenOperations() {
          return out;
        }},
       {"receivedPreview",
-       {"receivedText", "total"},
+       {"receivedText: string", "total: number"},
+       "ReceivedPreview",
        [](const Json& a, Ports&) {
          const ReceivedPreview preview =
              receivedPreview(requireString(a, "receivedText"), requireNumber(a, "total"));
-         return Json{{"change", optionalNumber(preview.change)},
-                     {"due", optionalNumber(preview.due)}};
+         return Json{{"change", nullable(preview.change)},
+                     {"due", nullable(preview.due)}};
        }},
   };
 }

@@ -5,7 +5,7 @@
 
 #include "api/arguments.h"
 #include "api/registry.h"
-#include "encoding/base64.h"
+#include "api/results.h"
 #include "json/json_writer.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
@@ -49,21 +49,13 @@ ReportPeriod periodArgument(const Json& arguments) {
 
 // The symbol the page passes, else the settings' one, "₹" when that is empty.
 std::string symbolArgument(const Json& arguments, Ports& ports) {
-  if (const Json* given = optionalMember(arguments, "symbol"); given && given->is_string()) {
-    if (!given->get<std::string>().empty()) return given->get<std::string>();
-  }
+  if (std::string given = optionalString(arguments, "symbol"); !given.empty()) return given;
   const std::string stored = appSettingsFromJson(getAppSettings(ports)).currency_symbol;
   return stored.empty() ? "\xE2\x82\xB9" : stored;
 }
 
 std::string generatedArgument(const Json& arguments) {
   return requireString(arguments, "generated");
-}
-
-Json fileResult(const GeneratedFile& file) {
-  return Json{{"fileName", file.fileName},
-              {"mediaType", file.mediaType},
-              {"base64", encodeBase64(file.bytes)}};
 }
 
 void writeInvoice(JsonWriter& out, const Transaction& sale, const Clock& clock) {
@@ -315,7 +307,8 @@ void writeLedger(JsonWriter& out, const std::vector<Transaction>& sales, const s
 std::vector<Operation> reportsOperations() {
   return {
       {"statisticsView",
-       {"period", "view", "productSort", "search", "symbol"},
+       {"period: string", "view: string", "productSort: string", "search: string", "symbol?: string"},
+       "StatisticsView",
        [](const Json& a, Ports& p) {
          // The whole of one view from one reading of the stored sales. Which downloads the
          // view offers follows from what it holds: the overview's invoices, the products'
@@ -349,41 +342,47 @@ std::vector<Operation> reportsOperations() {
          return prewrittenJson(out.endObject().take());
        }},
       {"exportBillingPdf",
-       {"period", "generated", "symbol"},
+       {"period: string", "generated: string", "symbol?: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
          return fileResult(billingReportPdf(period, filterByPeriod(storedSales(p), period, p.clock),
                                             symbolArgument(a, p), generatedArgument(a), p.clock));
        }},
       {"exportBillingWorkbook",
-       {"period"},
+       {"period: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
          return fileResult(billingReportWorkbook(
              period, filterByPeriod(storedSales(p), period, p.clock), p.clock));
        }},
       {"exportProductPdf",
-       {"period", "generated", "symbol"},
+       {"period: string", "generated: string", "symbol?: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
          return fileResult(productReportPdf(period, filterByPeriod(storedSales(p), period, p.clock),
                                             symbolArgument(a, p), generatedArgument(a)));
        }},
       {"exportProductWorkbook",
-       {"period"},
+       {"period: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
          return fileResult(productReportWorkbook(
              period, filterByPeriod(storedSales(p), period, p.clock), p.clock));
        }},
       {"exportLedgerPdf",
-       {"generated", "symbol"},
+       {"generated: string", "symbol?: string"},
+       "GeneratedFile",
        [](const Json& a, Ports& p) {
          return fileResult(customerLedgerPdf(storedSales(p), symbolArgument(a, p),
                                              generatedArgument(a), p.clock));
        }},
       {"exportLedgerWorkbook",
        {},
+       "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(customerLedgerWorkbook(storedSales(p), p.clock));
        }},

@@ -38,22 +38,22 @@ Json storedArray(Ports& ports, std::string_view key) {
 void appendCatalogueOperations(Catalogue which, std::vector<Operation>& out) {
   const bool products = which == Catalogue::Products;
   const std::string noun = products ? "Product" : "Service";
-  out.push_back({products ? "getProducts" : "getServices", {},
+  out.push_back({products ? "getProducts" : "getServices", {}, "CatalogueItem[]",
                  [key = products ? PRODUCTS_KEY : SERVICES_KEY](const Json&, Ports& p) {
                    return storedArray(p, key);
                  }});
-  out.push_back({products ? "saveProducts" : "saveServices", {"array"},
+  out.push_back({products ? "saveProducts" : "saveServices", {"array: array"}, "StoreStatus",
                  [which](const Json& a, Ports& p) {
                    return statusOnly(saveCatalogue(p, which, requireArray(a, "array")));
                  }});
-  out.push_back({"add" + noun, {"fields"}, [which](const Json& a, Ports& p) {
+  out.push_back({"add" + noun, {"fields: object"}, "CatalogueItem & StoreStatus", [which](const Json& a, Ports& p) {
                    return saved(addCatalogueItem(p, which, requireObject(a, "fields")));
                  }});
-  out.push_back({"update" + noun, {"id", "fields"}, [which](const Json& a, Ports& p) {
+  out.push_back({"update" + noun, {"id: string", "fields: object"}, "StoreStatus", [which](const Json& a, Ports& p) {
                    return statusOnly(updateCatalogueItem(p, which, requireString(a, "id"),
                                                          requireObject(a, "fields")));
                  }});
-  out.push_back({"delete" + noun, {"id"}, [which](const Json& a, Ports& p) {
+  out.push_back({"delete" + noun, {"id: string"}, "StoreStatus", [which](const Json& a, Ports& p) {
                    return statusOnly(deleteCatalogueItem(p, which, requireString(a, "id")));
                  }});
 }
@@ -75,60 +75,60 @@ LocalDateTime calendarDate(const std::string& text) {
 
 std::vector<Operation> operationsOfTheStore() {
   std::vector<Operation> ops = {
-      {"getAppSettings", {}, [](const Json&, Ports& p) { return getAppSettings(p); }},
-      {"saveAppSettings", {"fields"},
+      {"getAppSettings", {}, "AppSettings", [](const Json&, Ports& p) { return getAppSettings(p); }},
+      {"saveAppSettings", {"fields: object"}, "AppSettings & StoreStatus",
        [](const Json& a, Ports& p) { return saved(saveAppSettings(p, requireObject(a, "fields"))); }},
-      {"getReceiptConfig", {}, [](const Json&, Ports& p) { return getReceiptConfig(p); }},
-      {"saveReceiptConfig", {"fields"},
+      {"getReceiptConfig", {}, "ReceiptConfig", [](const Json&, Ports& p) { return getReceiptConfig(p); }},
+      {"saveReceiptConfig", {"fields: object"}, "ReceiptConfig & StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(saveReceiptConfig(p, requireObject(a, "fields")));
        }},
-      {"getInvoiceConfig", {}, [](const Json&, Ports& p) { return getInvoiceConfig(p); }},
-      {"saveInvoiceConfig", {"fields"},
+      {"getInvoiceConfig", {}, "InvoiceConfig", [](const Json&, Ports& p) { return getInvoiceConfig(p); }},
+      {"saveInvoiceConfig", {"fields: object"}, "InvoiceConfig & StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(saveInvoiceConfig(p, requireObject(a, "fields")));
        }},
-      {"getTaxSettings", {}, [](const Json&, Ports& p) { return getTaxSettings(p); }},
+      {"getTaxSettings", {}, "TaxSettings", [](const Json&, Ports& p) { return getTaxSettings(p); }},
   };
   appendCatalogueOperations(Catalogue::Products, ops);
   appendCatalogueOperations(Catalogue::Services, ops);
   std::vector<Operation> rest = {
-      {"adjustProductStock", {"id", "quantity"},
+      {"adjustProductStock", {"id: string", "quantity: number"}, "(CatalogueItem & StoreStatus) | StoreStatus | null",
        [](const Json& a, Ports& p) {
          const auto result =
              adjustProductStock(p, requireString(a, "id"), requireNumber(a, "quantity"));
          return withStatus(result.value ? *result.value : Json(nullptr), result.status);
        }},
-      {"deductStock", {"lines"},
+      {"deductStock", {"lines: array"}, "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(deductStock(p, stockLines(requireArray(a, "lines"))));
        }},
-      {"getTransactions", {},
+      {"getTransactions", {}, "Sale[]",
        [](const Json&, Ports& p) { return storedArray(p, TRANSACTIONS_KEY); }},
-      {"addTransaction", {"sale"},
+      {"addTransaction", {"sale: object"}, "Sale & StoreStatus",
        [](const Json& a, Ports& p) { return saved(addTransaction(p, requireObject(a, "sale"))); }},
-      {"replaceTransaction", {"id", "sale"},
+      {"replaceTransaction", {"id: string", "sale: object"}, "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(
              replaceTransaction(p, requireString(a, "id"), requireObject(a, "sale")));
        }},
-      {"getBookings", {},
+      {"getBookings", {}, "Booking[]",
        [](const Json&, Ports& p) { return storedArray(p, BOOKINGS_KEY); }},
-      {"addBooking", {"booking"},
+      {"addBooking", {"booking: object"}, "Booking & StoreStatus",
        [](const Json& a, Ports& p) { return saved(addBooking(p, requireObject(a, "booking"))); }},
-      {"updateBooking", {"id", "fields"},
+      {"updateBooking", {"id: string", "fields: object"}, "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(updateBooking(p, requireString(a, "id"), requireObject(a, "fields")));
        }},
-      {"deleteBooking", {"id"},
+      {"deleteBooking", {"id: string"}, "StoreStatus",
        [](const Json& a, Ports& p) { return statusOnly(deleteBooking(p, requireString(a, "id"))); }},
-      {"getCustomers", {},
+      {"getCustomers", {}, "Customer[]",
        [](const Json&, Ports& p) { return storedArray(p, CUSTOMERS_KEY); }},
-      {"upsertCustomer", {"snapshot"},
+      {"upsertCustomer", {"snapshot: object"}, "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(upsertCustomer(p, requireObject(a, "snapshot")));
        }},
-      {"formatInvoiceNumber", {"template", "serial", "date"},
+      {"formatInvoiceNumber", {"template: string", "serial: number", "date: string"}, "string",
        [](const Json& a, Ports&) {
          const double serial = requireNumber(a, "serial");
          if (serial < 0 || serial > 9e15 || serial != static_cast<double>(static_cast<long long>(serial))) {
@@ -138,67 +138,60 @@ std::vector<Operation> operationsOfTheStore() {
                                          static_cast<long long>(serial),
                                          calendarDate(requireString(a, "date"))));
        }},
-      {"generateInvoiceNumber", {}, [](const Json&, Ports& p) {
+      {"generateInvoiceNumber", {}, "string | StoreStatus", [](const Json&, Ports& p) {
          // The number as text, as always; a serial that could not be consumed is reported.
          return saved(generateInvoiceNumber(p));
        }},
-      {"peekNextInvoiceNumber", {"config"},
+      {"peekNextInvoiceNumber", {"config?: object"}, "string",
        [](const Json& a, Ports& p) {
          const Json* config = optionalMember(a, "config");
          return Json(peekNextInvoiceNumber(p, config ? std::optional<Json>(*config) : std::nullopt));
        }},
-      {"getAdminCredentials", {}, [](const Json&, Ports& p) { return getAdminCredentials(p); }},
-      {"saveAdminCredentials", {"record"},
+      {"getAdminCredentials", {}, "AdminCredentials", [](const Json&, Ports& p) { return getAdminCredentials(p); }},
+      {"saveAdminCredentials", {"record: object"}, "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(saveAdminCredentials(p, requireObject(a, "record")));
        }},
-      {"verifyAdminLogin", {"username", "password", "remember"},
+      {"verifyAdminLogin", {"username: string", "password: string", "remember?: boolean"}, "boolean",
        [](const Json& a, Ports& p) {
-         const Json* remember = optionalMember(a, "remember");
-         if (remember && !remember->is_boolean()) {
-           throw ArgumentError("argument 'remember' must be a boolean");
-         }
          return Json(verifyAdminLogin(p, requireString(a, "username"),
-                                      requireString(a, "password"),
-                                      remember && remember->get<bool>()));
+                                      requireString(a, "password"), optionalBool(a, "remember")));
        }},
-      {"adminLogout", {}, [](const Json&, Ports& p) {
+      {"adminLogout", {}, "Record<string, never>", [](const Json&, Ports& p) {
          adminLogout(p);
          return Json::object();
        }},
-      {"isAdminSessionActive", {}, [](const Json&, Ports& p) { return Json(isAdminSessionActive(p)); }},
-      {"isDefaultAdminCredentials", {},
+      {"isAdminSessionActive", {}, "boolean", [](const Json&, Ports& p) { return Json(isAdminSessionActive(p)); }},
+      {"isDefaultAdminCredentials", {}, "boolean",
        [](const Json&, Ports& p) { return Json(isDefaultAdminCredentials(p)); }},
-      {"createLocalBackup", {}, [](const Json&, Ports& p) { return statusOnly(createLocalBackup(p)); }},
-      {"listLocalBackups", {}, [](const Json&, Ports& p) {
+      {"createLocalBackup", {}, "StoreStatus", [](const Json&, Ports& p) { return statusOnly(createLocalBackup(p)); }},
+      {"listLocalBackups", {}, "LocalBackup[]", [](const Json&, Ports& p) {
          Json list = Json::array();
          for (const LocalBackupEntry& entry : listLocalBackups(p)) {
            list.push_back({{"key", entry.key}, {"timestamp", entry.timestamp}, {"label", entry.label}});
          }
          return list;
        }},
-      {"restoreLocalBackup", {"key"},
+      {"restoreLocalBackup", {"key: string"}, "boolean | StoreStatus",
        [](const Json& a, Ports& p) { return saved(restoreLocalBackup(p, requireString(a, "key"))); }},
-      {"deleteLocalBackup", {"key"}, [](const Json& a, Ports& p) {
+      {"deleteLocalBackup", {"key: string"}, "Record<string, never>", [](const Json& a, Ports& p) {
          deleteLocalBackup(p, requireString(a, "key"));
          return Json::object();
        }},
-      {"scrambleDeviceId", {"text"},
+      {"scrambleDeviceId", {"text: string"}, "string",
        [](const Json& a, Ports&) { return Json(scrambleDeviceId(requireString(a, "text"))); }},
-      {"unscrambleDeviceId", {"text"},
+      {"unscrambleDeviceId", {"text: string"}, "string",
        [](const Json& a, Ports&) { return Json(unscrambleDeviceId(requireString(a, "text"))); }},
-      {"resolveDeviceId", {"hostDeviceId"},
+      {"resolveDeviceId", {"hostDeviceId?: string"}, "string",
        [](const Json& a, Ports& p) {
          const Json* host = optionalMember(a, "hostDeviceId");
-         if (host && !host->is_string()) {
-           throw ArgumentError("argument 'hostDeviceId' must be a string");
-         }
-         return Json(resolveDeviceId(p, host ? std::optional(host->get<std::string>()) : std::nullopt));
+         return Json(
+             resolveDeviceId(p, host ? std::optional(host->get<std::string>()) : std::nullopt));
        }},
-      {"buildPersistSnapshot", {}, [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p.storage)); }},
-      {"needsRestoreFromPersisted", {},
+      {"buildPersistSnapshot", {}, "string", [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p.storage)); }},
+      {"needsRestoreFromPersisted", {}, "boolean",
        [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); }},
-      {"restoreFromPersisted", {"snapshot"},
+      {"restoreFromPersisted", {"snapshot: string"}, "boolean",
        [](const Json& a, Ports& p) {
          return Json(restoreFromPersistSnapshot(p.storage, requireString(a, "snapshot")));
        }},
