@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/invoke.h"
+#include "core_version.h"
 #include "json/json.h"
 #include "native_ports.h"
 
@@ -120,7 +121,7 @@ TEST(Invoke, RunsAnOperationAndWritesBrowserNumbers) {
   EXPECT_EQ(invoke(ports, "round2", R"({"value":0.125})"), "0.13");
   EXPECT_EQ(invoke(ports, "round2", R"({"value":100.004})"), "100");
   EXPECT_EQ(invoke(ports, "parseLeadingNumber", R"({"text":"abc"})"), "null");
-  EXPECT_EQ(invoke(ports, "coreVersion", ""), R"({"version":"1.1.0"})");
+  EXPECT_EQ(invoke(ports, "coreVersion", ""), R"({"version":")" + std::string(kCoreVersion) + "\"}");
 }
 
 TEST(Json, WritesInInsertionOrderWithBrowserNumbers) {

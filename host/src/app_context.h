@@ -9,13 +9,14 @@
 
 #include "assets/asset_table.h"
 #include "commands/command_context.h"
+#include "core_version.h"
 
 namespace corvane {
 
 struct AppIdentity {
   std::string productName = "Corvane";
   std::string identifier{kApplicationIdentifier};
-  std::string version = "1.1.0";
+  std::string version = tallyhall::kCoreVersion;
 };
 
 struct WindowConfig {
