@@ -10,6 +10,8 @@ DEBIAN_PACKAGES=(
   libssl-dev nlohmann-json3-dev libgtest-dev libbrotli-dev brotli
   emscripten nodejs
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev
+  # the layout check of the C++ sources (.clang-format)
+  clang-format
   # running and testing the desktop host and the pages
   xvfb xauth x11-utils webkit2gtk-driver chromium dbus-x11 at-spi2-core
   # capturing the desktop window (xwd) as PNG
