@@ -42,6 +42,12 @@ async function timeImport(content) {
   return [toPreview, toStored, status()];
 }
 
+// In the page, on a workspace screen: its link back to the sales screen (a route of the page,
+// as a user goes there) to the first frame that shows a tile.
+function timeBackToPos() {
+  return window.timeUntil(() => document.querySelector('a.back-link').click(), () => document.querySelector('.catalogue-tile') !== null);
+}
+
 // In the page: from the navigation's start to the first frame that shows a tile.
 function tilesPainted() {
   return new Promise((done) => {
@@ -70,6 +76,11 @@ async function chromiumShop() {
       await page.goto(`${server.url}/pos`);
       return page.evaluate(tilesPainted);
     },
+    accounts: async () => {
+      await page.goto(`${server.url}/accounts`);
+      await page.getByRole('tab', { name: 'Dashboard' }).waitFor();
+      await page.evaluate(installTiming);
+    },
     run: (fn, arg) => page.evaluate(fn, arg),
     close: async () => {
       await browser.close();
@@ -90,12 +101,12 @@ async function windowShop() {
       await openPath(app, '/accounts', productsTab);
     },
     pos: async () => {
-      // From the navigation's start: WebDriver answers once the page has loaded, and the
-      // page's own clock still counts from its navigation.
+      // From the navigation's start (leaving the previous page included) to the first frame
+      // with a tile that the page sees after WebDriver's answer: an upper bound.
       await app.navigate(`${appOrigin}/pos`);
-      await app.waitFor(`return document.querySelector('.catalogue-tile') !== null`, { timeoutMs: 60000, what: 'the tiles' });
       return app.run(`return (${tilesPainted})()`);
     },
+    accounts: () => openPath(app, '/accounts', `return [...document.querySelectorAll('[role="tab"]')].some((t) => t.textContent === 'Dashboard')`),
     run: (fn, arg) => evaluate(app, fn, arg),
     close: () => app.dispose(),
   };
@@ -126,6 +137,12 @@ async function measure(shop, rows) {
   const open = [];
   for (let run = 0; run < RUNS; run++) open.push(await shop.pos());
   printFigure('open /pos (navigation start -> tiles painted)', open);
+  const back = [];
+  for (let run = 0; run < RUNS; run++) {
+    await shop.accounts();
+    back.push(await shop.run(timeBackToPos));
+  }
+  printFigure('/accounts back link -> /pos tiles painted', back);
 
   await shop.run(installTiming);
   const search = [];

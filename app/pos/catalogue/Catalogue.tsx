@@ -4,9 +4,11 @@ import { callCore } from '../../lib/core';
 import { useRowsShownOnScroll } from '../history/useRowsShownOnScroll';
 import type { CatalogueItem, ItemKind, LineItem, StockStatus } from '../records';
 import { CatalogueTile, ADD_HINT } from './CatalogueTile';
-import { itemsMatching, searchText, sectionCount } from './catalogueSearch';
+import { itemsMatching, searchIndex, sectionCount } from './catalogueSearch';
 
 const SEARCH_DELAY_MS = 150;
+// More than a tall window shows, and a multiple of the usual column counts.
+const TILES_PER_PAGE = 48;
 
 const SECTION_TEXTS = {
   product: {
@@ -66,10 +68,10 @@ function Section(props: {
 }) {
   const { kind, items, search, statuses, quantities, view, symbol } = props;
   const { title, empty: noItems, noMatch } = SECTION_TEXTS[kind];
-  const texts = useMemo(() => items.map(searchText), [items]);
-  const shown = useMemo(() => itemsMatching(items, texts, search), [items, texts, search]);
+  const index = useMemo(() => searchIndex(items), [items]);
+  const shown = useMemo(() => itemsMatching(items, index, search), [items, index, search]);
   // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls.
-  const { shown: drawn, marker } = useRowsShownOnScroll<HTMLDivElement>(shown.length);
+  const { shown: drawn, marker } = useRowsShownOnScroll<HTMLDivElement>(shown.length, TILES_PER_PAGE);
   const empty = items.length === 0 ? noItems : shown.length === 0 ? noMatch : null;
   return (
     <section class="catalogue-section" aria-label={title}>
