@@ -214,7 +214,7 @@ async function openChromium() {
     run: (fn, arg) => page.evaluate(fn, arg),
     goto: async (path) => {
       await page.goto(`${server.url}${path}`);
-      await page.waitForFunction(() => typeof window.tallyhallCall === 'function');
+      await page.waitForFunction(() => typeof window.tallyhallCall === 'function' && document.querySelector('[role="tab"]') !== null);
       await page.evaluate(installTiming);
     },
     close: async () => {
