@@ -1,5 +1,5 @@
 // The catalogue half of the sales screen: search, the two sections and the two views.
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { useRowsShownOnScroll } from '../history/useRowsShownOnScroll';
 import type { CatalogueItem, ItemKind, LineItem, StockStatus } from '../records';
@@ -45,14 +45,20 @@ function stockStatuses(items: CatalogueItem[], lines: LineItem[]): Map<string, S
   return new Map(items.map((item, index) => [item.id, list[index]!]));
 }
 
-// The search applied to the sections trails the typed text, so typing stays smooth.
-function useDebounced(value: string, delayMs: number): string {
-  const [settled, setSettled] = useState(value);
-  useEffect(() => {
-    const timer = setTimeout(() => setSettled(value), delayMs);
-    return () => clearTimeout(timer);
-  }, [value, delayMs]);
-  return settled;
+// The search applied to the sections trails the typed text, so typing stays smooth. The
+// delay runs from the keystroke itself: started from an effect, it would begin only after
+// the next frame had been painted.
+function useDebouncedText(delayMs: number): [string, string, (text: string) => void] {
+  const [typed, setTyped] = useState('');
+  const [settled, setSettled] = useState('');
+  const timer = useRef<ReturnType<typeof setTimeout>>();
+  useEffect(() => () => clearTimeout(timer.current), []);
+  const type = (text: string) => {
+    setTyped(text);
+    clearTimeout(timer.current);
+    timer.current = setTimeout(() => setSettled(text), delayMs);
+  };
+  return [typed, settled, type];
 }
 
 function Section(props: {
@@ -115,8 +121,7 @@ function Section(props: {
 
 export function Catalogue(props: CatalogueProps) {
   const { products, services, showProducts, showServices, lines, symbol } = props;
-  const [typed, setTyped] = useState('');
-  const search = useDebounced(typed, SEARCH_DELAY_MS);
+  const [typed, search, setTyped] = useDebouncedText(SEARCH_DELAY_MS);
   const [view, setView] = useState<'grid' | 'list'>('grid');
 
   const quantities = useMemo(() => new Map(lines.map((line) => [line.id, line.quantity])), [lines]);
