@@ -4,7 +4,7 @@
 // core, database) under xvfb-run; without it, Chromium (WebAssembly core, web view storage).
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
 import { installTiming, newBenchPage, printFigure, searchTimed } from './shop_fixture.mjs';
-import { appOrigin, evaluate, inWindow, openPath, openWindow } from './window_fixture.mjs';
+import { evaluate, inWindow, openPath, openWindow, paintTimes } from './window_fixture.mjs';
 
 // The sizes to measure: 50,000 rows, and in Chromium a catalogue the web view's storage (about
 // 5 million characters) can still hold.
@@ -92,6 +92,7 @@ async function chromiumShop() {
 // In the window the catalogue is emptied before each import, as a fresh shop's is.
 async function windowShop() {
   const app = await openWindow();
+  const arrivals = [];
   const productsTab = `const tab = [...document.querySelectorAll('[role="tab"]')].find((t) => t.textContent === 'Products');
     if (tab && tab.getAttribute('aria-selected') !== 'true') tab.click();
     return [...document.querySelectorAll('p')].some((p) => p.textContent === 'No products yet. Add your first product above.')`;
@@ -101,11 +102,12 @@ async function windowShop() {
       await openPath(app, '/accounts', productsTab);
     },
     pos: async () => {
-      // From the navigation's start (leaving the previous page included) to the first frame
-      // with a tile that the page sees after WebDriver's answer: an upper bound.
-      await app.navigate(`${appOrigin}/pos`);
-      return app.run(`return (${tilesPainted})()`);
+      await openPath(app, '/pos', `return document.querySelector('.catalogue-tile') !== null`);
+      const { painted, arrived } = await app.run(paintTimes);
+      arrivals.push(arrived);
+      return painted;
     },
+    arrivals,
     accounts: () => openPath(app, '/accounts', `return [...document.querySelectorAll('[role="tab"]')].some((t) => t.textContent === 'Dashboard')`),
     run: (fn, arg) => evaluate(app, fn, arg),
     close: () => app.dispose(),
@@ -137,6 +139,7 @@ async function measure(shop, rows) {
   const open = [];
   for (let run = 0; run < RUNS; run++) open.push(await shop.pos());
   printFigure('open /pos (navigation start -> tiles painted)', open);
+  if (shop.arrivals) printFigure('  of which leaving the previous page and loading', shop.arrivals);
   const back = [];
   for (let run = 0; run < RUNS; run++) {
     await shop.accounts();

@@ -16,7 +16,7 @@ import { join } from 'node:path';
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
 import { repoRoot } from '../../tests/desktop/desktop_app.mjs';
 import { benchProducts, installTiming, printFigure } from './shop_fixture.mjs';
-import { evaluate, inWindow, openPath, openWindow } from './window_fixture.mjs';
+import { evaluate, inWindow, openPath, openWindow, paintTimes } from './window_fixture.mjs';
 
 const SALES = Number(process.env.BENCH_SALES ?? 10000);
 const RUNS = 7;
@@ -227,14 +227,16 @@ async function openChromium() {
 async function openDesktop() {
   const app = await openWindow({ beforeStart: (dataDir) => storedDataFile(dataDir) });
   const opening = [];
+  const arrival = [];
   for (let run = 0; run < 3; run++) {
     await openPath(app, '/reports', `return document.querySelector('.reports-revenue__amount') !== null`);
-    // From the navigation's start to the end of the load event: the figures are drawn before
-    // it, as the core answers synchronously.
-    opening.push(await app.run(`return performance.getEntriesByType('navigation')[0].loadEventEnd`));
+    const { painted, arrived } = await app.run(paintTimes);
+    opening.push(painted);
+    arrival.push(arrived);
   }
   return {
     opening,
+    arrival,
     run: (fn, arg) => evaluate(app, fn, arg),
     goto: (path) => openPath(app, path, `return typeof window.tallyhallCall === 'function' && document.querySelector('[role="tab"]') !== null`),
     close: () => app.dispose(),
@@ -272,6 +274,7 @@ try {
 
   console.log(inWindow ? 'desktop window (native core)' : 'Chromium (WebAssembly core)');
   printFigure('open /reports → figures painted (from navigation)', shop.opening);
+  if (shop.arrival) printFigure('  of which leaving the previous page and loading', shop.arrival);
   printFigure('Statistics tab → figures painted', tab);
   for (const [name, times] of Object.entries(periods)) printFigure(`period "${name}" → figures painted`, times);
   for (const [name, times] of Object.entries(views)) printFigure(`view "${name}" → painted (week)`, times);

@@ -33,3 +33,11 @@ export async function openPath(app, path, ready) {
 export function evaluate(app, fn, ...args) {
   return app.run(`return (${fn})(...args)`, ...args);
 }
+
+// In the page, once it shows what `path` was opened for: when its first content was painted
+// (the screens draw nothing until the core has answered, so that paint shows the screen) and
+// when its document had arrived, both from the navigation's start. The arrival includes
+// leaving the previous page, which takes an in-store snapshot on the way out.
+export const paintTimes = `const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
+  const navigation = performance.getEntriesByType('navigation')[0];
+  return { painted: paint ? paint.startTime : NaN, arrived: navigation.responseEnd };`;
