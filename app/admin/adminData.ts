@@ -46,12 +46,4 @@ export function readDataFolder(): Promise<string> {
   return isDesktopNative() ? getDataPath() : Promise.resolve('');
 }
 
-// What a writing store operation reports when its write did not reach the storage: the
-// text to show instead of the confirmation, or null when it was stored.
-export function storeRefusal(result: unknown): string | null {
-  const failure =
-    result !== null && typeof result === 'object' ? (result as { storeFailure?: unknown }).storeFailure : undefined;
-  if (failure === 'quota') return 'Not saved: the storage is full. Delete old backups and try again.';
-  if (failure !== undefined) return 'Not saved: the storage could not be written.';
-  return null;
-}
+export { storeRefusal } from '../lib/core/storeRefusal';

@@ -1,13 +1,11 @@
 // The book the accounting benchmarks measure: `count` vouchers in stored order (newest first)
-// spread over 405 days from 1 April 2024, as the till posts them: cash and UPI sales with
-// GST, credit sales, and cost-of-goods journals. The same book as statements_book.h.
+// spread over 405 days from `first` (by default 1 April 2024), as the till posts them: cash
+// and UPI sales with GST, credit sales, and cost-of-goods journals. The same book as
+// statements_book.h.
 
-function isoDate(days) {
-  const d = new Date(Date.UTC(2024, 3, 1 + days));
-  return d.toISOString().slice(0, 10);
-}
-
-export function benchVouchers(count) {
+export function benchVouchers(count, first = new Date(Date.UTC(2024, 3, 1))) {
+  const isoDate = (days) =>
+    new Date(Date.UTC(first.getUTCFullYear(), first.getUTCMonth(), first.getUTCDate() + days)).toISOString().slice(0, 10);
   const entry = (ledger_id, amount, type) => ({ ledger_id, amount, type });
   const vouchers = [];
   for (let i = count - 1; i >= 0; i -= 1) {

@@ -90,25 +90,27 @@ export function installTiming() {
     });
 }
 
-// Empties the sales screen's search, lets it settle, then times typing `typed` until the
-// section's count ("111 / 2000") changes in the frame that draws the matches. The time
-// includes the search's debounce.
+// In the page: empties the sales screen's search, lets it settle, then times typing `typed`
+// until the section's count ("111 / 2000") changes in the frame that draws the matches. The
+// time includes the search's debounce.
+export async function searchTimed(typed) {
+  const field = document.querySelector('.catalogue__search');
+  field.value = '';
+  field.dispatchEvent(new Event('input', { bubbles: true }));
+  await new Promise((done) => setTimeout(done, 300));
+  const count = () => document.querySelector('.catalogue-section__count').textContent;
+  const before = count();
+  return window.timeUntil(
+    () => {
+      field.value = typed;
+      field.dispatchEvent(new Event('input', { bubbles: true }));
+    },
+    () => count() !== before,
+  );
+}
+
 export function timeSearch(page, typed) {
-  return page.evaluate(async (typed) => {
-    const field = document.querySelector('.catalogue__search');
-    field.value = '';
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-    await new Promise((done) => setTimeout(done, 300));
-    const count = () => document.querySelector('.catalogue-section__count').textContent;
-    const before = count();
-    return window.timeUntil(
-      () => {
-        field.value = typed;
-        field.dispatchEvent(new Event('input', { bubbles: true }));
-      },
-      () => count() !== before,
-    );
-  }, typed);
+  return page.evaluate(searchTimed, typed);
 }
 
 export function median(values) {

@@ -148,7 +148,15 @@ describe('the back office', () => {
     await amount(2).fill('500');
     assert.equal(await amount(3).inputValue(), '0');
     await form.getByText('✓ Balanced').waitFor();
-    // Tab goes from an amount to the next row's side; Enter on the last amount adds a line.
+    // Enter on an amount before the last moves on to the next row's side and saves nothing;
+    // Tab does the same; Enter on the last amount adds a line.
+    const focused = () => page.evaluate(() => document.activeElement?.getAttribute('aria-label'));
+    await amount(1).press('Enter');
+    assert.equal(await focused(), 'Side of row 2');
+    await amount(2).press('Enter');
+    assert.equal(await focused(), 'Side of row 3');
+    assert.equal(await form.isVisible(), true);
+    assert.equal((await call(page, 'getVouchers')).length, 2);
     await amount(2).focus();
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Side of row 3');
@@ -248,6 +256,29 @@ describe('the back office', () => {
     assert.equal(groups.find((g) => g.id === 'grp-current-assets').parent_id, null);
     await page.keyboard.press('Escape');
     await form.waitFor({ state: 'detached' });
+
+    // A storage that refuses every write: the group and ledger forms stay open and say so.
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    const refused = 'Not saved: the storage is full. Delete old backups and try again.';
+    await page.getByRole('button', { name: 'New Group' }).click();
+    const groupForm = page.getByRole('dialog', { name: 'New Group' });
+    await groupForm.getByLabel('Name').fill('Shop Fittings');
+    await groupForm.getByRole('button', { name: 'Save' }).click();
+    await groupForm.getByRole('alert').filter({ hasText: refused }).waitFor();
+    await page.keyboard.press('Escape');
+    await choice.selectOption('ledgers');
+    await page.getByRole('button', { name: 'New Ledger' }).click();
+    const ledgerForm = page.getByRole('dialog', { name: 'New Ledger' });
+    await ledgerForm.getByLabel('Name').fill('HDFC Bank');
+    await ledgerForm.getByRole('button', { name: 'Save' }).click();
+    await ledgerForm.getByRole('alert').filter({ hasText: refused }).waitFor();
+    const names = (await call(page, 'getLedgers')).map((l) => l.name).concat((await call(page, 'getGroups')).map((g) => g.name));
+    assert.equal(names.includes('HDFC Bank') || names.includes('Shop Fittings'), false);
+    await page.keyboard.press('Escape');
 
     await choice.selectOption('products');
     await page.getByRole('region', { name: 'Products' }).waitFor();

@@ -2,6 +2,7 @@
 // and the chart's exports.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import { storeRefusal } from '../../lib/core/storeRefusal';
 import { ConfirmDialog, FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group } from '../shared/records';
@@ -48,7 +49,11 @@ function GroupForm(props: { group?: Group; groups: Group[]; onClose: () => void;
         return;
       }
     } else {
-      callCore('addGroup', { group: record });
+      const refusal = storeRefusal(callCore('addGroup', { group: record }));
+      if (refusal) {
+        setError(refusal);
+        return;
+      }
     }
     props.onSaved();
   };
@@ -59,6 +64,7 @@ function GroupForm(props: { group?: Group; groups: Group[]; onClose: () => void;
           Name <span class="required-mark">*</span>
         </span>
         <input
+          type="text"
           value={fields.name}
           placeholder="e.g. Office Expenses"
           onInput={(event) => setFields({ ...fields, name: event.currentTarget.value })}

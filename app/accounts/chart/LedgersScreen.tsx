@@ -1,6 +1,7 @@
 // The ledgers with their all-time figures: filters, forms, deletion and exports.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import { storeRefusal } from '../../lib/core/storeRefusal';
 import { ConfirmDialog, FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group, Ledger, Side } from '../shared/records';
@@ -41,8 +42,9 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
       name: fields.name.trim(),
       opening_balance: Number.isNaN(opening) ? 0 : Math.abs(opening),
     };
-    if (ledger) callCore('updateLedger', { id: ledger.id, patch: record });
-    else callCore('addLedger', { ledger: record });
+    const answer = ledger ? callCore('updateLedger', { id: ledger.id, patch: record }) : callCore('addLedger', { ledger: record });
+    const refusal = storeRefusal(answer);
+    if (refusal) return setError(refusal);
     props.onSaved();
   };
   const text = (name: keyof LedgerFields) => ({
@@ -55,7 +57,7 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
         <span class="field__label">
           Name <span class="required-mark">*</span>
         </span>
-        <input placeholder="e.g. HDFC Bank, Acme Traders" {...text('name')} />
+        <input type="text" placeholder="e.g. HDFC Bank, Acme Traders" {...text('name')} />
       </label>
       <label class="field">
         <span class="field__label">
@@ -98,11 +100,11 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
       </div>
       <label class="field">
         <span class="field__label">Phone (party)</span>
-        <input {...text('party_phone')} />
+        <input type="tel" {...text('party_phone')} />
       </label>
       <label class="field">
         <span class="field__label">Address (party)</span>
-        <input {...text('party_address')} />
+        <input type="text" {...text('party_address')} />
       </label>
       <label class="field">
         <span class="field__label">Notes</span>

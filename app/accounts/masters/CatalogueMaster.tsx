@@ -7,7 +7,7 @@ import type { ImportPreviewFigures } from '../../lib/core/operations';
 import { saveFile, type GeneratedFile } from '../../lib/files';
 import { countText, money, quantityText } from '../../pos/format';
 import { idleStockStatuses } from '../../pos/catalogue/Catalogue';
-import { itemsMatching, searchText } from '../../pos/catalogue/catalogueSearch';
+import { itemsMatching, searchIndex } from '../../pos/catalogue/catalogueSearch';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
 import type { CatalogueItem, StockStatus } from '../../pos/records';
 import { CatalogueForm, type CatalogueFormTexts } from './CatalogueForm';
@@ -107,8 +107,8 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
   const [importing, setImporting] = useState<{ text: string; preview: ImportPreviewFigures; mode: ImportMode } | null>(null);
   const picker = useRef<HTMLInputElement>(null);
 
-  const searchTexts = useMemo(() => list.items.map(searchText), [list]);
-  const shown = useMemo(() => itemsMatching(list.items, searchTexts, search.trim()), [list, searchTexts, search]);
+  const index = useMemo(() => searchIndex(list.items), [list]);
+  const shown = useMemo(() => itemsMatching(list.items, index, search.trim()), [list, index, search]);
   const { shown: drawn, marker } = useRowsShownOnScroll<HTMLLIElement>(shown.length);
 
   const download = (file: GeneratedFile) => void saveFile(file);

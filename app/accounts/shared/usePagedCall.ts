@@ -1,7 +1,9 @@
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
 
-const FIRST_PAGE = 100;
+// A statement's rows are tall and rich (tags, amounts, three actions each): a page of forty
+// fills a tall window, and drawing more before the first paint only delays it.
+const PAGE = 40;
 
 // A long list drawn a page at a time, where the core hands over only the rows drawn: `fetch`
 // asks for the first `limit` rows and says how many there are in all; scrolling near the end
@@ -11,8 +13,8 @@ export function usePagedCall<T extends { count: number }, E extends HTMLElement>
   deps: unknown[],
 ) {
   const [count, setCount] = useState(0);
-  const { shown, marker } = useRowsShownOnScroll<E>(count);
-  const limit = Math.max(shown, FIRST_PAGE);
+  const { shown, marker } = useRowsShownOnScroll<E>(count, PAGE);
+  const limit = Math.max(shown, PAGE);
   const view = useMemo(() => fetch(limit), [...deps, limit]);
   useEffect(() => setCount(view.count), [view.count]);
   return { view, marker, hasMore: limit < view.count };

@@ -152,6 +152,7 @@ export function VoucherForm(props: {
         <label class="field">
           <span class="field__label">Voucher #</span>
           <input
+            type="text"
             value={form.number}
             placeholder="(auto)"
             onInput={(event) => setForm({ ...form, number: event.currentTarget.value })}
@@ -230,10 +231,12 @@ export function VoucherForm(props: {
                     title={index === cashRow ? 'Auto-balanced from Dr − other Cr' : undefined}
                     onInput={(event) => changeRow(index, { amount: event.currentTarget.value })}
                     onKeyDown={(event) => {
-                      if (event.key === 'Enter' && index === form.rows.length - 1) {
-                        event.preventDefault();
-                        addRow();
-                      }
+                      if (event.key !== 'Enter') return;
+                      // Enter never submits from an amount: the last one adds a line, the
+                      // others move on to the next row's side.
+                      event.preventDefault();
+                      if (index === form.rows.length - 1) addRow();
+                      else table.current?.querySelectorAll<HTMLSelectElement>('select[data-field="side"]')[index + 1]?.focus();
                     }}
                   />
                 </td>

@@ -1,12 +1,14 @@
 // The catalogue half of the sales screen: search, the two sections and the two views.
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { useRowsShownOnScroll } from '../history/useRowsShownOnScroll';
 import type { CatalogueItem, ItemKind, LineItem, StockStatus } from '../records';
 import { CatalogueTile, ADD_HINT } from './CatalogueTile';
-import { itemsMatching, searchText, sectionCount } from './catalogueSearch';
+import { itemsMatching, searchIndex, sectionCount } from './catalogueSearch';
 
 const SEARCH_DELAY_MS = 150;
+// More than a tall window shows, and a multiple of the usual column counts.
+const TILES_PER_PAGE = 48;
 
 const SECTION_TEXTS = {
   product: {
@@ -43,14 +45,20 @@ function stockStatuses(items: CatalogueItem[], lines: LineItem[]): Map<string, S
   return new Map(items.map((item, index) => [item.id, list[index]!]));
 }
 
-// The search applied to the sections trails the typed text, so typing stays smooth.
-function useDebounced(value: string, delayMs: number): string {
-  const [settled, setSettled] = useState(value);
-  useEffect(() => {
-    const timer = setTimeout(() => setSettled(value), delayMs);
-    return () => clearTimeout(timer);
-  }, [value, delayMs]);
-  return settled;
+// The search applied to the sections trails the typed text, so typing stays smooth. The
+// delay runs from the keystroke itself: started from an effect, it would begin only after
+// the next frame had been painted.
+function useDebouncedText(delayMs: number): [string, string, (text: string) => void] {
+  const [typed, setTyped] = useState('');
+  const [settled, setSettled] = useState('');
+  const timer = useRef<ReturnType<typeof setTimeout>>();
+  useEffect(() => () => clearTimeout(timer.current), []);
+  const type = (text: string) => {
+    setTyped(text);
+    clearTimeout(timer.current);
+    timer.current = setTimeout(() => setSettled(text), delayMs);
+  };
+  return [typed, settled, type];
 }
 
 function Section(props: {
@@ -66,10 +74,10 @@ function Section(props: {
 }) {
   const { kind, items, search, statuses, quantities, view, symbol } = props;
   const { title, empty: noItems, noMatch } = SECTION_TEXTS[kind];
-  const texts = useMemo(() => items.map(searchText), [items]);
-  const shown = useMemo(() => itemsMatching(items, texts, search), [items, texts, search]);
+  const index = useMemo(() => searchIndex(items), [items]);
+  const shown = useMemo(() => itemsMatching(items, index, search), [items, index, search]);
   // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls.
-  const { shown: drawn, marker } = useRowsShownOnScroll<HTMLDivElement>(shown.length);
+  const { shown: drawn, marker } = useRowsShownOnScroll<HTMLDivElement>(shown.length, TILES_PER_PAGE);
   const empty = items.length === 0 ? noItems : shown.length === 0 ? noMatch : null;
   return (
     <section class="catalogue-section" aria-label={title}>
@@ -113,8 +121,7 @@ function Section(props: {
 
 export function Catalogue(props: CatalogueProps) {
   const { products, services, showProducts, showServices, lines, symbol } = props;
-  const [typed, setTyped] = useState('');
-  const search = useDebounced(typed, SEARCH_DELAY_MS);
+  const [typed, search, setTyped] = useDebouncedText(SEARCH_DELAY_MS);
   const [view, setView] = useState<'grid' | 'list'>('grid');
 
   const quantities = useMemo(() => new Map(lines.map((line) => [line.id, line.quantity])), [lines]);

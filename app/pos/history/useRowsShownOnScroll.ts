@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 
+// Rows added at each step: more than a screen holds, so one step fills what is shown.
 const ROWS_PER_STEP = 100;
 
 // The nearest ancestor that scrolls, so that rows are added while the end of the list is still
@@ -11,23 +12,23 @@ function scrollingAncestor(element: HTMLElement): HTMLElement | null {
   return null;
 }
 
-// A list of thousands (sales, catalogue tiles, master rows) is drawn a hundred rows at a time:
+// A list of thousands (sales, catalogue tiles, master rows) is drawn `step` rows at a time:
 // the first at once, the next whenever the marker placed after the drawn rows comes near the
 // visible part of the list, so opening it costs the same with 100 rows or 50,000.
-export function useRowsShownOnScroll<T extends HTMLElement>(total: number) {
-  const [shown, setShown] = useState(ROWS_PER_STEP);
+export function useRowsShownOnScroll<T extends HTMLElement>(total: number, step = ROWS_PER_STEP) {
+  const [shown, setShown] = useState(step);
   const marker = useRef<T>(null);
   useEffect(() => {
     const element = marker.current;
     if (!element || shown >= total) return;
     const observer = new IntersectionObserver(
       (entries) => {
-        if (entries.some((entry) => entry.isIntersecting)) setShown((count) => count + ROWS_PER_STEP);
+        if (entries.some((entry) => entry.isIntersecting)) setShown((count) => count + step);
       },
       { root: scrollingAncestor(element), rootMargin: '0px 0px 800px 0px' },
     );
     observer.observe(element);
     return () => observer.disconnect();
-  }, [shown, total]);
+  }, [shown, total, step]);
   return { shown: Math.min(shown, total), marker };
 }

@@ -10,6 +10,7 @@
 #include "accounting/chart.h"
 #include "accounting/chart_views.h"
 #include "accounting/dashboard.h"
+#include "accounting/day_book_order.h"
 #include "accounting/period.h"
 #include "accounting/posting.h"
 #include "accounting/statements.h"
@@ -163,7 +164,7 @@ std::vector<Operation> accountingOperations() {
          return toJson(balanceSheet(*readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
        }},
       {"getDayBook", {"range?: object"}, "Voucher[]",
-       [](const Json& a, Ports& p) { return writtenJson(dayBook(*readBooks(p), rangeArgument(a))); }},
+       [](const Json& a, Ports& p) { return writtenJson(orderedDayBook(p, readBooks(p), rangeArgument(a))); }},
       // The day book screen: the count and turnover of the period's vouchers of one type (all
       // types when empty) and the first `limit` of them in day-book order.
       {"getDayBookView", {"range?: object", "type?: string", "limit?: number"}, "DayBookView",
@@ -172,7 +173,7 @@ std::vector<Operation> accountingOperations() {
          const std::string type = optionalString(a, "type");
          std::vector<const Voucher*> listed;
          double turnover = 0;
-         for (const Voucher* voucher : dayBook(*books, rangeArgument(a))) {
+         for (const Voucher* voucher : orderedDayBook(p, books, rangeArgument(a))) {
            if (!type.empty() && voucher->type != type) continue;
            listed.push_back(voucher);
            turnover += debitTotal(*voucher);

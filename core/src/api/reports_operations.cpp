@@ -19,8 +19,7 @@
 #include "reports/report_text.h"
 #include "reports/revenue_chart.h"
 #include "reports/statistics_documents.h"
-#include "store/main_store.h"
-#include "store/secure_store.h"
+#include "reports/stored_sales.h"
 #include "store/settings_store.h"
 #include "text/text.h"
 
@@ -28,17 +27,6 @@ namespace tallyhall {
 namespace {
 
 constexpr const char* kDash = "\xE2\x80\x94";  // —
-
-// The stored list is read where the store keeps it, not copied first: it is long, and
-// every change of period, view or search reads it again.
-std::vector<Transaction> storedSales(Ports& ports) {
-  std::vector<Transaction> sales;
-  const SharedJson stored = readSharedRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY);
-  if (!stored || !stored->is_array()) return sales;
-  sales.reserve(stored->size());
-  for (const Json& sale : *stored) sales.push_back(transactionFromJson(sale));
-  return sales;
-}
 
 ReportPeriod periodArgument(const Json& arguments) {
   const std::optional<ReportPeriod> period =
@@ -319,7 +307,8 @@ std::vector<Operation> reportsOperations() {
              productSortFromKey(requireString(a, "productSort"));
          if (!sort) throw ArgumentError("argument 'productSort' must be revenue, qty or name");
          const std::string needle = searchNeedle(requireString(a, "search"));
-         const std::vector<Transaction> sales = storedSales(p);
+         const SharedSales stored = storedSales(p);
+         const std::vector<Transaction>& sales = *stored;
          JsonWriter out;
          out.beginObject()
              .key("symbol")
@@ -346,7 +335,8 @@ std::vector<Operation> reportsOperations() {
        "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
-         return fileResult(billingReportPdf(period, filterByPeriod(storedSales(p), period, p.clock),
+         return fileResult(billingReportPdf(period,
+                                            filterByPeriod(*storedSales(p), period, p.clock),
                                             symbolArgument(a, p), generatedArgument(a), p.clock));
        }},
       {"exportBillingWorkbook",
@@ -355,14 +345,15 @@ std::vector<Operation> reportsOperations() {
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
          return fileResult(billingReportWorkbook(
-             period, filterByPeriod(storedSales(p), period, p.clock), p.clock));
+             period, filterByPeriod(*storedSales(p), period, p.clock), p.clock));
        }},
       {"exportProductPdf",
        {"period: string", "generated: string", "symbol?: string"},
        "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
-         return fileResult(productReportPdf(period, filterByPeriod(storedSales(p), period, p.clock),
+         return fileResult(productReportPdf(period,
+                                            filterByPeriod(*storedSales(p), period, p.clock),
                                             symbolArgument(a, p), generatedArgument(a)));
        }},
       {"exportProductWorkbook",
@@ -371,20 +362,20 @@ std::vector<Operation> reportsOperations() {
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
          return fileResult(productReportWorkbook(
-             period, filterByPeriod(storedSales(p), period, p.clock), p.clock));
+             period, filterByPeriod(*storedSales(p), period, p.clock), p.clock));
        }},
       {"exportLedgerPdf",
        {"generated: string", "symbol?: string"},
        "GeneratedFile",
        [](const Json& a, Ports& p) {
-         return fileResult(customerLedgerPdf(storedSales(p), symbolArgument(a, p),
+         return fileResult(customerLedgerPdf(*storedSales(p), symbolArgument(a, p),
                                              generatedArgument(a), p.clock));
        }},
       {"exportLedgerWorkbook",
        {},
        "GeneratedFile",
        [](const Json&, Ports& p) {
-         return fileResult(customerLedgerWorkbook(storedSales(p), p.clock));
+         return fileResult(customerLedgerWorkbook(*storedSales(p), p.clock));
        }},
   };
 }
