@@ -12,12 +12,13 @@
 
 #include "json/json.h"
 #include "json/json_writer.h"
+#include "vault/record_lists.h"
 
 namespace tallyhall {
 
 inline constexpr std::string_view ACC_GROUPS_KEY = "tl_acc_groups";
 inline constexpr std::string_view ACC_LEDGERS_KEY = "tl_acc_ledgers";
-inline constexpr std::string_view ACC_VOUCHERS_KEY = "tl_acc_vouchers";
+inline constexpr std::string_view ACC_VOUCHERS_KEY = kVouchersListKey;  // a record list
 inline constexpr std::string_view ACC_SETTINGS_KEY = "tl_acc_settings";
 
 enum class Side { Debit, Credit };

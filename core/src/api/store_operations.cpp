@@ -194,7 +194,7 @@ std::vector<Operation> operationsOfTheStore() {
          }
          return Json(resolveDeviceId(p, host ? std::optional(host->get<std::string>()) : std::nullopt));
        }},
-      {"buildPersistSnapshot", {}, [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p.storage)); }},
+      {"buildPersistSnapshot", {}, [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p)); }},
       {"needsRestoreFromPersisted", {},
        [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); }},
       {"restoreFromPersisted", {"snapshot"},

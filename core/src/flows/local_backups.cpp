@@ -8,6 +8,7 @@
 #include "store/main_store.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "vault/record_lists.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -81,7 +82,8 @@ Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
   }
   for (const Section& section : kMainSections) {
     if (const Json* value = present(*snapshot, section.member)) {
-      write(writeRecord(ports, StoreCopy::Main, section.key, *value));
+      write(isRecordListKey(section.key) ? replaceList(ports, StoreCopy::Main, section.key, *value)
+                                         : writeRecord(ports, StoreCopy::Main, section.key, *value));
     }
   }
   if (const Json* groups = present(*snapshot, "acc_groups")) write(saveGroups(ports, *groups));

@@ -1,0 +1,49 @@
+#pragma once
+
+// Record lists in an SQLite database, over a connection the caller opened and keeps open
+// (the same one as the key-value storage, so that an operation's transaction covers both).
+// Two tables, created when missing: the rows (list, id, position, value reference) and the
+// values. Equal stored values are kept once and counted, so a list copied under another name
+// (an in-store snapshot) costs one small row per record, not the records again. Each call is
+// atomic on its own (a savepoint); inside the caller's transaction it commits with it.
+// The version combines the connection's PRAGMA data_version (other connections' commits)
+// with a count of this object's own writes.
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+
+#include "ports/ports.h"
+
+namespace tallyhall {
+
+class SqliteRecordLists final : public RecordLists {
+ public:
+  // Creates the tables when missing; `problem()` tells when that failed.
+  explicit SqliteRecordLists(sqlite3* database);
+  SqliteRecordLists(const SqliteRecordLists&) = delete;
+  SqliteRecordLists& operator=(const SqliteRecordLists&) = delete;
+
+  const std::optional<std::string>& problem() const { return problem_; }
+
+  std::uint64_t version() override;
+  std::vector<std::string> lists() override;
+  std::vector<ListRow> rows(std::string_view list) override;
+  WriteStatus putFirst(std::string_view list, const ListRow& row) override;
+  WriteStatus putLast(std::string_view list, const ListRow& row) override;
+  WriteStatus replace(std::string_view list, const ListRow& row) override;
+  WriteStatus remove(std::string_view list, std::string_view id) override;
+  WriteStatus replaceAll(std::string_view list, const std::vector<ListRow>& rows) override;
+
+ private:
+  WriteStatus put(std::string_view list, const ListRow& row, bool first);
+  template <typename Steps>
+  WriteStatus atomically(Steps steps);
+
+  sqlite3* db_;
+  std::uint64_t ownWrites_ = 0;
+  std::optional<std::string> problem_;
+};
+
+}  // namespace tallyhall
