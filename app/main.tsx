@@ -11,7 +11,9 @@ loadCore().then(
   () => render(<App />, root),
   (error: unknown) => {
     console.error('The core could not be loaded:', error);
-    root.textContent = 'Tallyhall could not start. Please restart the application.';
+    // The reason is the shopkeeper's only lead when the books cannot be opened.
+    const reason = error instanceof Error ? error.message : String(error);
+    root.textContent = `Tallyhall could not start. Please restart the application. ${reason}`;
     root.className = 'startup-failure';
   },
 );

@@ -9,12 +9,18 @@ DEBIAN_PACKAGES=(
   cmake ninja-build g++ make pkg-config git ca-certificates
   libssl-dev nlohmann-json3-dev libgtest-dev libbrotli-dev brotli libsqlite3-dev
   emscripten nodejs
-  libwebkit2gtk-4.1-dev libgtk-3-dev
+  libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev
   # running and testing the desktop host and the pages
   xvfb xauth x11-utils webkit2gtk-driver chromium dbus-x11 at-spi2-core
+  # capturing the desktop window (xwd) as PNG
+  x11-apps imagemagick
   fonts-dejavu-core fonts-noto-core
+  # colour emoji: the icons of catalogue items
+  fonts-noto-color-emoji
   # real readers of the files we write
   openssl qpdf poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
+  # the desktop database, for checks and copies (sqlite3 ".backup")
+  sqlite3
 )
 
 missing=()

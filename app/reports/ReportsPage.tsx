@@ -2,7 +2,9 @@ import { LazyScreen } from '../layout/LazyScreen';
 import { PageFrame } from '../layout/PageFrame';
 import { Spinner } from '../lib/Spinner';
 
-const loadStatistics = () => import('./ReportsScreen');
+// The route shows the screen as it is, with the symbol of the settings.
+const loadStatistics = () =>
+  import('./ReportsScreen').then(({ default: ReportsScreen }) => ({ default: () => <ReportsScreen /> }));
 
 export function ReportsPage() {
   return (

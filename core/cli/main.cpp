@@ -2,24 +2,31 @@
 // tallyhall --data-dir DIR dump
 // tallyhall ops
 //
-// Runs core operations against a data directory's data file the way the pages do against
-// the web view's storage. Exit status 0 on success, 2 with one line on standard error for
-// anything else. The data file is replaced (atomically) only when the storage changed.
+// Runs core operations against a data directory the way the desktop window does: on its
+// database (tallyhall.db) when there is one, each call as one transaction, so it is safe to
+// run while the window is open; otherwise on its data file (tallyhall-data.enc), which is
+// replaced (atomically) only when the storage changed. Exit status 0 on success, 2 with one
+// line on standard error for anything else.
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "api/invoke.h"
+#include "atomic_file.h"
 #include "data_file.h"
 #include "native_ports.h"
 #include "records/moments.h"
+#include "sqlite_storage.h"
 #include "store/device_key.h"
 #include "store/persist_snapshot.h"
 #include "store/secure_store.h"
+#include "transactional_invoke.h"
 
 namespace tallyhall {
 namespace {
@@ -85,53 +92,88 @@ void listOperations() {
   }
 }
 
-// The data directory's storage, with the device key taken from the storage itself or else
-// from the device-identifier file, as the desktop host provides it.
-void openDataDirectory(const std::filesystem::path& directory, NativeEnvironment& env) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(directory, error)) {
-    throw Failure{"data directory does not exist: " + directory.string()};
-  }
-  if (const auto problem = loadDataFile(directory, env.storage)) throw Failure{*problem};
-  const std::optional<std::string> stored = env.storage.get(kDeviceKey);
-  if (stored && !unscrambleDeviceId(*stored).empty()) return;
-  if (const auto fileId = readWholeFile(directory / kDeviceIdFileName)) {
-    const std::size_t first = fileId->find_first_not_of(" \t\r\n");
-    if (first != std::string::npos) {
-      const std::size_t last = fileId->find_last_not_of(" \t\r\n");
-      env.storage.set(kDeviceKey, scrambleDeviceId(fileId->substr(first, last - first + 1)));
+// The identifier in the data directory's device-identifier file, as the desktop host wrote it.
+std::optional<std::string> deviceIdFromFile(const std::filesystem::path& directory) {
+  const std::optional<std::string> fileId = readWholeFile(directory / kDeviceIdFileName);
+  if (!fileId) return std::nullopt;
+  const std::size_t first = fileId->find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t last = fileId->find_last_not_of(" \t\r\n");
+  return fileId->substr(first, last - first + 1);
+}
+
+// The data directory's storage: its database when it has one, else its data file loaded
+// into memory. The device key comes from the storage itself or else from the
+// device-identifier file, as the desktop host provides it.
+class DataDirectory {
+ public:
+  DataDirectory(const std::filesystem::path& directory, NativeEnvironment& env)
+      : directory_(directory), env_(env) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+      throw Failure{"data directory does not exist: " + directory.string()};
     }
-  }
-}
-
-void dump(NativeEnvironment& env) {
-  Ports ports = env.ports();
-  Json all = Json::object();
-  for (const std::string& key : env.storage.keys()) {
-    const std::string raw = env.storage.get(key).value_or("");
-    all[key] = decryptValue(ports, raw).value_or(raw);
-  }
-  std::cout << toJsonText(all) << '\n';
-}
-
-int call(const std::filesystem::path& directory, NativeEnvironment& env,
-         const std::string& operation, const std::string& arguments) {
-  Ports ports = env.ports();
-  const std::string before = buildPersistSnapshot(env.storage);
-  const std::string result = invoke(ports, operation, arguments);
-  const std::optional<Json> parsed = parseJson(result);
-  if (parsed && parsed->is_object() && parsed->contains("error") && parsed->size() == 1) {
-    throw Failure{(*parsed)["error"].get<std::string>()};
-  }
-  const std::string after = buildPersistSnapshot(env.storage);
-  if (after != before) {
-    if (const auto problem = writeFileAtomically(directory / kDataFileName, after)) {
+    if (std::filesystem::exists(directory / kDatabaseFileName, error)) {
+      auto opened = SqliteStorage::open(directory / kDatabaseFileName);
+      if (auto* problem = std::get_if<std::string>(&opened)) throw Failure{*problem};
+      database_ = std::move(std::get<std::unique_ptr<SqliteStorage>>(opened));
+    } else if (const auto problem = loadDataFile(directory, env.storage)) {
       throw Failure{*problem};
     }
+    const std::optional<std::string> stored = storage().get(kDeviceKey);
+    if (stored && !unscrambleDeviceId(*stored).empty()) return;
+    if (const auto fileId = deviceIdFromFile(directory)) {
+      // One write of its own: the window stores the same key the same way at its start.
+      if (storage().set(kDeviceKey, scrambleDeviceId(*fileId)) != WriteStatus::Ok) {
+        throw Failure{"cannot store the device key in " + directory.string()};
+      }
+    }
   }
-  std::cout << result << '\n';
-  return 0;
-}
+
+  KeyValueStorage& storage() {
+    return database_ ? static_cast<KeyValueStorage&>(*database_) : env_.storage;
+  }
+  Ports ports() {
+    return Ports{storage(), env_.session, env_.clock,   env_.random,
+                 env_.cipher, env_.log,   env_.persist, env_.vault};
+  }
+
+  void dump() {
+    Ports ports = this->ports();
+    Json all = Json::object();
+    for (const std::string& key : storage().keys()) {
+      const std::string raw = storage().get(key).value_or("");
+      all[key] = decryptValue(ports, raw).value_or(raw);
+    }
+    std::cout << toJsonText(all) << '\n';
+  }
+
+  std::string call(const std::string& operation, const std::string& arguments) {
+    Ports ports = this->ports();
+    if (database_) return invokeInTransaction(*database_, ports, operation, arguments);
+    const std::string before = buildPersistSnapshot(env_.storage);
+    std::string result = invoke(ports, operation, arguments);
+    if (isMalformedCall(result)) return result;
+    const std::string after = buildPersistSnapshot(env_.storage);
+    if (after != before) {
+      const std::filesystem::path file = directory_ / kDataFileName;
+      if (const auto problem = replaceFileAtomically(file, after)) {
+        throw Failure{"cannot write " + file.string() + ": " + *problem};
+      }
+    }
+    return result;
+  }
+
+  static bool isMalformedCall(const std::string& result) {
+    const std::optional<Json> parsed = parseJson(result);
+    return parsed && parsed->is_object() && parsed->contains("error") && parsed->size() == 1;
+  }
+
+ private:
+  std::filesystem::path directory_;
+  NativeEnvironment& env_;
+  std::unique_ptr<SqliteStorage> database_;
+};
 
 int run(const std::vector<std::string>& args) {
   const CommandLine line = parseCommandLine(args);
@@ -155,12 +197,18 @@ int run(const std::vector<std::string>& args) {
   }
   NativeEnvironment env;
   env.clock = NativeClock(line.nowMs, line.offsetMinutes);
-  openDataDirectory(*line.dataDir, env);
+  DataDirectory directory(*line.dataDir, env);
   if (isDump) {
-    dump(env);
+    directory.dump();
     return 0;
   }
-  return call(*line.dataDir, env, line.command[1], line.command.size() == 3 ? line.command[2] : "{}");
+  const std::string result =
+      directory.call(line.command[1], line.command.size() == 3 ? line.command[2] : "{}");
+  if (DataDirectory::isMalformedCall(result)) {
+    throw Failure{parseJson(result).value()["error"].get<std::string>()};
+  }
+  std::cout << result << '\n';
+  return 0;
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #include "data_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -38,39 +33,6 @@ std::optional<std::string> loadDataFile(const std::filesystem::path& directory,
       return "the data file " + path.string() + " holds a value that is not text: " + key;
     }
     storage.set(key, value.get_ref<const std::string&>());
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& path,
-                                               const std::string& content) {
-  std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return "cannot create a temporary file beside " + path.string() + ": " + std::strerror(errno);
-  const auto fail = [&](const char* step) {
-    const std::string reason = std::string(step) + " " + temporary + ": " + std::strerror(errno);
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return std::optional<std::string>(reason);
-  };
-  std::size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail("cannot write");
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail("cannot flush");
-  if (::close(fd) != 0) {
-    ::unlink(temporary.c_str());
-    return "cannot close " + temporary;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string reason = "cannot replace " + path.string() + ": " + std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return reason;
   }
   return std::nullopt;
 }

@@ -22,10 +22,4 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path);
 std::optional<std::string> loadDataFile(const std::filesystem::path& directory,
                                         MemoryStorage& storage);
 
-// Replaces `path` with `content` so that a reader sees the old or the new file, never a
-// part: a temporary file in the same folder, flushed, then renamed over it. An error text
-// on failure, and the old file stays.
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& path,
-                                               const std::string& content);
-
 }  // namespace tallyhall

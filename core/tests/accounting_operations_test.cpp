@@ -89,7 +89,56 @@ TEST(AccountingOperations, BulkResultsWriteVouchersAsTheyAreStored) {
 
   EXPECT_EQ(invoke(p, "getDayBook", "{}"), toJsonText(stored));
   EXPECT_EQ(invoke(p, "searchVouchers", R"({"type":"journal"})"),
-            R"({"total":2,"vouchers":[)" + toJsonText(stored[1]) + "]}");
+            R"({"total":2,"count":1,"vouchers":[)" + toJsonText(stored[1]) + "]}");
+}
+
+// The screens draw long lists a page at a time: the count and the turnover cover every
+// listed voucher, the vouchers only the first `limit`.
+TEST(AccountingOperations, DayBookViewAndSearchHandOverOnePageWithTheFullCount) {
+  BooksStore store;
+  Ports& p = store.ports;
+  call(p, "seedDefaultsIfNeeded", Json::object());
+  const auto voucher = [](int n, const char* type, const char* date, double amount) {
+    return Json{{"id", "v" + std::to_string(n)}, {"type", type}, {"number", "N-" + std::to_string(n)},
+                {"date", date}, {"narration", ""},
+                {"entries", Json::array({Json{{"ledger_id", "led-cash"}, {"amount", amount}, {"type", "debit"}},
+                                         Json{{"ledger_id", "led-sales"}, {"amount", amount}, {"type", "credit"}}})},
+                {"source", "manual"}, {"created_at", std::string(date) + "T06:30:00.000Z"}};
+  };
+  call(p, "saveVouchers", Json{{"vouchers", Json::array({voucher(4, "sales", "2025-05-04", 40),
+                                                         voucher(3, "journal", "2025-05-03", 30),
+                                                         voucher(2, "sales", "2025-05-02", 20),
+                                                         voucher(1, "sales", "2025-04-30", 10)})}});
+  const struct {
+    Json arguments;
+    std::size_t count;
+    double turnover;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {Json{{"limit", 2}}, 4, 100, {"N-4", "N-3"}},
+      {Json{{"type", "sales"}, {"limit", 2}}, 3, 70, {"N-4", "N-2"}},
+      {Json{{"range", Json{{"from", "2025-05-01"}}}}, 3, 90, {"N-4", "N-3", "N-2"}},
+      {Json{{"type", "contra"}}, 0, 0, {}},
+      {Json{{"limit", 0}}, 4, 100, {}},
+  };
+  for (const auto& c : cases) {
+    const Json view = call(p, "getDayBookView", c.arguments);
+    EXPECT_EQ(view["count"], c.count) << toJsonText(c.arguments);
+    EXPECT_EQ(view["turnover"], c.turnover) << toJsonText(c.arguments);
+    std::vector<std::string> numbers;
+    for (const Json& v : view["vouchers"]) numbers.push_back(v["number"].get<std::string>());
+    EXPECT_EQ(numbers, c.numbers) << toJsonText(c.arguments);
+  }
+  const Json search = call(p, "searchVouchers", Json{{"search", "n-"}, {"limit", 1}});
+  EXPECT_EQ(search["count"], 4);
+  EXPECT_EQ(search["vouchers"].size(), 1u);
+  EXPECT_EQ(search["vouchers"][0]["number"], "N-4");
+  const Json cash = call(p, "getLedgerStatementView", Json{{"ledgerId", "led-cash"}, {"limit", 1}});
+  EXPECT_EQ(cash["count"], 4);
+  EXPECT_EQ(cash["statement"]["rows"].size(), 1u);
+  EXPECT_EQ(cash["statement"]["total_debit"], 100);
+  EXPECT_TRUE(call(p, "getLedgerStatementView", Json{{"ledgerId", "led-none"}}).is_null());
+  EXPECT_EQ(call(p, "getDayBookView", Json{{"limit", -1}})["error"], "argument 'limit' must be a number of at least 0");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "accounting/books_store.h"
 #include "accounting/chart.h"
 #include "accounting/chart_views.h"
+#include "accounting/group_parent.h"
 #include "accounting/statements.h"
 #include "accounting/voucher_rules.h"
 #include "accounting_test_support.h"
@@ -156,6 +157,52 @@ TEST(VoucherList, ContraLedgersAndSearch) {
   } cases[] = {{"cash", true}, {"  ASHA ", true}, {"inv-9 — asha", true}, {"", true},
                {"bank", false}, {"sales a/c", true}};
   for (const auto& c : cases) EXPECT_EQ(voucherMatchesSearch(sale, names, c.search), c.match) << c.search;
+}
+
+// Default chart: Current Assets holds Cash-in-Hand, Bank Accounts, Sundry Debtors and Stock.
+TEST(GroupParent, RefusesItselfAndEveryGroupBeneathIt) {
+  const std::vector<Group> groups = defaultGroups("t");
+  const struct {
+    const char* group;
+    const char* parent;
+    bool ok;
+  } cases[] = {
+      {"grp-current-assets", "grp-current-assets", false},  // itself
+      {"grp-current-assets", "grp-cash", false},            // its child
+      {"grp-current-assets", "grp-fixed-assets", true},     // a sibling
+      {"grp-cash", "grp-bank", true},                       // a sibling sub-group
+      {"grp-cash", "grp-current-assets", true},             // its own parent again
+      {"grp-cash", "", true},                               // to the top level
+      {"grp-cash", "no-such-group", true},                  // a dangling parent is no cycle
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = checkGroupParent(groups, c.group, c.parent);
+    EXPECT_EQ(outcome.ok, c.ok) << c.group << " under " << c.parent;
+    if (!c.ok) {
+      EXPECT_EQ(outcome.reason, kGroupParentCycleReason);
+    }
+  }
+}
+
+TEST(GroupParent, TheStoreRefusesAGrandchildAsParentAndChangesNothing) {
+  BooksStore store;
+  ASSERT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
+  const Json petty = addGroup(store.ports, Json{{"name", "Petty Cash"},
+                                                {"parent_id", "grp-cash"},
+                                                {"nature", "asset"}})
+                         .value;
+  const std::string pettyId = petty["id"].get<std::string>();
+  const Outcome refused =
+      updateGroup(store.ports, "grp-current-assets", Json{{"parent_id", pettyId}, {"name", "X"}});
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.reason, kGroupParentCycleReason);
+  for (const Json& group : getGroups(store.ports)) {
+    if (group["id"] == "grp-current-assets") {
+      EXPECT_EQ(group["name"], "Current Assets");
+      EXPECT_TRUE(group["parent_id"].is_null());
+    }
+  }
+  EXPECT_TRUE(updateGroup(store.ports, pettyId, Json{{"parent_id", "grp-bank"}}).ok);
 }
 
 TEST(ChartViews, FiltersKeepThePathToEveryMatch) {

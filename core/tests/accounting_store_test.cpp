@@ -121,8 +121,8 @@ TEST(BooksStore, AddAndUpdateKeepTheirOwnFieldsAndOverrideIdentity) {
   EXPECT_EQ(added["id"].get<std::string>().size(), 36u);
   EXPECT_EQ(added["is_default"], false);
   EXPECT_EQ(added["created_at"], "2025-05-10T12:00:00.000Z");
-  EXPECT_EQ(updateGroup(store.ports, added["id"].get<std::string>(), Json{{"name", "Office Expenses"}}), WriteStatus::Ok);
-  EXPECT_EQ(updateGroup(store.ports, "no-such-id", Json{{"name", "ghost"}}), WriteStatus::Ok);
+  EXPECT_TRUE(updateGroup(store.ports, added["id"].get<std::string>(), Json{{"name", "Office Expenses"}}).ok);
+  EXPECT_TRUE(updateGroup(store.ports, "no-such-id", Json{{"name", "ghost"}}).ok);
   const Json groups = getGroups(store.ports);
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]["name"], "Office Expenses");

@@ -2,11 +2,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "json/json.h"
+#include "sqlite_storage.h"
 
 namespace tallyhall {
 namespace {
@@ -50,17 +52,22 @@ Outcome tool(const std::vector<std::string>& args) {
   return outcome;
 }
 
+void sqlite3Exec(const fs::path& database, const std::string& sql) {
+  ASSERT_EQ(std::system(("sqlite3 " + database.string() + " " + quoted(sql)).c_str()), 0);
+}
+
 class TallyhallTool : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(kTool)) << "build the tool first: " << kTool;
-    dir = fs::path(TH_TEST_TMP) / ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::path(TH_TEST_TMP) /
+          ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
   Outcome call(const std::string& op, const std::string& json = "{}") {
-    return tool({"--data-dir", dir.string(), "--now", "2025-03-05T10:00:00Z", "--utc-offset", "+05:30",
-                 "call", op, json});
+    return tool({"--data-dir", dir.string(), "--now", "2025-03-05T10:00:00Z", "--utc-offset",
+                 "+05:30", "call", op, json});
   }
   fs::path dataFile() const { return dir / "tallyhall-data.enc"; }
   fs::path dir;
@@ -75,8 +82,10 @@ TEST_F(TallyhallTool, RefusesBadInvocationsWithOneLineAndStatusTwo) {
   const std::vector<Case> cases = {
       {{"--data-dir", d, "call", "noSuchOperation"}, "unknown operation 'noSuchOperation'"},
       {{"--data-dir", d, "call", "addProduct", "{\"fields\":"}, "arguments are not valid JSON"},
-      {{"--data-dir", (dir / "missing").string(), "call", "getProducts"}, "data directory does not exist"},
-      {{"--data-dir", d, "call", "updateProduct", "{\"id\":1,\"fields\":{}}"}, "argument 'id' must be a string"},
+      {{"--data-dir", (dir / "missing").string(), "call", "getProducts"},
+       "data directory does not exist"},
+      {{"--data-dir", d, "call", "updateProduct", "{\"id\":1,\"fields\":{}}"},
+       "argument 'id' must be a string"},
       {{"--data-dir", d, "call", "addProduct", "[1,2]"}, "arguments must be a JSON object"},
       {{"--data-dir", d, "--now", "yesterday", "call", "getProducts"}, "--now"},
       {{"--data-dir", d, "--utc-offset", "5:30", "call", "getProducts"}, "--utc-offset"},
@@ -115,8 +124,11 @@ TEST_F(TallyhallTool, WritesTheDataFileOnlyWhenTheStorageChanged) {
   // The stored value is under the device passphrase, as the desktop host would write it.
   const fs::path value = dir / "value.b64";
   std::ofstream(value) << snapshot["tl_pos_products"].get<std::string>();
-  FILE* pipe = popen(("openssl enc -d -aes-256-cbc -md md5 -base64 -A -pass pass:TLDEV-3f2b8c1e9a4d4e7b8c215d6e 2>/dev/null -in " +
-                      value.string()).c_str(), "r");
+  FILE* pipe = popen(("openssl enc -d -aes-256-cbc -md md5 -base64 -A -pass "
+                      "pass:TLDEV-3f2b8c1e9a4d4e7b8c215d6e 2>/dev/null -in " +
+                      value.string())
+                         .c_str(),
+                     "r");
   char buffer[512] = {};
   fread(buffer, 1, sizeof buffer - 1, pipe);
   pclose(pipe);
@@ -142,12 +154,34 @@ TEST_F(TallyhallTool, UnreadableDataFileIsRefusedAndKept) {
 }
 
 TEST_F(TallyhallTool, ClockOptionsFixTheLocalDate) {
-  const Outcome late = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z", "--utc-offset", "+05:30",
-                             "call", "generateInvoiceNumber"});
+  const Outcome late = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z",
+                             "--utc-offset", "+05:30", "call", "generateInvoiceNumber"});
   EXPECT_EQ(late.out, "\"20250306-INV-0001\"\n");
-  const Outcome west = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z", "--utc-offset", "-05:00",
-                             "call", "generateInvoiceNumber"});
+  const Outcome west = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z",
+                             "--utc-offset", "-05:00", "call", "generateInvoiceNumber"});
   EXPECT_EQ(west.out, "\"20250305-INV-0001\"\n");
+}
+
+TEST_F(TallyhallTool, WorksOnTheDatabaseWhileTheWindowHasItOpen) {
+  auto opened = SqliteStorage::open(dir / kDatabaseFileName);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteStorage>>(opened));
+  SqliteStorage& window = *std::get<std::unique_ptr<SqliteStorage>>(opened);
+  std::ofstream(dir / ".device-id") << "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b\n";
+
+  const Outcome added = call("addProduct", R"({"fields":{"name":"Chai","price":12}})");
+  ASSERT_EQ(added.status, 0) << added.err;
+  // The window's own connection sees the product at once, stored in the store's format.
+  EXPECT_TRUE(window.get("tl_pos_products").value_or("").starts_with("U2FsdGVkX1"));
+  EXPECT_TRUE(window.get("tl__device_mid").has_value());
+  EXPECT_EQ(parseJson(call("getProducts").out).value()[0]["name"], "Chai");
+  EXPECT_FALSE(fs::exists(dataFile())) << "the database is the only copy written";
+
+  // A database the tool must not write is refused whole, with the reason.
+  ASSERT_EQ(window.set("tl_kept", "x"), WriteStatus::Ok);
+  sqlite3Exec(dir / kDatabaseFileName, "PRAGMA user_version = 9");
+  const Outcome refused = call("addProduct", R"({"fields":{"name":"Tea","price":10}})");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("newer version"), std::string::npos) << refused.err;
 }
 
 TEST_F(TallyhallTool, ListsOperationsWithTheirParameters) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/platform_paths.h"
 
@@ -13,6 +15,30 @@ bool environmentFlag(const char* name) {
   return value && std::strcmp(value, "1") == 0;
 }
 
+// The engine the environment asks for, and with the database the folder of the web process
+// extension that carries the native core. A missing extension stops the start: the pages
+// would otherwise quietly fall back to the web view's storage and show empty books.
+std::optional<std::string> chooseStorage(AppContext& context) {
+  const char* requested = std::getenv("CORVANE_STORAGE");
+  const std::string engine = requested && *requested ? requested : "database";
+  if (engine == "webview") {
+    context.storage = StorageEngine::WebView;
+    return std::nullopt;
+  }
+  if (engine != "database")
+    return "CORVANE_STORAGE must be \"database\" or \"webview\", not \"" + engine + "\"";
+  context.storage = StorageEngine::Database;
+  if (!context.commands.executable)
+    return std::string("the executable's folder is unknown, so the web extension cannot be found");
+  context.webExtensionsDir = context.commands.executable->parent_path() / kWebExtensionsFolder;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(context.webExtensionsDir / kWebExtensionFile, error)) {
+    return "the web extension " + (context.webExtensionsDir / kWebExtensionFile).string() +
+           " is missing (CORVANE_STORAGE=webview starts without it)";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<AppContext, std::string> buildAppContext() {
@@ -20,6 +46,7 @@ std::variant<AppContext, std::string> buildAppContext() {
   context.assets = embeddedAssetTable();
   if (auto problem = assetTableProblem(context.assets)) return *problem;
   context.commands = platformCommandContext();
+  if (auto problem = chooseStorage(context)) return *problem;
   context.automation = environmentFlag("CORVANE_AUTOMATION");
   context.reportFirstPaint = environmentFlag("CORVANE_REPORT_FIRST_PAINT");
   const char* saveDir = std::getenv("CORVANE_TEST_SAVE_DIR");

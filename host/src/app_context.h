@@ -2,6 +2,7 @@
 // The fixed context the host runs with: identity, window configuration, the asset table with
 // its policies, and the platform the commands act on. Built once before the event loop starts.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -28,13 +29,23 @@ struct WindowConfig {
 inline constexpr const char* kAppScheme = "tallyhall";
 inline constexpr const char* kAppOrigin = "tallyhall://app";
 
+// Where the live books are kept: the SQLite database in the data folder, used by the native
+// core in the web process (the default), or the web view's own storage under the WebAssembly
+// core (CORVANE_STORAGE=webview), as before the database existed.
+enum class StorageEngine { Database, WebView };
+
+inline constexpr const char* kWebExtensionsFolder = "web-extensions";
+inline constexpr const char* kWebExtensionFile = "libcorvane_web_extension.so";
+
 struct AppContext {
   AppIdentity identity;
   WindowConfig window;
   AssetTable assets;
   CommandContext commands;
-  bool automation = false;        // CORVANE_AUTOMATION=1: accept a WebDriver session
-  bool reportFirstPaint = false;  // CORVANE_REPORT_FIRST_PAINT=1: print the time and quit
+  StorageEngine storage = StorageEngine::Database;
+  std::filesystem::path webExtensionsDir;  // with the database: beside the executable
+  bool automation = false;                 // CORVANE_AUTOMATION=1: accept a WebDriver session
+  bool reportFirstPaint = false;           // CORVANE_REPORT_FIRST_PAINT=1: print the time and quit
   // Tests only, and only with automation: answers every save dialog with this folder.
   std::optional<std::string> testSaveDir;  // CORVANE_TEST_SAVE_DIR
 

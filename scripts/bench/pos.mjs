@@ -2,7 +2,7 @@
 // stored sales. Each figure is the median of several runs, measured inside the page from the
 // input event to the animation frame that paints the result.
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
-import { benchProducts, openBenchShop, printFigure } from './shop_fixture.mjs';
+import { benchProducts, openBenchShop, printFigure, timeSearch } from './shop_fixture.mjs';
 
 const PRODUCTS = 2000;
 const SALES = Number(process.env.BENCH_SALES ?? 1000);
@@ -12,29 +12,13 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const { page } = await openBenchShop(browser, server.url, { products: benchProducts(PRODUCTS), sales: SALES });
-  const tiles = await page.locator('.catalogue-tile').count();
+  const tiles = await page.locator('.catalogue-section__count').first().textContent();
   const history = await page.locator('.pos-bar button', { hasText: 'History' }).textContent();
-  console.log(`catalogue: ${tiles} tiles; ${history.trim()}`);
+  console.log(`catalogue: ${tiles} products; ${history.trim()}`);
 
   const search = [];
   for (let run = 0; run < RUNS; run++) {
-    const text = `Product ${run + 1}2`;
-    search.push(
-      await page.evaluate(async (typed) => {
-        const field = document.querySelector('.catalogue__search');
-        field.value = '';
-        field.dispatchEvent(new Event('input', { bubbles: true }));
-        await new Promise((done) => setTimeout(done, 300));
-        const before = document.querySelectorAll('.catalogue-tile').length;
-        return window.timeUntil(
-          () => {
-            field.value = typed;
-            field.dispatchEvent(new Event('input', { bubbles: true }));
-          },
-          () => document.querySelectorAll('.catalogue-tile').length !== before,
-        );
-      }, text),
-    );
+    search.push(await timeSearch(page, `Product ${run + 1}2`));
   }
   await page.evaluate(async () => {
     const field = document.querySelector('.catalogue__search');

@@ -20,9 +20,7 @@ export function benchProducts(count) {
 // go (the store takes plain JSON and encrypts it on first read). The page gets
 // `window.timeUntil` and `window.afterPaint` for measuring.
 export async function openBenchShop(browser, url, { products = [], sales, bookings = 0 }) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 860 }, timezoneId: 'Asia/Kolkata' });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error('page error:', error.message));
+  const { context, page } = await newBenchPage(browser);
   await page.goto(`${url}/pos`);
   await page.waitForSelector('.pos-screen');
   await page.evaluate(
@@ -61,24 +59,56 @@ export async function openBenchShop(browser, url, { products = [], sales, bookin
   );
   await page.reload();
   await page.waitForSelector('.pos-screen');
-  await page.evaluate(() => {
-    // Resolves after the frame that shows a change has been painted.
-    window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    // Checked in animation frames only: the first frame that finds the result is the one
-    // that paints it, so the time is taken there; the page then settles before the next run.
-    window.timeUntil = (act, shown) =>
-      new Promise((done) => {
-        const start = performance.now();
-        act();
-        const poll = () => {
-          if (!shown()) return requestAnimationFrame(poll);
-          const elapsed = performance.now() - start;
-          window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
-        };
-        requestAnimationFrame(poll);
-      });
-  });
+  await page.evaluate(installTiming);
   return { context, page };
+}
+
+// A fresh page in Indian time, with the page's errors printed.
+export async function newBenchPage(browser, { height = 860 } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1400, height }, timezoneId: 'Asia/Kolkata' });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  return { context, page };
+}
+
+// Run inside the page (page.evaluate(installTiming)): `window.afterPaint` resolves after the
+// frame that shows a change has been painted; `window.timeUntil(act, shown)` acts, then checks
+// in animation frames only: the first frame that finds the result is the one that paints it,
+// so the time is taken there; the page then settles before the next run.
+export function installTiming() {
+  window.afterPaint = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+  window.timeUntil = (act, shown) =>
+    new Promise((done) => {
+      const start = performance.now();
+      act();
+      const poll = () => {
+        if (!shown()) return requestAnimationFrame(poll);
+        const elapsed = performance.now() - start;
+        window.afterPaint().then(() => setTimeout(() => done(elapsed), 50));
+      };
+      requestAnimationFrame(poll);
+    });
+}
+
+// Empties the sales screen's search, lets it settle, then times typing `typed` until the
+// section's count ("111 / 2000") changes in the frame that draws the matches. The time
+// includes the search's debounce.
+export function timeSearch(page, typed) {
+  return page.evaluate(async (typed) => {
+    const field = document.querySelector('.catalogue__search');
+    field.value = '';
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+    await new Promise((done) => setTimeout(done, 300));
+    const count = () => document.querySelector('.catalogue-section__count').textContent;
+    const before = count();
+    return window.timeUntil(
+      () => {
+        field.value = typed;
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+      },
+      () => count() !== before,
+    );
+  }, typed);
 }
 
 export function median(values) {

@@ -22,6 +22,10 @@ def one_start(command, marker, extra_env, copy_executable):
         if copy_executable:
             os.makedirs(os.path.join(root, "bin"))
             program = shutil.copy(command[0], os.path.join(root, "bin", os.path.basename(command[0])))
+            # The web process extension (the native core) travels with the executable.
+            extensions = os.path.join(os.path.dirname(command[0]), "web-extensions")
+            if os.path.isdir(extensions):
+                shutil.copytree(extensions, os.path.join(root, "bin", "web-extensions"))
         env = {
             "PATH": os.environ["PATH"],
             "DISPLAY": os.environ["DISPLAY"],
@@ -55,8 +59,11 @@ def median_of(label, command, marker, extra_env=None, copy_executable=False):
 
 def main():
     corvane, floor = sys.argv[1], sys.argv[2]
-    median_of("corvane, start to first paint of /pos", [corvane], "first paint of /pos",
+    median_of("corvane, database, start to first paint of /pos", [corvane], "first paint of /pos",
               {"CORVANE_REPORT_FIRST_PAINT": "1"}, copy_executable=True)
+    median_of("corvane, web view storage (WebAssembly core)", [corvane], "first paint of /pos",
+              {"CORVANE_REPORT_FIRST_PAINT": "1", "CORVANE_STORAGE": "webview"},
+              copy_executable=True)
     median_of("floor: bare WebKitGTK window, empty page", [floor], "floor: first paint")
 
 

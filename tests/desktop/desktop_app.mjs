@@ -6,7 +6,7 @@
 
 import { spawn, execFileSync } from 'node:child_process';
 import {
-  chmodSync, copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync,
+  chmodSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync,
 } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -15,6 +15,8 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 export const repoRoot = resolve(import.meta.dirname, '../..');
 export const builtExecutable = join(repoRoot, 'build/host/corvane');
+// The web process extension carrying the native core; it travels with the executable.
+export const builtExtensions = join(repoRoot, 'build/host/web-extensions');
 export const appOrigin = 'tallyhall://app';
 
 async function freePort() {
@@ -42,6 +44,7 @@ export class DesktopApp {
     }
     copyFileSync(builtExecutable, this.executable);
     chmodSync(this.executable, 0o755);
+    cpSync(builtExtensions, join(this.binDir, 'web-extensions'), { recursive: true });
     this.extraEnv = extraEnv;
     this.driver = null;
     this.session = null;
@@ -227,6 +230,21 @@ export class DesktopApp {
         // already gone
       }
     }
+  }
+
+  // Kills the program and its web view processes at once with SIGKILL, as a power cut or a
+  // crash would end them; returns how many there were. The session is gone with them.
+  killWindow() {
+    const victims = pidsWithDataHome(this.xdgDataHome).filter((pid) => isAppOrWebView(pid, this.executable));
+    for (const pid of victims) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+    }
+    this.session = null;
+    return victims.length;
   }
 
   async dispose() {

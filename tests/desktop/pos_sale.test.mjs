@@ -1,21 +1,20 @@
-// One sale rung up in the real desktop window, by mouse and keyboard, ends up in the data
-// file beside the executable: encrypted, and with its sales voucher in the books.
+// One sale rung up in the real desktop window, by mouse and keyboard, ends up in the database
+// beside the executable: encrypted, and with its sales voucher in the books.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 
 import { DesktopApp, repoRoot } from './desktop_app.mjs';
 
-const DATA_FILE = 'tallyhall-data.enc';
+const DATABASE = 'tallyhall.db';
 const CLI = join(repoRoot, 'build/core/tallyhall');
 const F2 = '\uE032';
 
-// The core as the command-line tool sees the data file, decrypting it with the device
-// identity the file carries.
-function fromDataFile(dataDir, operation, args = {}) {
+// The core as the command-line tool sees the database, decrypting it with the device
+// identity the data folder carries.
+function fromDataFolder(dataDir, operation, args = {}) {
   const out = execFileSync(CLI, ['--data-dir', dataDir, 'call', operation, JSON.stringify(args)], {
     encoding: 'utf8',
   });
@@ -42,7 +41,7 @@ describe('a sale in the desktop window', () => {
     await app.command('POST', `/element/${await element(selector)}/value`, { text });
   }
 
-  test('is stored encrypted in the data file with its sales voucher', async () => {
+  test('is stored encrypted in the database with its sales voucher', async () => {
     await app.run(`window.tallyhallCall('addProduct', { fields: { name: 'Filter Coffee', sku: 'BEV-7', price: 35 } });`);
     await click('button[aria-label="Refresh products and data"]');
     await click('button[aria-label="Add Filter Coffee to cart, ₹35.00"]');
@@ -58,26 +57,21 @@ describe('a sale in the desktop window', () => {
     const invoiceNumber = /^Invoice (.+) saved & printed$/.exec(banner)?.[1];
     assert.ok(invoiceNumber, banner);
 
-    // The mirror writes the file half a second after the last change; give it room.
-    const dataFile = join(app.dataDir, DATA_FILE);
-    const until = Date.now() + 10000;
-    let sales = [];
-    while (Date.now() < until) {
-      await sleep(500);
-      if (!existsSync(dataFile)) continue;
-      sales = fromDataFile(app.dataDir, 'getTransactions');
-      if (sales.length > 0) break;
-    }
+    // The sale was committed before the message appeared: another process sees it at once,
+    // while the window is still open.
+    const database = join(app.dataDir, DATABASE);
+    assert.ok(existsSync(database));
+    const sales = fromDataFolder(app.dataDir, 'getTransactions');
     assert.equal(sales.length, 1);
     const [sale] = sales;
     assert.equal(sale.invoice_number, invoiceNumber);
     assert.equal(sale.total, 70);
     assert.equal(sale.customer.name, 'Meera');
 
-    const raw = readFileSync(dataFile, 'utf8');
+    const raw = [database, `${database}-wal`].filter(existsSync).map((file) => readFileSync(file, 'latin1')).join('');
     for (const plain of ['Filter Coffee', 'Meera', invoiceNumber]) assert.ok(!raw.includes(plain), `${plain} in the clear`);
 
-    const vouchers = fromDataFile(app.dataDir, 'getVouchers').filter((v) => v.source_ref === sale.id);
+    const vouchers = fromDataFolder(app.dataDir, 'getVouchers').filter((v) => v.source_ref === sale.id);
     assert.equal(vouchers.length, 1, JSON.stringify(vouchers));
     const [voucher] = vouchers;
     assert.equal(voucher.type, 'sales');

@@ -53,6 +53,13 @@ describe('a fresh start', () => {
     await app.command('POST', '/window/rect', { width: 1400, height: 860 });
   });
 
+  // The web view lays out typed and picked dates by its preferred language: day first for
+  // Indian English (seen on screen), month first for the "en-US" it would otherwise take.
+  test('the pages run in Indian English', async () => {
+    assert.deepEqual(await app.run('return [navigator.language, [...navigator.languages]]'), ['en-IN', ['en-IN']]);
+    assert.equal(await app.run(`return new Date(2026, 11, 25).toLocaleDateString()`), '25/12/2026');
+  });
+
   test('a refused call rejects with its text, runs nothing, and the page stays usable', async () => {
     const cases = [
       { command: 'format_disk', args: {}, rejected: 'Unknown command "format_disk"' },

@@ -1,6 +1,8 @@
-// End-to-end checks of the persistence mirror in the real desktop host: the pages' storage
-// reaches the data file next to the executable, and an emptied storage is refilled from it
-// before any screen reads it.
+// End-to-end checks of where the desktop window keeps the books. On the web view's storage
+// (CORVANE_STORAGE=webview) the persistence mirror copies it into the data file next to the
+// executable, and an emptied storage is refilled from it before any screen reads it. On the
+// database (the default) the first start takes the books from the web view's storage, or
+// else from the data file, and the data file is not rewritten after every change.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, rmSync, watch, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -57,7 +59,7 @@ function localStorageContents(app) {
 const productNames = Array.from({ length: 10 }, (_, i) => `Masala chai ${i + 1}`);
 
 describe('the data file beside the executable', () => {
-  const app = new DesktopApp();
+  const app = new DesktopApp({ extraEnv: { CORVANE_STORAGE: 'webview' } });
   const dataFile = join(app.dataDir, DATA_FILE);
   const webViewData = join(app.xdgDataHome, 'com.corvane.app');
   let mirrored;  // the data file after the burst
@@ -145,5 +147,61 @@ describe('the data file beside the executable', () => {
     );
     assert.deepEqual(restored, [], 'no member of the file was written into the storage');
     assert.deepEqual(await app.run(`return window.tallyhallCall('getProducts')`), []);
+  });
+});
+
+describe('the database at its first start', () => {
+  const app = new DesktopApp({ extraEnv: { CORVANE_STORAGE: 'webview' } });
+  const names = ['Ginger tea', 'Lemon tea'];
+  let dataFile;  // the mirror's copy of the books from the web view's storage
+
+  before(async () => {
+    await app.start();
+    await app.waitFor(screenShown, { what: 'the first screen' });
+    await app.run(`for (const name of arguments[0]) window.tallyhallCall('addProduct', { fields: { name, price: 15 } });
+      await window.tallyhallFlushMirror();`, names);
+    await app.stop();
+    dataFile = readFileSync(join(app.dataDir, DATA_FILE), 'utf8');
+  });
+  after(() => app.dispose());
+
+  const productNames = async () => (await app.run(`return window.tallyhallCall('getProducts')`)).map((p) => p.name);
+
+  test("takes the books the web view's storage held, and keeps them in the database", async () => {
+    rmSync(join(app.dataDir, DATA_FILE));  // so only the web view's storage can be the source
+    app.extraEnv = {};
+    await app.start();
+    await app.waitFor(screenShown, { what: 'the first screen on the database' });
+    assert.equal(await app.run(`return typeof window.tallyhallNative?.invoke`), 'function');
+    // Only the application's own documents get the core: not a frame of another origin.
+    assert.equal(await app.run(`const frame = document.createElement('iframe');
+      frame.srcdoc = '<p>elsewhere</p>';
+      await new Promise((done) => { frame.onload = done; document.body.append(frame); });
+      const seen = typeof frame.contentWindow.tallyhallNative;
+      frame.remove();
+      return seen;`), 'undefined');
+    assert.deepEqual(await productNames(), names);
+
+    // A change goes to the database only: the web view's storage and the data file stay.
+    await app.run(`window.tallyhallCall('addProduct', { fields: { name: 'Masala chai', price: 20 } });`);
+    await sleep(DEBOUNCE_MS + 1000);
+    assert.ok(!existsSync(join(app.dataDir, DATA_FILE)), 'no data file written after a change');
+    const storage = await localStorageContents(app);
+    assert.ok(!Object.values(storage).some((value) => value.includes('Masala')));
+    await app.stop();
+    await app.start();
+    await app.waitFor(screenShown, { what: 'the first screen after the restart' });
+    assert.deepEqual(await productNames(), [...names, 'Masala chai']);
+  });
+
+  test("takes the books from the data file when the web view's storage has none", async () => {
+    await app.stop();
+    rmSync(join(app.xdgDataHome, 'com.corvane.app'), { recursive: true, force: true });
+    for (const suffix of ['', '-wal', '-shm']) rmSync(join(app.dataDir, `tallyhall.db${suffix}`), { force: true });
+    writeFileSync(join(app.dataDir, DATA_FILE), dataFile);
+    await app.start();
+    await app.waitFor(screenShown, { what: 'the first screen on the new database' });
+    assert.deepEqual(await productNames(), names);
+    assert.ok(existsSync(join(app.dataDir, 'tallyhall.db')));
   });
 });

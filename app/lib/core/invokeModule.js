@@ -30,6 +30,7 @@ export class CoreCallError extends Error {
     super(`${operation}: ${message}`);
     this.name = 'CoreCallError';
     this.operation = operation;
+    this.reason = message;
   }
 }
 
@@ -39,9 +40,18 @@ function isMalformedCallResult(result) {
   return members.length === 1 && members[0] === 'error' && typeof result.error === 'string';
 }
 
-// The result of a well-formed call; a malformed one throws CoreCallError.
-export function callModule(module, operation, args) {
-  const result = invokeModule(module, operation, args);
+function checkedResult(operation, result) {
   if (isMalformedCallResult(result)) throw new CoreCallError(operation, result.error);
   return result;
+}
+
+// The result of a well-formed call; a malformed one throws CoreCallError.
+export function callModule(module, operation, args) {
+  return checkedResult(operation, invokeModule(module, operation, args));
+}
+
+// The same call into the native core the desktop window's web process offers
+// (`window.tallyhallNative`): JSON text in, JSON text out, synchronously.
+export function callNative(native, operation, args) {
+  return checkedResult(operation, JSON.parse(native.invoke(operation, JSON.stringify(args ?? {}))));
 }

@@ -1,7 +1,8 @@
 // The persistence mirror: copies every "tl" key of the storage into the data file (desktop
-// host) or the browser database (elsewhere), 500 ms after the last change of a burst, and
-// refills an empty storage from that copy at start-up.
-import { callCore } from '../core';
+// host on the web view's storage) or the browser database (elsewhere), 500 ms after the last
+// change of a burst, and refills an empty storage from that copy at start-up. On the desktop
+// window's database nothing asks for copies: the database is the live copy.
+import { callCore, onNativeCore } from '../core';
 import { errorText, hostBridge } from '../platform/hostBridge';
 import { getSnapshotText, hasBrowserDatabase, putSnapshotText } from './browserDatabase';
 
@@ -69,11 +70,26 @@ async function readPersistedText(): Promise<string | null> {
   }
 }
 
+// The web view's own stored records as a snapshot text, or null when it holds none. They
+// are stored values in the snapshot's format already, so they move over unchanged. The
+// store's keys begin "tl_"; the theme ("tl-theme") stays a preference of the web view.
+function webViewStorageSnapshot(): string | null {
+  const records: Record<string, string> = {};
+  for (let i = 0; i < window.localStorage.length; i++) {
+    const key = window.localStorage.key(i);
+    const value = key === null ? null : window.localStorage.getItem(key);
+    if (key !== null && key.startsWith('tl_') && value) records[key] = value;
+  }
+  return Object.keys(records).length > 0 ? JSON.stringify(records) : null;
+}
+
 // True when it wrote anything into the storage. The storage is the truth: it is never
-// overwritten from the mirror while it holds any mirrored key.
+// overwritten from the mirror while it holds any mirrored key. On the desktop window's
+// database the first start takes the books the web view's storage held before the database
+// existed, or else the data file.
 export async function restoreFromPersisted(): Promise<boolean> {
   if (!callCore<boolean>('needsRestoreFromPersisted')) return false;
-  const snapshot = await readPersistedText();
+  const snapshot = (onNativeCore() ? webViewStorageSnapshot() : null) ?? (await readPersistedText());
   if (!snapshot) return false;
   return callCore<boolean>('restoreFromPersisted', { snapshot });
 }

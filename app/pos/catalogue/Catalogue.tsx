@@ -1,9 +1,10 @@
 // The catalogue half of the sales screen: search, the two sections and the two views.
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import { useRowsShownOnScroll } from '../history/useRowsShownOnScroll';
 import type { CatalogueItem, ItemKind, LineItem, StockStatus } from '../records';
 import { CatalogueTile, ADD_HINT } from './CatalogueTile';
-import { matchesSearch, sectionCount } from './catalogueSearch';
+import { itemsMatching, searchText, sectionCount } from './catalogueSearch';
 
 const SEARCH_DELAY_MS = 150;
 
@@ -29,6 +30,12 @@ interface CatalogueProps {
   symbol: string;
   onAdd: (item: CatalogueItem, kind: ItemKind) => void;
   onCustom: (item: CatalogueItem, kind: ItemKind) => void;
+}
+
+// The stored products' stock with an empty cart; products that do not track stock are left out.
+export function idleStockStatuses(): Map<string, StockStatus> {
+  const list = callCore<(StockStatus & { id: string })[]>('trackedStockStatuses');
+  return new Map(list.map((status) => [status.id, status]));
 }
 
 function stockStatuses(items: CatalogueItem[], lines: LineItem[]): Map<string, StockStatus> {
@@ -59,7 +66,10 @@ function Section(props: {
 }) {
   const { kind, items, search, statuses, quantities, view, symbol } = props;
   const { title, empty: noItems, noMatch } = SECTION_TEXTS[kind];
-  const shown = useMemo(() => items.filter((item) => matchesSearch(item, search)), [items, search]);
+  const texts = useMemo(() => items.map(searchText), [items]);
+  const shown = useMemo(() => itemsMatching(items, texts, search), [items, texts, search]);
+  // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls.
+  const { shown: drawn, marker } = useRowsShownOnScroll<HTMLDivElement>(shown.length);
   const empty = items.length === 0 ? noItems : shown.length === 0 ? noMatch : null;
   return (
     <section class="catalogue-section" aria-label={title}>
@@ -70,7 +80,7 @@ function Section(props: {
         <p class="catalogue-section__empty">{empty}</p>
       ) : (
         <div class={view === 'grid' ? 'catalogue-grid' : 'catalogue-list'}>
-          {shown.map((item) => {
+          {shown.slice(0, drawn).map((item) => {
             const status = statuses?.get(item.id);
             const badgeState = status?.tracked
               ? status.isOut
@@ -94,6 +104,7 @@ function Section(props: {
               />
             );
           })}
+          {drawn < shown.length && <div ref={marker} class="catalogue-more" aria-hidden="true" />}
         </div>
       )}
     </section>
@@ -109,7 +120,8 @@ export function Catalogue(props: CatalogueProps) {
   const quantities = useMemo(() => new Map(lines.map((line) => [line.id, line.quantity])), [lines]);
   // Only products carry stock. Every tile's status with an empty cart is worked out once per
   // catalogue; a click only asks again for the items the cart holds.
-  const idleStatuses = useMemo(() => stockStatuses(products, []), [products]);
+  // Read again whenever the screen has read the catalogue again.
+  const idleStatuses = useMemo(() => idleStockStatuses(), [products]);
   const statuses = useMemo(() => {
     const held = new Set(lines.map((line) => line.id));
     const inCart = products.filter((product) => held.has(product.id));

@@ -1,20 +1,23 @@
 import { describe, expect, it } from 'vitest';
-import { matchesSearch, sectionCount } from './catalogueSearch';
+import { itemsMatching, searchText, sectionCount } from './catalogueSearch';
 
 describe('catalogue search', () => {
   const tea = { id: '1', name: 'Masala Tea', sku: 'BEV-01', price: 20 };
   const noSku = { id: '2', name: 'Samosa', price: 15 };
+  const items = [tea, noSku];
+  const texts = items.map(searchText);
 
   it.each([
-    ['', tea, true],
-    ['masala', tea, true],
-    ['TEA', tea, true],
-    ['bev-0', tea, true],
-    ['coffee', tea, false],
-    ['bev', noSku, false],
-    ['sam', noSku, true],
-  ])('"%s" against %o', (search, item, shown) => {
-    expect(matchesSearch(item, search)).toBe(shown);
+    ['', [tea, noSku]],
+    ['masala', [tea]],
+    ['TEA', [tea]],
+    ['bev-0', [tea]],
+    ['coffee', []],
+    ['sa', [tea, noSku]],
+    ['teabev', []],
+    ['sam', [noSku]],
+  ])('"%s"', (search, shown) => {
+    expect(itemsMatching(items, texts, search)).toEqual(shown);
   });
 
   it('shows the total alone unless the search hides items', () => {

@@ -11,9 +11,9 @@ function scrollingAncestor(element: HTMLElement): HTMLElement | null {
   return null;
 }
 
-// A list of thousands of sales is drawn a hundred rows at a time: the first at once, the next
-// whenever the marker placed after the drawn rows comes near the visible part of the list, so
-// opening the history costs the same with 100 sales or 5,000.
+// A list of thousands (sales, catalogue tiles, master rows) is drawn a hundred rows at a time:
+// the first at once, the next whenever the marker placed after the drawn rows comes near the
+// visible part of the list, so opening it costs the same with 100 rows or 50,000.
 export function useRowsShownOnScroll<T extends HTMLElement>(total: number) {
   const [shown, setShown] = useState(ROWS_PER_STEP);
   const marker = useRef<T>(null);

@@ -7,6 +7,7 @@
 
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
+#include "accounting/group_parent.h"
 #include "accounting/text.h"
 #include "accounting/voucher_text.h"
 #include "vault/device_key.h"
@@ -165,8 +166,18 @@ WriteStatus saveGroups(Ports& ports, const Json& groups) {
 Saved<Json> addGroup(Ports& ports, const Json& fields) {
   return addRecord(ports, ACC_GROUPS_KEY, fields);
 }
-WriteStatus updateGroup(Ports& ports, std::string_view id, const Json& patch) {
-  return updateRecord(ports, ACC_GROUPS_KEY, id, patch);
+Outcome updateGroup(Ports& ports, std::string_view id, const Json& patch) {
+  const auto parent = patch.is_object() ? patch.find("parent_id") : patch.end();
+  if (parent != patch.end() && parent->is_string()) {
+    std::vector<Group> groups;
+    for (const Json& group : getGroups(ports)) groups.push_back(groupFromJson(group));
+    Outcome checked = checkGroupParent(groups, id, parent->get<std::string>());
+    if (!checked.ok) return checked;
+  }
+  if (updateRecord(ports, ACC_GROUPS_KEY, id, patch) != WriteStatus::Ok) {
+    return Outcome::refused("The group could not be saved: the storage refused the write.");
+  }
+  return Outcome::success();
 }
 
 Outcome deleteGroup(Ports& ports, std::string_view id) {

@@ -24,7 +24,9 @@ namespace tallyhall {
 Json getGroups(Ports& ports);
 [[nodiscard]] WriteStatus saveGroups(Ports& ports, const Json& groups);
 Saved<Json> addGroup(Ports& ports, const Json& fields);
-[[nodiscard]] WriteStatus updateGroup(Ports& ports, std::string_view id, const Json& patch);
+// Refused, with nothing changed, when the patch would place the group under itself or one
+// of its sub-groups (see group_parent.h), or when the storage refuses the write.
+Outcome updateGroup(Ports& ports, std::string_view id, const Json& patch);
 Outcome deleteGroup(Ports& ports, std::string_view id);
 
 Json getLedgers(Ports& ports);

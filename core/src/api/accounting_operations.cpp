@@ -1,7 +1,9 @@
 // The books' operations at the JSON boundary: each reads its arguments, calls the C++ API of
 // core/src/accounting and writes the result as the screens expect it.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "accounting/books_store.h"
 #include "accounting/calendar.h"
@@ -32,6 +34,20 @@ std::string optionalString(const Json& a, std::string_view name) {
   if (member == nullptr) return "";
   if (!member->is_string()) throw ArgumentError("argument '" + std::string(name) + "' must be a string");
   return member->get<std::string>();
+}
+
+// How many records a screen asks for: it draws long lists a page at a time, so it never
+// takes thousands of vouchers across the boundary to paint the first hundred. All when absent.
+std::size_t limitArgument(const Json& a) {
+  const Json* limit = optionalMember(a, "limit");
+  if (limit == nullptr) return std::numeric_limits<std::size_t>::max();
+  const double value = requireNumber(a, "limit");
+  if (!(value >= 0)) throw ArgumentError("argument 'limit' must be a number of at least 0");
+  return value >= 1e15 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(value);
+}
+
+std::vector<const Voucher*> firstOf(const std::vector<const Voucher*>& vouchers, std::size_t limit) {
+  return {vouchers.begin(), vouchers.begin() + static_cast<std::ptrdiff_t>(std::min(limit, vouchers.size()))};
 }
 
 Json idMap(const std::vector<std::pair<std::string_view, std::string_view>>& ids) {
@@ -85,9 +101,7 @@ std::vector<Operation> accountingOperations() {
        [](const Json& a, Ports& p) { return nullOrFailure(saveGroups(p, requireArray(a, "groups"))); }},
       {"addGroup", {"group"}, [](const Json& a, Ports& p) { return saved(addGroup(p, requireObject(a, "group"))); }},
       {"updateGroup", {"id", "patch"},
-       [](const Json& a, Ports& p) {
-         return nullOrFailure(updateGroup(p, requireString(a, "id"), requireObject(a, "patch")));
-       }},
+       [](const Json& a, Ports& p) { return ok(updateGroup(p, requireString(a, "id"), requireObject(a, "patch"))); }},
       {"deleteGroup", {"id"}, [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
       {"getLedgers", {}, [](const Json&, Ports& p) { return getLedgers(p); }},
       {"saveLedgers", {"ledgers"},
@@ -181,10 +195,38 @@ std::vector<Operation> accountingOperations() {
        }},
       {"getDayBook", {"range"},
        [](const Json& a, Ports& p) { return writtenJson(dayBook(*readBooks(p), rangeArgument(a))); }},
+      // The day book screen: the count and turnover of the period's vouchers of one type (all
+      // types when empty) and the first `limit` of them in day-book order.
+      {"getDayBookView", {"range", "type", "limit"},
+       [](const Json& a, Ports& p) {
+         const auto books = readBooks(p);
+         const std::string type = optionalString(a, "type");
+         std::vector<const Voucher*> listed;
+         double turnover = 0;
+         for (const Voucher* voucher : dayBook(*books, rangeArgument(a))) {
+           if (!type.empty() && voucher->type != type) continue;
+           listed.push_back(voucher);
+           turnover += debitTotal(*voucher);
+         }
+         return Json{{"count", listed.size()},
+                     {"turnover", turnover},
+                     {"vouchers", writtenJson(firstOf(listed, limitArgument(a)))}};
+       }},
       {"getLedgerStatement", {"ledgerId", "range"},
        [](const Json& a, Ports& p) {
          const auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
          return statement ? writtenJson(*statement) : Json(nullptr);
+       }},
+
+      // The ledger statement screen: the whole statement's figures with only its first `limit`
+      // rows, and how many rows there are in all.
+      {"getLedgerStatementView", {"ledgerId", "range", "limit"},
+       [](const Json& a, Ports& p) {
+         auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
+         if (!statement) return Json(nullptr);
+         const std::size_t count = statement->rows.size();
+         statement->rows.resize(std::min(count, limitArgument(a)));
+         return Json{{"count", count}, {"statement", writtenJson(*statement)}};
        }},
 
       // --- year closing and the dashboard ---------------------------------------------------
@@ -232,7 +274,7 @@ std::vector<Operation> accountingOperations() {
          }
          return out;
        }},
-      {"searchVouchers", {"search", "type"},
+      {"searchVouchers", {"search", "type", "limit"},
        [](const Json& a, Ports& p) {
          const auto books = readBooks(p);
          std::unordered_map<std::string, std::string> names;
@@ -245,7 +287,9 @@ std::vector<Operation> accountingOperations() {
              matching.push_back(&voucher);
            }
          }
-         return Json{{"total", books->vouchers.size()}, {"vouchers", writtenJson(matching)}};
+         return Json{{"total", books->vouchers.size()},
+                     {"count", matching.size()},
+                     {"vouchers", writtenJson(firstOf(matching, limitArgument(a)))}};
        }},
 
       // --- groups and ledgers screens -------------------------------------------------------

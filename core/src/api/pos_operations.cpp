@@ -1,5 +1,6 @@
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/results.h"
 #include "api/store_failure.h"
 #include "flows/checkout.h"
 #include "flows/save_booking.h"
@@ -77,12 +78,6 @@ Json checkoutJson(const CheckoutResult& result) {
   return Json{{"ok", false},
               {"reason", result.reason},
               {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};
-}
-
-Json fileResult(const GeneratedFile& file) {
-  return Json{{"fileName", file.fileName},
-              {"mediaType", file.mediaType},
-              {"base64", encodeBase64(file.bytes)}};
 }
 
 Json optionalText(const std::optional<std::string>& text) {

@@ -3,7 +3,9 @@
 
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "json/members.h"
 #include "pos/cart_view.h"
+#include "store/catalogue_store.h"
 
 namespace tallyhall {
 namespace {
@@ -29,6 +31,25 @@ std::vector<Operation> posScreenOperations() {
          for (const StockStatus& status :
               catalogueStockStatuses(lineItems(a, "items"), lineItems(a, "lines"))) {
            out.push_back(toJson(status));
+         }
+         return out;
+       }},
+      // The stored products' stock with an empty cart, one status with the product's `id`
+      // for each product that tracks stock (the others are unlimited); read here so that a
+      // catalogue of tens of thousands never travels into the core and back to be looked at.
+      {"trackedStockStatuses",
+       {},
+       [](const Json&, Ports& ports) {
+         Json out = Json::array();
+         // Held here: a range-for over *sharedCatalogue(...) would drop the temporary
+         // pointer, and with it an unshared list, before the loop runs.
+         const SharedJson products = sharedCatalogue(ports, Catalogue::Products);
+         for (const Json& product : *products) {
+           if (!flagMember(product, "track_stock")) continue;
+           const LineItem item = lineItemFromJson(product);
+           Json status = toJson(stockStatus(item, 0));
+           status["id"] = item.id;
+           out.push_back(std::move(status));
          }
          return out;
        }},

@@ -17,6 +17,9 @@ std::vector<Operation> allOperations() {
   append(all, storeOperations());
   append(all, posOperations());
   append(all, posScreenOperations());
+  append(all, adminOperations());
+  append(all, mastersOperations());
+  append(all, reportsOperations());
   return all;
 }
 

@@ -13,6 +13,9 @@ std::vector<Operation> accountingOperations();
 std::vector<Operation> storeOperations();
 std::vector<Operation> posOperations();
 std::vector<Operation> posScreenOperations();
+std::vector<Operation> adminOperations();
+std::vector<Operation> mastersOperations();
+std::vector<Operation> reportsOperations();
 
 std::vector<Operation> allOperations();
 

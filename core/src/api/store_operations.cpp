@@ -14,6 +14,7 @@
 
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/results.h"
 #include "api/store_failure.h"
 #include "records/moments.h"
 #include "store/admin_access.h"

@@ -37,10 +37,26 @@ WriteStatus saveItems(Ports& ports, Catalogue which, Json&& items) {
 
 }  // namespace
 
-Json getCatalogue(Ports& ports, Catalogue which) { return readArray(ports, keyOf(which)); }
+Json getCatalogue(Ports& ports, Catalogue which) {
+  return readArray(ports, keyOf(which));
+}
+
+SharedJson sharedCatalogue(Ports& ports, Catalogue which) {
+  SharedJson stored = readSharedRecord(ports, StoreCopy::Main, keyOf(which));
+  if (stored && stored->is_array()) return stored;
+  return std::make_shared<const Json>(Json::array());
+}
+
+Json catalogueForUpdate(Ports& ports, Catalogue which) {
+  return itemsForUpdate(ports, which);
+}
 
 WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items) {
   return writeRecord(ports, StoreCopy::Main, keyOf(which), items);
+}
+
+WriteStatus saveCatalogue(Ports& ports, Catalogue which, Json&& items) {
+  return saveItems(ports, which, std::move(items));
 }
 
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields) {

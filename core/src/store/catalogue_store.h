@@ -17,7 +17,14 @@ namespace tallyhall {
 enum class Catalogue { Products, Services };
 
 Json getCatalogue(Ports& ports, Catalogue which);
+// The stored list shared read-only (an empty array when absent or unreadable): no copy of a
+// catalogue of tens of thousands for a caller that only looks.
+SharedJson sharedCatalogue(Ports& ports, Catalogue which);
+// The stored list to change and write back with saveCatalogue(..., std::move(list)).
+Json catalogueForUpdate(Ports& ports, Catalogue which);
 [[nodiscard]] WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items);
+// The same for a list the caller gives up, kept as the store's parsed value once written.
+[[nodiscard]] WriteStatus saveCatalogue(Ports& ports, Catalogue which, Json&& items);
 // Appends `fields` with a new `id` (a given `id` is replaced).
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields);
 // Lays `fields` over every item with that `id`; the array is written even when none matched.

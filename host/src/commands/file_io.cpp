@@ -1,10 +1,7 @@
 #include "commands/file_io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -15,37 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace corvane {
-namespace {
-
-// Closes the descriptor and removes the temporary file unless it was renamed into place.
-class TemporaryFile {
- public:
-  TemporaryFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!renamed_) ::unlink(path_.c_str());
-  }
-  int fd() const { return fd_; }
-  int close() {
-    int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-  void markRenamed() { renamed_ = true; }
-
- private:
-  std::string path_;
-  int fd_;
-  bool renamed_ = false;
-};
-
-std::string temporaryNameFor(const fs::path& target) {
-  static std::atomic<unsigned> counter{0};
-  return "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter++);
-}
-
-}  // namespace
 
 std::string osErrorText(int errorNumber) {
   return std::strerror(errorNumber);
@@ -68,50 +34,6 @@ std::optional<std::string> createFolders(const fs::path& path) {
   std::error_code error;
   fs::create_directories(path, error);
   if (error) return error.message();
-  return std::nullopt;
-}
-
-std::optional<std::string> replaceFileAtomically(const fs::path& path, std::string_view content) {
-  fs::path target = path;
-  std::error_code linkError;
-  if (fs::is_symlink(path, linkError)) {
-    fs::path resolved = fs::weakly_canonical(path, linkError);
-    if (!linkError) target = resolved;
-  }
-  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::string temporaryPath = (folder / temporaryNameFor(target)).string();
-
-  int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return osErrorText(errno);
-  TemporaryFile temporary(temporaryPath, fd);
-
-  struct stat existing;
-  if (::stat(target.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) return osErrorText(EISDIR);
-    ::fchmod(fd, existing.st_mode & 07777);
-  }
-  const char* data = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return osErrorText(errno);
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  if (::fsync(fd) != 0) return osErrorText(errno);
-  if (temporary.close() != 0) return osErrorText(errno);
-  if (::rename(temporaryPath.c_str(), target.c_str()) != 0) return osErrorText(errno);
-  temporary.markRenamed();
-
-  // The rename itself reaches the disk with the folder's entry.
-  int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
   return std::nullopt;
 }
 

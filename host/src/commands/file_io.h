@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "atomic_file.h"
 #include "commands/command_context.h"
 
 namespace corvane {
@@ -15,12 +16,8 @@ namespace corvane {
 // error text when reading fails or the bytes are not UTF-8.
 CommandResult readTextFileOrNull(const std::filesystem::path& path);
 
-// Replaces the file's content as one step: the bytes go to a temporary file in the same
-// folder, are flushed to disk, and the temporary file is renamed over the target. A reader
-// (or a crash) sees the old content or the new, never a cut-off file. A symbolic link is
-// followed, and an existing file keeps its permission bits. Returns the error text on failure.
-std::optional<std::string> replaceFileAtomically(const std::filesystem::path& path,
-                                                 std::string_view content);
+// Replaced as one step, shared with the command-line tool (see atomic_file.h).
+using tallyhall::replaceFileAtomically;
 
 // Creates the folder with all missing parents; the error text on failure.
 std::optional<std::string> createFolders(const std::filesystem::path& path);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "commands/paths.h"
 #include "platform/automation.h"
 #include "platform/bridge.h"
 #include "platform/downloads.h"
@@ -21,7 +22,11 @@ namespace {
 // How long a closing window waits for the pages to hand over their pending snapshot.
 constexpr guint kFlushTimeoutMs = 3000;
 
+// A window closed by the user or the system never unloads its page, so the page's unload
+// warning is raised here first: the pages take their closing snapshot on it, then hand over
+// what the mirror still holds.
 constexpr const char* kFlushScript =
+    "window.dispatchEvent(new Event('beforeunload'));"
     "if (window.tallyhallFlushMirror) await window.tallyhallFlushMirror();";
 
 struct MainWindow {
@@ -116,7 +121,8 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
 }
 
 WebKitWebContext* createWebContext(const AppContext& app) {
-  // The pages' localStorage is all the live data: it lives in the application's own folder.
+  // The web view's storage lives in the application's own folder: the live data under
+  // CORVANE_STORAGE=webview, and what the database imports at its first start.
   std::string dataDir =
       (std::filesystem::path(g_get_user_data_dir()) / app.identity.identifier).string();
   std::string cacheDir =
@@ -126,7 +132,21 @@ WebKitWebContext* createWebContext(const AppContext& app) {
                    "base-cache-directory", cacheDir.c_str(), nullptr));
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  // Indian English whatever the system's locale: dates typed or picked read dd/mm/yyyy.
+  const gchar* const languages[] = {"en-IN", nullptr};
+  webkit_web_context_set_preferred_languages(context, languages);
   return context;
+}
+
+// Hands the web process extension its data folder before the first page loads.
+void onInitializeWebExtensions(WebKitWebContext* context, gpointer data) {
+  auto* app = static_cast<AppContext*>(data);
+  webkit_web_context_set_web_extensions_directory(context, app->webExtensionsDir.c_str());
+  auto folder = get_app_dir(app->commands);
+  const auto* path = std::get_if<std::filesystem::path>(&folder);
+  const std::string problem = path ? "" : std::get<std::string>(folder);
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      context, g_variant_new("(ss)", path ? path->c_str() : "", problem.c_str()));
 }
 
 }  // namespace
@@ -137,6 +157,10 @@ void runMainWindow(AppContext& app) {
   main->app = &app;
 
   WebKitWebContext* context = createWebContext(app);
+  if (app.storage == StorageEngine::Database) {
+    g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(onInitializeWebExtensions),
+                     &app);
+  }
   registerAppScheme(context, &app.assets);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   installHostBridge(content, &app.commands);

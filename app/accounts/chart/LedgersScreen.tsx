@@ -1,0 +1,244 @@
+// The ledgers with their all-time figures: filters, forms, deletion and exports.
+import { useMemo, useState } from 'preact/hooks';
+import { callCore } from '../../lib/core';
+import type { Row } from '../../lib/files';
+import { ConfirmDialog, FormDialog } from '../shared/Dialog';
+import { money } from '../shared/format';
+import type { Group, Ledger, Outcome, Side } from '../shared/records';
+import { RowActions } from '../shared/RowActions';
+import { ChartExports } from './ChartExports';
+import { ledgersDrawing } from './chartDocuments';
+import { NATURES } from './GroupsScreen';
+
+interface LedgerFigures {
+  ledger: Ledger;
+  group_name: string;
+  debit: number;
+  credit: number;
+  net: number;
+}
+
+interface LedgerFields {
+  name: string;
+  group_id: string;
+  opening_balance: string;
+  opening_type: Side;
+  party_phone: string;
+  party_address: string;
+  notes: string;
+}
+
+function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => void; onSaved: () => void }) {
+  const { ledger, groups } = props;
+  const [fields, setFields] = useState<LedgerFields>({
+    name: ledger?.name ?? '',
+    group_id: ledger?.group_id ?? groups[0]?.id ?? '',
+    opening_balance: String(ledger?.opening_balance ?? 0),
+    opening_type: ledger?.opening_type ?? 'debit',
+    party_phone: ledger?.party_phone ?? '',
+    party_address: ledger?.party_address ?? '',
+    notes: ledger?.notes ?? '',
+  });
+  const [error, setError] = useState('');
+  const natureLabel = (nature: string) => NATURES.find(([value]) => value === nature)?.[1] ?? nature;
+  const save = () => {
+    if (fields.name.trim() === '') return setError('Name is required.');
+    if (!fields.group_id) return setError('Pick a group.');
+    const opening = Number(fields.opening_balance);
+    const record = {
+      ...fields,
+      name: fields.name.trim(),
+      opening_balance: Number.isNaN(opening) ? 0 : Math.abs(opening),
+    };
+    if (ledger) callCore('updateLedger', { id: ledger.id, patch: record });
+    else callCore('addLedger', { ledger: record });
+    props.onSaved();
+  };
+  const text = (name: keyof LedgerFields) => ({
+    value: fields[name],
+    onInput: (event: { currentTarget: { value: string } }) => setFields({ ...fields, [name]: event.currentTarget.value }),
+  });
+  return (
+    <FormDialog title={ledger ? 'Edit Ledger' : 'New Ledger'} error={error} onSave={save} onClose={props.onClose}>
+      <label class="field">
+        <span class="field__label">
+          Name <span class="required-mark">*</span>
+        </span>
+        <input placeholder="e.g. HDFC Bank, Acme Traders" {...text('name')} />
+      </label>
+      <label class="field">
+        <span class="field__label">
+          Group <span class="required-mark">*</span>
+        </span>
+        <select value={fields.group_id} onChange={(event) => setFields({ ...fields, group_id: event.currentTarget.value })}>
+          {groups.map((g) => (
+            <option key={g.id} value={g.id}>
+              {g.name} ({natureLabel(g.nature)})
+            </option>
+          ))}
+        </select>
+      </label>
+      <div class="acc-form__row">
+        <label class="field">
+          <span class="field__label">Opening Balance</span>
+          <input type="number" min="0" step="0.01" {...text('opening_balance')} />
+        </label>
+        <div class="field">
+          <span class="field__label">Side</span>
+          <div class="segmented" role="group" aria-label="Side">
+            {(
+              [
+                ['debit', 'Dr'],
+                ['credit', 'Cr'],
+              ] as const
+            ).map(([side, label]) => (
+              <button
+                key={side}
+                type="button"
+                class="segmented__option"
+                aria-pressed={fields.opening_type === side}
+                onClick={() => setFields({ ...fields, opening_type: side })}
+              >
+                {label}
+              </button>
+            ))}
+          </div>
+        </div>
+      </div>
+      <label class="field">
+        <span class="field__label">Phone (party)</span>
+        <input {...text('party_phone')} />
+      </label>
+      <label class="field">
+        <span class="field__label">Address (party)</span>
+        <input {...text('party_address')} />
+      </label>
+      <label class="field">
+        <span class="field__label">Notes</span>
+        <textarea rows={2} {...text('notes')} />
+      </label>
+    </FormDialog>
+  );
+}
+
+const closingText = (symbol: string, net: number) =>
+  net === 0 ? '—' : `${money(symbol, Math.abs(net))} ${net > 0 ? 'Dr' : 'Cr'}`;
+
+export function LedgersScreen(props: { symbol: string }) {
+  const { symbol } = props;
+  const [search, setSearch] = useState('');
+  const [groupId, setGroupId] = useState('');
+  const [version, setVersion] = useState(0);
+  const [form, setForm] = useState<{ ledger?: Ledger } | null>(null);
+  const [deleting, setDeleting] = useState<Ledger | null>(null);
+  const reload = () => setVersion((n) => n + 1);
+  const data = useMemo(
+    () => callCore<{ total: number; ledgers: LedgerFigures[] }>('getShownLedgers', { search, groupId }),
+    [search, groupId, version],
+  );
+  const groups = useMemo(() => callCore<Group[]>('getGroups'), [version]);
+  const exportRows = () => callCore<Row[]>('getLedgerExportRows', { search, groupId });
+  const shown = data.ledgers;
+
+  return (
+    <section class="acc-screen">
+      <header class="acc-screen__head">
+        <div>
+          <h2 class="acc-heading">Ledgers</h2>
+          <p class="acc-subline">
+            {shown.length} of {data.total} ledger{data.total === 1 ? '' : 's'}
+          </p>
+        </div>
+        <div class="acc-actions">
+          {shown.length > 0 && (
+            <ChartExports stem="ledgers" sheet="Ledgers" rows={exportRows} drawing={(rows) => ledgersDrawing(rows, symbol)} />
+          )}
+          <button type="button" class="button button--primary" onClick={() => setForm({})}>
+            New Ledger
+          </button>
+        </div>
+      </header>
+      <div class="acc-filters">
+        <input type="search" placeholder="Search ledgers…" aria-label="Search ledgers" value={search} onInput={(event) => setSearch(event.currentTarget.value)} />
+        <select aria-label="Group" value={groupId} onChange={(event) => setGroupId(event.currentTarget.value)}>
+          <option value="">All groups</option>
+          {groups.map((g) => (
+            <option key={g.id} value={g.id}>
+              {g.name}
+            </option>
+          ))}
+        </select>
+      </div>
+      {shown.length === 0 ? (
+        <p class="acc-empty">No ledgers match.</p>
+      ) : (
+        <table class="acc-table acc-table--ledgers">
+          <thead>
+            <tr>
+              <th>Ledger</th>
+              <th>Group</th>
+              <th class="acc-num">Opening</th>
+              <th class="acc-num">Debit Total</th>
+              <th class="acc-num">Credit Total</th>
+              <th class="acc-num">Closing</th>
+              <th />
+            </tr>
+          </thead>
+          <tbody>
+            {shown.map(({ ledger, group_name, debit, credit, net }) => (
+              <tr key={ledger.id}>
+                <td data-label="Ledger">
+                  {ledger.name} {ledger.is_default && <span class="acc-tag">DEF</span>}
+                </td>
+                <td data-label="Group">{group_name || '—'}</td>
+                <td data-label="Opening" class="acc-num">
+                  {ledger.opening_balance
+                    ? `${money(symbol, ledger.opening_balance)} ${ledger.opening_type === 'debit' ? 'Dr' : 'Cr'}`
+                    : '—'}
+                </td>
+                <td data-label="Debit" class="acc-num">
+                  {money(symbol, debit)}
+                </td>
+                <td data-label="Credit" class="acc-num">
+                  {money(symbol, credit)}
+                </td>
+                <td data-label="Closing" class="acc-num">
+                  {closingText(symbol, net)}
+                </td>
+                <td class="acc-row-actions">
+                  <RowActions name={ledger.name} onEdit={() => setForm({ ledger })} onDelete={ledger.is_default ? undefined : () => setDeleting(ledger)} />
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      )}
+      {form && (
+        <LedgerForm
+          ledger={form.ledger}
+          groups={groups}
+          onClose={() => setForm(null)}
+          onSaved={() => {
+            setForm(null);
+            reload();
+          }}
+        />
+      )}
+      {deleting && (
+        <ConfirmDialog
+          title="Delete ledger?"
+          message={`Permanently delete "${deleting.name}"? This cannot be undone. Any voucher entries referencing this ledger will be affected.`}
+          confirmLabel="Delete"
+          danger
+          onCancel={() => setDeleting(null)}
+          onConfirm={() => {
+            const answer = callCore<Outcome>('deleteLedger', { id: deleting.id });
+            setDeleting(null);
+            if (!answer.ok) window.alert(answer.reason);
+            reload();
+          }}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,54 @@
+// The printouts of the chart of accounts and of the ledger list.
+import type { PdfDrawing, Row } from '../../lib/files';
+import { generatedStamp } from '../shared/format';
+import { cut, LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
+
+function titled(title: string, countLine: string): PagedDrawing {
+  const d = new PagedDrawing(title, 18);
+  d.text(title, 105, { size: 18, bold: true, align: 'center' });
+  d.down(6).text(`${countLine} · Generated: ${generatedStamp()}`, 105, { size: 9, color: 110, align: 'center' });
+  d.down(10).band(7, LIGHT_GREY);
+  return d;
+}
+
+const head = { size: 9, bold: true } as const;
+const right = { size: 8, align: 'right' } as const;
+
+// Rows as the core exports them: the header first, then
+// Name, Path, Nature, Parent, P&L, Default, Ledgers, Balance, Notes.
+export function chartDrawing(rows: Row[], symbol: string): PdfDrawing {
+  const sym = safe(symbol);
+  const body = rows.slice(1);
+  const d = titled('Chart of Accounts', `${body.length} groups`);
+  d.text('Path', 14, head).text('Nature', 88, head).text('P&L', 116, head).text('Def', 138, head);
+  d.text('Ledgers', 158, { ...head, align: 'right' }).text('Balance', 196, { ...head, align: 'right' });
+  d.down(6);
+  for (const row of body) {
+    d.room(0).text(cut(safe(String(row[1])), 50), 14, { size: 8 });
+    d.text(String(row[2]), 88, { size: 8 }).text(row[4] ? 'Yes' : '', 116, { size: 8 }).text(row[5] ? 'Yes' : '', 138, { size: 8 });
+    d.text(String(row[6]), 158, right).text(sym + Number(row[7]).toFixed(2), 196, right);
+    d.down(4.5);
+  }
+  return d.finish();
+}
+
+// Rows as the core exports them: the header first, then Ledger, Group, Opening Balance,
+// Opening Side, Debit Total, Credit Total, Closing, Closing Side, Phone, Address, Notes, Default.
+export function ledgersDrawing(rows: Row[], symbol: string): PdfDrawing {
+  const sym = safe(symbol);
+  const body = rows.slice(1);
+  const d = titled('Ledgers Master', `${body.length} ledgers`);
+  d.text('Ledger', 14, head).text('Group', 78, head);
+  d.text('Opening', 110, { ...head, align: 'right' }).text('Dr', 138, { ...head, align: 'right' });
+  d.text('Cr', 168, { ...head, align: 'right' }).text('Closing', 196, { ...head, align: 'right' });
+  d.down(6);
+  const money = (value: unknown) => sym + Number(value).toFixed(2);
+  for (const row of body) {
+    d.room(0).text(cut(safe(String(row[0])), 30), 14, { size: 8 }).text(cut(safe(String(row[1] ?? '')), 22), 78, { size: 8 });
+    d.text(`${money(row[2])} ${String(row[3])}`, 110, right);
+    d.text(money(row[4]), 138, right).text(money(row[5]), 168, right);
+    d.text(row[7] ? `${money(row[6])} ${String(row[7])}` : '', 196, right);
+    d.down(4.5);
+  }
+  return d.finish();
+}

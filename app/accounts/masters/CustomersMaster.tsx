@@ -1,0 +1,122 @@
+// The customer directory: the customers the checkout has recorded, each with the sales made
+// to them, searchable, and exported as CSV or PDF in two depths. The rows are built by the
+// core from the stored customers and sales each time the tab opens.
+import { useMemo, useState } from 'preact/hooks';
+import { callCore } from '../../lib/core';
+import { saveFile, type GeneratedFile } from '../../lib/files';
+import { money } from '../../pos/format';
+import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
+import type { AppSettings, Customer } from '../../pos/records';
+import './masters.css';
+
+type Detail = 'basic' | 'full';
+
+interface CustomerRow {
+  customer: Customer;
+  invoiceCount: number;
+  totalSpent: number;
+  totalDue: number;
+  lastVisit: string | null;
+}
+
+interface Directory {
+  customerCount: number;
+  rows: CustomerRow[];
+}
+
+const two = (n: number) => String(n).padStart(2, '0');
+
+// 05/03/2025 14:07, local time.
+function dateTime(iso: string): string {
+  const at = new Date(iso);
+  if (Number.isNaN(at.getTime())) return iso;
+  return `${two(at.getDate())}/${two(at.getMonth() + 1)}/${at.getFullYear()} ${two(at.getHours())}:${two(at.getMinutes())}`;
+}
+
+export function CustomersMaster() {
+  const [symbol] = useState(() => callCore<AppSettings>('getAppSettings').currency_symbol || '₹');
+  const [search, setSearch] = useState('');
+  const [detail, setDetail] = useState<Detail>('basic');
+  // The core narrows the rows by the search, the same way it narrows the exported files.
+  const directory = useMemo(() => callCore<Directory>('customerDirectory', { search }), [search]);
+  const shown = directory.rows;
+  const { shown: drawn, marker } = useRowsShownOnScroll<HTMLTableRowElement>(shown.length);
+
+  const exportAs = (operation: 'customersCsv' | 'customersPdf') => {
+    // The locale's own spaces (narrow no-break ones) have no glyph in the PDF fonts.
+    const generatedAt = new Date().toLocaleString().replace(/\s/g, ' ');
+    void saveFile(callCore<GeneratedFile>(operation, { search, detail, symbol, generatedAt }));
+  };
+
+  return (
+    <section class="master" aria-label="Customers">
+      <div class="master__card">
+        <div class="master__card-head">
+          <h2 class="master__title">Customers ({directory.customerCount})</h2>
+          <div class="master__buttons">
+            <div class="segmented" role="group" aria-label="Export detail">
+              {(['basic', 'full'] as const).map((option) => (
+                <button key={option} type="button" class="segmented__option" aria-pressed={detail === option} onClick={() => setDetail(option)}>
+                  {option === 'basic' ? 'Basic' : 'Full Detail'}
+                </button>
+              ))}
+            </div>
+            <button type="button" class="button" disabled={shown.length === 0} onClick={() => exportAs('customersCsv')}>
+              CSV
+            </button>
+            <button type="button" class="button" disabled={shown.length === 0} onClick={() => exportAs('customersPdf')}>
+              PDF
+            </button>
+          </div>
+        </div>
+        <input
+          type="search"
+          class="master__search"
+          placeholder="Search by name, phone, or address…"
+          aria-label="Search customers"
+          value={search}
+          onInput={(event) => setSearch(event.currentTarget.value)}
+        />
+        <p class="master__help">
+          <strong>Basic</strong> = phone, name, address only · <strong>Full Detail</strong> = above + invoice count, totals,
+          outstanding, full invoice history
+        </p>
+        {directory.customerCount === 0 ? (
+          <p class="master__empty">No customers yet — they'll appear here after their first POS sale.</p>
+        ) : shown.length === 0 ? (
+          <p class="master__empty">No customers match your search.</p>
+        ) : (
+          <div class="customers-table__scroll">
+            <table class="customers-table">
+              <thead>
+                <tr>
+                  {['Phone', 'Name', 'Address', 'Invoices', 'Total Spent', 'Due', 'Last Visit'].map((title, column) => (
+                    <th key={title} scope="col" class={column >= 3 && column <= 5 ? 'customers-table__number' : undefined}>
+                      {title}
+                    </th>
+                  ))}
+                </tr>
+              </thead>
+              <tbody>
+                {shown.slice(0, drawn).map((row) => (
+                  <tr key={row.customer.id}>
+                    <td>{row.customer.phone || '—'}</td>
+                    <td>{row.customer.name}</td>
+                    <td>{row.customer.address || '—'}</td>
+                    <td class="customers-table__number">{row.invoiceCount}</td>
+                    <td class="customers-table__number">{money(symbol, row.totalSpent)}</td>
+                    <td class={`customers-table__number${row.totalDue > 0 ? ' customers-table__due' : ''}`}>
+                      {row.totalDue > 0 ? money(symbol, row.totalDue) : '—'}
+                    </td>
+                    <td>{row.lastVisit ? dateTime(row.lastVisit) : '—'}</td>
+                  </tr>
+                ))}
+                {drawn < shown.length && <tr ref={marker} aria-hidden="true" />}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </div>
+    </section>
+  );
+}

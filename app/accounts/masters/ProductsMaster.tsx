@@ -1,0 +1,5 @@
+import { CatalogueMaster } from './CatalogueMaster';
+
+export function ProductsMaster() {
+  return <CatalogueMaster kind="products" />;
+}

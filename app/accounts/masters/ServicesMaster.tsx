@@ -1,0 +1,5 @@
+import { CatalogueMaster } from './CatalogueMaster';
+
+export function ServicesMaster() {
+  return <CatalogueMaster kind="services" />;
+}

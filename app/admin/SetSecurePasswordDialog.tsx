@@ -1,0 +1,48 @@
+import { useState } from 'preact/hooks';
+import { callCore } from '../lib/core';
+import { storeRefusal } from './adminData';
+import { Message, PasswordInput } from './fields';
+
+// Covers the signed-in panel while the factory credentials are in force; it cannot be
+// dismissed, only completed.
+export function SetSecurePasswordDialog({ onSaved }: { onSaved: () => void }) {
+  const [username, setUsername] = useState('admin');
+  const [password, setPassword] = useState('');
+  const [confirmation, setConfirmation] = useState('');
+  const [message, setMessage] = useState('');
+
+  const save = () => {
+    if (username.trim() === '') return setMessage('Username cannot be empty');
+    if (password.length < 6) return setMessage('Password must be at least 6 characters');
+    if (password !== confirmation) return setMessage('Passwords do not match');
+    const refusal = storeRefusal(
+      callCore('saveAdminCredentials', { record: { username: username.trim(), password } }),
+    );
+    if (refusal) return setMessage(refusal);
+    onSaved();
+  };
+
+  return (
+    <div class="pos-overlay">
+      <div class="pos-dialog pos-dialog--narrow" role="dialog" aria-modal="true" aria-label="Set a Secure Password">
+        <h2 class="pos-dialog__title">Set a Secure Password</h2>
+        <p class="admin-help">Default credentials detected. Set a unique password before accessing the admin panel.</p>
+        <input
+          type="text"
+          value={username}
+          placeholder="Username"
+          aria-label="Username"
+          onInput={(event) => setUsername(event.currentTarget.value)}
+        />
+        <PasswordInput value={password} placeholder="New password (min 6 chars)" onValue={setPassword} />
+        <PasswordInput value={confirmation} placeholder="Confirm password" onValue={setConfirmation} onEnter={save} />
+        <Message text={message} />
+        <div class="pos-dialog__actions">
+          <button type="button" class="button button--primary" onClick={save}>
+            Set Password &amp; Continue
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

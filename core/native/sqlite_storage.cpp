@@ -1,0 +1,251 @@
+#include "sqlite_storage.h"
+
+#include <sqlite3.h>
+
+namespace tallyhall {
+namespace {
+
+// Long enough for the command-line tool (or a second window) to finish its transaction; short
+// enough that a stuck writer is reported instead of freezing the counter.
+constexpr int kBusyTimeoutMs = 5000;
+
+enum Statement { Get, Put, Remove, Keys, StatementCount };
+
+constexpr const char* kStatementTexts[StatementCount] = {
+    "SELECT value FROM entries WHERE key = ?1",
+    // An existing key keeps its place in the order; a new one goes last.
+    "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+    "DELETE FROM entries WHERE key = ?1",
+    "SELECT key FROM entries ORDER BY position",
+};
+
+constexpr const char* kCreateTables =
+    "CREATE TABLE IF NOT EXISTS entries ("
+    "position INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, value TEXT NOT NULL)";
+
+class StatementReset {
+ public:
+  explicit StatementReset(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementReset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+              : std::string();
+}
+
+// The single integer a pragma answers, or the SQLite result code of its failure (negated).
+std::variant<long long, int> pragmaNumber(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (code != SQLITE_OK) return code;
+  code = sqlite3_step(statement);
+  std::variant<long long, int> out = code;
+  if (code == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return out;
+}
+
+std::optional<std::string> pragmaText(sqlite3* db, const char* sql) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return std::nullopt;
+  std::optional<std::string> out;
+  if (sqlite3_step(statement) == SQLITE_ROW) out = columnText(statement, 0);
+  sqlite3_finalize(statement);
+  return out;
+}
+
+bool isDamage(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string damaged(const std::filesystem::path& path, const std::string& detail) {
+  return "The database " + path.string() + " is damaged and cannot be read (" + detail +
+         "). Nothing was changed in it; restore the books from a backup or the data file.";
+}
+
+std::string notWritable(const std::filesystem::path& path, const std::string& detail) {
+  return "The database " + path.string() + " cannot be opened for writing (" + detail +
+         "). Check that the data folder exists and may be written to.";
+}
+
+}  // namespace
+
+std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
+    const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  const int opened =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (opened != SQLITE_OK) {
+    std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(opened);
+    sqlite3_close(db);
+    return notWritable(path, detail);
+  }
+  std::unique_ptr<SqliteStorage> storage(new SqliteStorage(db));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  // The format is read before anything is set that writes to the file: a database from a
+  // newer version is left exactly as it is.
+  const auto format = pragmaNumber(db, "PRAGMA user_version");
+  if (const int* code = std::get_if<int>(&format)) {
+    if (isDamage(*code)) return damaged(path, sqlite3_errmsg(db));
+    return notWritable(path, sqlite3_errmsg(db));
+  }
+  const long long version = std::get<long long>(format);
+  if (version > kDatabaseFormat) {
+    return "The database " + path.string() +
+           " was written by a newer version of Tallyhall (format " + std::to_string(version) +
+           "; this version reads format " + std::to_string(kDatabaseFormat) +
+           " and older). Nothing was changed in it; open it " + "with the newer version.";
+  }
+  const std::optional<std::string> check = pragmaText(db, "PRAGMA quick_check(1)");
+  if (!check || *check != "ok") return damaged(path, check.value_or(sqlite3_errmsg(db)));
+
+  const std::optional<std::string> journal = pragmaText(db, "PRAGMA journal_mode = WAL");
+  if (!journal || *journal != "wal") {
+    return notWritable(path, journal ? "the journal cannot be kept beside it" : sqlite3_errmsg(db));
+  }
+  if (!storage->execute("PRAGMA synchronous = FULL") || !storage->execute("BEGIN IMMEDIATE")) {
+    return notWritable(path, storage->lastError_);
+  }
+  const bool created =
+      storage->execute(kCreateTables) &&
+      (version == kDatabaseFormat ||
+       storage->execute(("PRAGMA user_version = " + std::to_string(kDatabaseFormat)).c_str())) &&
+      storage->execute("COMMIT");
+  if (!created) {
+    const std::string detail = storage->lastError_;
+    storage->execute("ROLLBACK");
+    return notWritable(path, detail);
+  }
+  for (int i = 0; i < StatementCount; ++i) {
+    if (sqlite3_prepare_v3(db, kStatementTexts[i], -1, SQLITE_PREPARE_PERSISTENT,
+                           &storage->statements_[i], nullptr) != SQLITE_OK) {
+      return damaged(path, sqlite3_errmsg(db));
+    }
+  }
+  return storage;
+}
+
+SqliteStorage::SqliteStorage(sqlite3* db)
+    : db_(db), statements_(new sqlite3_stmt*[StatementCount]()) {}
+
+SqliteStorage::~SqliteStorage() {
+  if (inTransaction_) rollback();
+  for (int i = 0; i < StatementCount; ++i) sqlite3_finalize(statements_[i]);
+  sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteStorage::statement(int which) const {
+  return statements_[which];
+}
+
+bool SqliteStorage::execute(const char* sql) const {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  lastError_ = message ? message : sqlite3_errmsg(db_);
+  sqlite3_free(message);
+  return false;
+}
+
+WriteStatus SqliteStorage::noteFailure(int code) const {
+  lastError_ = sqlite3_errmsg(db_);
+  // A full disk is a full storage to the screens: the same refusal as the web view's quota.
+  return (code & 0xFF) == SQLITE_FULL ? WriteStatus::QuotaExceeded : WriteStatus::Failed;
+}
+
+std::optional<std::string> SqliteStorage::get(std::string_view key) const {
+  sqlite3_stmt* query = statement(Get);
+  StatementReset reset(query);
+  bindText(query, 1, key);
+  const int code = sqlite3_step(query);
+  if (code == SQLITE_ROW) return columnText(query, 0);
+  if (code != SQLITE_DONE) noteFailure(code);
+  return std::nullopt;
+}
+
+WriteStatus SqliteStorage::set(std::string_view key, std::string_view value) {
+  // After a failure SQLite may already have rolled the transaction back; writing on would
+  // store the rest of the operation on its own.
+  if (failedWrite_) return *failedWrite_;
+  sqlite3_stmt* put = statement(Put);
+  StatementReset reset(put);
+  bindText(put, 1, key);
+  bindText(put, 2, value);
+  const int code = sqlite3_step(put);
+  if (code == SQLITE_DONE) return WriteStatus::Ok;
+  const WriteStatus status = noteFailure(code);
+  if (inTransaction_) failedWrite_ = status;
+  return status;
+}
+
+void SqliteStorage::remove(std::string_view key) {
+  if (failedWrite_) return;
+  sqlite3_stmt* erase = statement(Remove);
+  StatementReset reset(erase);
+  bindText(erase, 1, key);
+  const int code = sqlite3_step(erase);
+  if (code != SQLITE_DONE) {
+    const WriteStatus status = noteFailure(code);
+    if (inTransaction_) failedWrite_ = status;
+  }
+}
+
+std::vector<std::string> SqliteStorage::keys() const {
+  sqlite3_stmt* query = statement(Keys);
+  StatementReset reset(query);
+  std::vector<std::string> out;
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(query)) == SQLITE_ROW) out.push_back(columnText(query, 0));
+  if (code != SQLITE_DONE) noteFailure(code);
+  return out;
+}
+
+std::optional<std::string> SqliteStorage::begin() {
+  if (inTransaction_) return "a transaction is already open";
+  if (!execute("BEGIN IMMEDIATE")) return lastError_;
+  inTransaction_ = true;
+  failedWrite_.reset();
+  return std::nullopt;
+}
+
+WriteStatus SqliteStorage::commit() {
+  if (!inTransaction_) return WriteStatus::Ok;
+  if (failedWrite_) {
+    const WriteStatus status = *failedWrite_;
+    rollback();
+    return status;
+  }
+  if (execute("COMMIT")) {
+    inTransaction_ = false;
+    return WriteStatus::Ok;
+  }
+  const WriteStatus status = noteFailure(sqlite3_extended_errcode(db_));
+  const std::string detail = lastError_;
+  rollback();
+  lastError_ = detail;
+  return status;
+}
+
+void SqliteStorage::rollback() {
+  // SQLite may have ended the transaction itself after an I/O failure.
+  if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
+  inTransaction_ = false;
+  failedWrite_.reset();
+}
+
+}  // namespace tallyhall

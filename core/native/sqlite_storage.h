@@ -1,0 +1,68 @@
+#pragma once
+
+// The books on disk in the desktop window and for the command-line tool: one SQLite database
+// holding the storage's keys and values as text rows, in the order the keys were first
+// written (the order the web view's storage keeps). Written through a WAL journal with full
+// synchronisation, so a sale that was committed survives the process being killed.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "ports/ports.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tallyhall {
+
+inline constexpr char kDatabaseFileName[] = "tallyhall.db";
+
+// The layout this build reads and writes, kept in the database's `PRAGMA user_version`.
+inline constexpr int kDatabaseFormat = 1;
+
+class SqliteStorage final : public KeyValueStorage {
+ public:
+  // Opens (creating when absent) the database at `path`, or an error text a shopkeeper can
+  // act on: the file is damaged, comes from a newer version, or cannot be written.
+  static std::variant<std::unique_ptr<SqliteStorage>, std::string> open(
+      const std::filesystem::path& path);
+
+  ~SqliteStorage() override;
+  SqliteStorage(const SqliteStorage&) = delete;
+  SqliteStorage& operator=(const SqliteStorage&) = delete;
+
+  std::optional<std::string> get(std::string_view key) const override;
+  WriteStatus set(std::string_view key, std::string_view value) override;
+  void remove(std::string_view key) override;
+  std::vector<std::string> keys() const override;
+
+  // One transaction around a group of writes. `begin` waits (up to the busy timeout) for a
+  // writer in another process to finish; nullopt, or the reason it could not start.
+  std::optional<std::string> begin();
+  // Commits, unless a write inside the transaction failed: then everything is rolled back
+  // and the first failure is returned. A failed commit is rolled back too.
+  WriteStatus commit();
+  void rollback();
+  bool inTransaction() const { return inTransaction_; }
+  // The first failure of a write since `begin`, if any.
+  std::optional<WriteStatus> failedWrite() const { return failedWrite_; }
+  // What the database said about the last failure, for the log.
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  explicit SqliteStorage(sqlite3* db);
+  sqlite3_stmt* statement(int which) const;
+  WriteStatus noteFailure(int code) const;
+  bool execute(const char* sql) const;
+
+  sqlite3* db_;
+  mutable std::unique_ptr<sqlite3_stmt*[]> statements_;
+  bool inTransaction_ = false;
+  std::optional<WriteStatus> failedWrite_;
+  mutable std::string lastError_;
+};
+
+}  // namespace tallyhall

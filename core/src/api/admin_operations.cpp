@@ -1,0 +1,104 @@
+// Operations of the admin panel and the timed backup file.
+//
+//   buildBackupFile {}                      -> the backup file's text
+//   planAutoBackup {runtime}                -> {path, content} when a file is due now, else
+//                                              {reason}; runtime "desktop", "mobile" or
+//                                              "browser"
+//   finishAutoBackup {path, written, resolvedPath?, failure?}
+//                                           -> {ran: true, path} or {ran: false, reason};
+//                                              a written file moves last_auto_backup_at
+//   previewInvoiceTemplate {config}         -> {preview, warnings}: the next number of today
+//                                              under an edited configuration, and why it
+//                                              would not do for a GST invoice
+//   backupIntervalFromInput {text}          -> the interval in minutes the typed text means
+//   getChannelConfig {channel}, saveChannelConfig {channel, record}
+//                                           -> a messaging channel's record (always disabled)
+
+#include "admin/invoice_template.h"
+#include "admin/messaging_channels.h"
+#include "api/arguments.h"
+#include "api/registry.h"
+#include "backup/auto_backup.h"
+#include "backup/backup_file.h"
+#include "records/moments.h"
+
+namespace tallyhall {
+namespace {
+
+BackupRuntime runtimeNamed(const std::string& name) {
+  if (name == "desktop") return BackupRuntime::Desktop;
+  if (name == "mobile") return BackupRuntime::Mobile;
+  if (name == "browser") return BackupRuntime::Browser;
+  throw ArgumentError("argument 'runtime' must be \"desktop\", \"mobile\" or \"browser\"");
+}
+
+MessagingChannel channelOf(const Json& arguments) {
+  const std::optional<MessagingChannel> channel =
+      messagingChannelNamed(requireString(arguments, "channel"));
+  if (!channel)
+    throw ArgumentError("argument 'channel' must be \"email\", \"sms\" or \"whatsapp\"");
+  return *channel;
+}
+
+std::string optionalString(const Json& arguments, std::string_view name) {
+  const Json* member = optionalMember(arguments, name);
+  if (member == nullptr || member->is_null()) return {};
+  if (!member->is_string())
+    throw ArgumentError("argument '" + std::string(name) + "' must be a string");
+  return member->get<std::string>();
+}
+
+Json withStoreFailure(Json result, WriteStatus status) {
+  if (status != WriteStatus::Ok) {
+    result["storeFailure"] = status == WriteStatus::QuotaExceeded ? "quota" : "failed";
+  }
+  return result;
+}
+
+}  // namespace
+
+std::vector<Operation> adminOperations() {
+  return {
+      {"buildBackupFile", {}, [](const Json&, Ports& p) { return Json(buildBackupFile(p)); }},
+      {"planAutoBackup",
+       {"runtime"},
+       [](const Json& a, Ports& p) {
+         AutoBackupPlan plan = planAutoBackup(p, runtimeNamed(requireString(a, "runtime")));
+         if (!plan.path) return Json{{"reason", std::move(plan.reason)}};
+         return Json{{"path", std::move(*plan.path)}, {"content", std::move(plan.content)}};
+       }},
+      {"finishAutoBackup",
+       {"path", "written", "resolvedPath", "failure"},
+       [](const Json& a, Ports& p) {
+         const AutoBackupResult result =
+             finishAutoBackup(p, requireString(a, "path"), requireBool(a, "written"),
+                              optionalString(a, "resolvedPath"), optionalString(a, "failure"));
+         if (!result.ran) return Json{{"ran", false}, {"reason", result.reason}};
+         return withStoreFailure({{"ran", true}, {"path", result.path}}, result.settingsStatus);
+       }},
+      {"previewInvoiceTemplate",
+       {"config"},
+       [](const Json& a, Ports& p) {
+         const InvoiceTemplatePreview preview =
+             previewInvoiceTemplate(invoiceConfigFromJson(requireObject(a, "config")),
+                                    localDateTime(p.clock, p.clock.nowMs()));
+         return Json{{"preview", preview.preview}, {"warnings", preview.warnings}};
+       }},
+      {"backupIntervalFromInput",
+       {"text"},
+       [](const Json& a, Ports&) {
+         return Json(backupIntervalFromInput(requireString(a, "text")));
+       }},
+      {"getChannelConfig",
+       {"channel"},
+       [](const Json& a, Ports& p) { return getChannelConfig(p, channelOf(a)); }},
+      {"saveChannelConfig",
+       {"channel", "record"},
+       [](const Json& a, Ports& p) {
+         SavedChannel saved = saveChannelConfig(p, channelOf(a), requireObject(a, "record"));
+         return withStoreFailure(std::move(saved.record), saved.status);
+       }},
+  };
+}
+
+}  // namespace tallyhall

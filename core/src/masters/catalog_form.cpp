@@ -1,0 +1,69 @@
+#include "masters/catalog_form.h"
+
+#include "accounting/text.h"
+#include "json/members.h"
+#include "numeric/number_text.h"
+#include "records/sales_records.h"
+
+namespace tallyhall {
+namespace {
+
+double numberOr0(const std::string& text) {
+  return parseLeadingNumber(text).value_or(0);
+}
+
+}  // namespace
+
+CatalogForm catalogFormFromJson(const Json& json) {
+  return {textMember(json, "name"),        textMember(json, "sku"),
+          textMember(json, "price"),       textMember(json, "icon"),
+          textMember(json, "description"), textMember(json, "taxRate"),
+          flagMember(json, "trackStock"),  textMember(json, "quantity"),
+          textMember(json, "costPrice"),   textMember(json, "lowStock")};
+}
+
+CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool adding) {
+  const bool products = which == Catalogue::Products;
+  if (trimmed(form.name).empty()) {
+    return {false, products ? "Product name is required." : "", {}};
+  }
+  const double price = numberOr0(form.price);
+  if (products && price < 0) return {false, "Selling price cannot be negative.", {}};
+  const bool tracking = products && form.trackStock;
+  const double cost = numberOr0(form.costPrice);
+  if (tracking && !(cost > 0)) {
+    return {
+        false, "Cost price is required when stock tracking is on (used for COGS & margins).", {}};
+  }
+
+  Json fields = {
+      {"name", form.name},
+      {"sku", form.sku},
+      {"price", price},
+      {"icon", form.icon.empty() ? std::string(products ? kDefaultProductIcon : kDefaultServiceIcon)
+                                 : form.icon},
+      {"description", trimmed(form.description)}};
+  if (const std::optional<double> rate = parseLeadingNumber(form.taxRate)) {
+    fields["tax_rate"] = *rate;
+  }
+  if (!products) return {true, "", std::move(fields)};
+  fields["track_stock"] = tracking;
+  if (!tracking) return {true, "", std::move(fields)};
+  fields["cost_price"] = cost;
+  const double quantity = numberOr0(form.quantity);
+  if (adding) fields["opening_qty"] = quantity;
+  fields["current_qty"] = quantity;
+  const double lowStock = numberOr0(form.lowStock);
+  if (lowStock > 0) fields["low_stock"] = lowStock;
+  return {true, "", std::move(fields)};
+}
+
+std::optional<OpeningStockToPost> openingStockOf(const Json& fields) {
+  if (!flagMember(fields, "track_stock")) return std::nullopt;
+  const double quantity = numberMember(fields, "opening_qty");
+  const double cost = numberMember(fields, "cost_price");
+  if (!(quantity > 0) || !(cost > 0)) return std::nullopt;
+  return OpeningStockToPost{quantity, cost};
+}
+
+}  // namespace tallyhall

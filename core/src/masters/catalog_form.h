@@ -1,0 +1,47 @@
+#pragma once
+
+// The product and service form: the typed texts checked in order and turned into the record
+// to store. The first failed check is the refusal shown under the form; a service without a
+// name is refused with an empty reason (the form simply stays open).
+
+#include <optional>
+#include <string>
+
+#include "json/json.h"
+#include "store/catalogue_store.h"
+
+namespace tallyhall {
+
+// The form as typed. Number fields hold their input's text ("" when empty or not a number).
+struct CatalogForm {
+  std::string name;
+  std::string sku;
+  std::string price;
+  std::string icon;
+  std::string description;
+  std::string taxRate;
+  bool trackStock = false;
+  std::string quantity;  // the opening quantity when adding, the current one when editing
+  std::string costPrice;
+  std::string lowStock;
+};
+
+CatalogForm catalogFormFromJson(const Json& json);
+
+struct CatalogFormCheck {
+  bool ok = false;
+  std::string reason;
+  Json fields;  // the members to add, or to lay over the stored item on an edit
+};
+
+CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool adding);
+
+// The opening stock a newly added product posts to the books, when it has any: tracked, with
+// a quantity and a cost above 0.
+struct OpeningStockToPost {
+  double quantity = 0;
+  double cost = 0;
+};
+std::optional<OpeningStockToPost> openingStockOf(const Json& fields);
+
+}  // namespace tallyhall

@@ -1,0 +1,243 @@
+#include "masters/catalog_import.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "accounting/text.h"
+#include "numeric/number_text.h"
+#include "records/sales_records.h"
+
+namespace tallyhall {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view defaultIcon(Catalogue which) {
+  return which == Catalogue::Products ? kDefaultProductIcon : kDefaultServiceIcon;
+}
+
+bool isBlankLine(std::string_view line) {
+  for (const char c : line) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\f' && c != '\v') return false;
+  }
+  return true;
+}
+
+// The file cut at LF or CR LF, blank lines left out.
+std::vector<std::string_view> keptLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!isBlankLine(line)) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+enum Column { Sku, Name, Price, Icon, Description, kColumns };
+constexpr std::array<std::string_view, kColumns> kColumnNames = {"sku", "name", "price", "icon",
+                                                                 "description"};
+constexpr int kMissing = -1;
+
+// Where each column sits: the fixed order, or as a header line names them.
+using Layout = std::array<int, kColumns>;
+constexpr Layout kFixedLayout = {0, 1, 2, 3, 4};
+
+std::optional<Layout> headerLayout(const std::vector<std::string>& fields) {
+  std::vector<std::string> names;
+  names.reserve(fields.size());
+  for (const std::string& field : fields) names.push_back(lowerCase(trimmed(field)));
+  bool isHeader = false;
+  Layout layout;
+  for (int column = 0; column < kColumns; ++column) {
+    layout[column] = kMissing;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == kColumnNames[column]) {
+        layout[column] = static_cast<int>(i);
+        isHeader = true;
+        break;
+      }
+    }
+  }
+  if (!isHeader) return std::nullopt;
+  return layout;
+}
+
+std::string_view fieldAt(const std::vector<std::string>& fields, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= fields.size()) return {};
+  return fields[index];
+}
+
+std::string rowError(std::size_t row, std::string_view what) {
+  return "Row " + std::to_string(row) + ": " + std::string(what);
+}
+
+// Lower-cased SKU to the id of the stored item carrying it; the later of two equal SKUs wins.
+std::unordered_map<std::string, std::string> idsBySku(const Json& items) {
+  std::unordered_map<std::string, std::string> index;
+  if (!items.is_array()) return index;
+  index.reserve(items.size());
+  for (const Json& item : items) {
+    if (!item.is_object()) continue;
+    const auto sku = item.find("sku");
+    const auto id = item.find("id");
+    if (sku == item.end() || !sku->is_string() || id == item.end() || !id->is_string()) continue;
+    const std::string& text = sku->get_ref<const std::string&>();
+    if (!text.empty()) index[lowerCase(text)] = id->get<std::string>();
+  }
+  return index;
+}
+
+ImportPreview failure(std::string message) {
+  ImportPreview preview;
+  preview.errors.push_back(std::move(message));
+  return preview;
+}
+
+}  // namespace
+
+std::vector<std::string> splitCsvLine(std::string_view line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c != '"') {
+        fields.back() += c;
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else if (c == '"') {
+      quoted = true;
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+std::optional<double> parseCatalogPrice(std::string_view field) {
+  std::string kept;
+  for (const char c : trimmed(field)) {
+    if ((c >= '0' && c <= '9') || c == '.' || c == '-') kept += c;
+  }
+  const std::optional<double> price = parseLeadingNumber(kept);
+  if (!price || *price < 0) return std::nullopt;
+  return price;
+}
+
+ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogue which) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  const std::vector<std::string_view> lines = keptLines(text);
+  if (lines.empty()) return failure("File is empty.");
+
+  const std::optional<Layout> header = headerLayout(splitCsvLine(lines.front()));
+  if (header && ((*header)[Name] == kMissing || (*header)[Price] == kMissing)) {
+    return failure("Header must contain 'Name' and 'Price' columns.");
+  }
+  const Layout layout = header.value_or(kFixedLayout);
+  const std::unordered_map<std::string, std::string> stored = idsBySku(items);
+  const std::string_view icon = defaultIcon(which);
+
+  ImportPreview preview;
+  for (std::size_t i = header ? 1 : 0; i < lines.size(); ++i) {
+    const std::size_t rowNumber = i + 1;
+    const std::vector<std::string> fields = splitCsvLine(lines[i]);
+    CatalogRow row;
+    row.name = trimmed(fieldAt(fields, layout[Name]));
+    if (row.name.empty()) {
+      preview.errors.push_back(rowError(rowNumber, "missing name"));
+      continue;
+    }
+    const std::optional<double> price = parseCatalogPrice(fieldAt(fields, layout[Price]));
+    if (!price) {
+      preview.errors.push_back(rowError(rowNumber, "invalid price"));
+      continue;
+    }
+    row.price = *price;
+    row.sku = trimmed(fieldAt(fields, layout[Sku]));
+    row.icon = trimmed(fieldAt(fields, layout[Icon]));
+    if (row.icon.empty()) row.icon = icon;
+    row.description = trimmed(fieldAt(fields, layout[Description]));
+
+    const auto match = row.sku.empty() ? stored.end() : stored.find(lowerCase(row.sku));
+    if (match != stored.end()) {
+      preview.toUpdate.push_back({match->second, std::move(row)});
+    } else {
+      preview.toAdd.push_back(std::move(row));
+    }
+  }
+  if (preview.toAdd.empty() && preview.toUpdate.empty() && preview.errors.empty()) {
+    return failure(which == Catalogue::Products ? "No valid product rows found."
+                                                : "No valid service rows found.");
+  }
+  return preview;
+}
+
+Json toJson(const CatalogRow& row) {
+  return Json{{"name", row.name},
+              {"sku", row.sku},
+              {"price", row.price},
+              {"icon", row.icon},
+              {"description", row.description}};
+}
+
+Json toJson(const ImportPreview& preview) {
+  Json toAdd = Json::array();
+  for (const CatalogRow& row : preview.toAdd) toAdd.push_back(toJson(row));
+  Json toUpdate = Json::array();
+  for (const CatalogUpdate& update : preview.toUpdate) {
+    toUpdate.push_back({{"id", update.id}, {"patch", toJson(update.patch)}});
+  }
+  return Json{
+      {"toAdd", std::move(toAdd)}, {"toUpdate", std::move(toUpdate)}, {"errors", preview.errors}};
+}
+
+Json mergedCatalog(Json items, const ImportPreview& preview, const NewId& newId) {
+  if (!items.is_array()) items = Json::array();
+  std::unordered_map<std::string, std::vector<std::size_t>> positions;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Json& item = items[i];
+    if (!item.is_object()) continue;
+    const auto id = item.find("id");
+    if (id != item.end() && id->is_string()) positions[id->get<std::string>()].push_back(i);
+  }
+  for (const CatalogUpdate& update : preview.toUpdate) {
+    const auto found = positions.find(update.id);
+    if (found == positions.end()) continue;
+    const Json patch = toJson(update.patch);
+    for (const std::size_t i : found->second) {
+      for (const auto& member : patch.items()) items[i][member.key()] = member.value();
+    }
+  }
+  for (const CatalogRow& row : preview.toAdd) {
+    Json item = toJson(row);
+    item["id"] = newId();
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+Json replacedCatalog(const ImportPreview& preview, const NewId& newId) {
+  Json items = Json::array();
+  auto append = [&](const CatalogRow& row) {
+    Json item = {{"id", newId()}};
+    const Json fields = toJson(row);
+    for (const auto& member : fields.items()) item[member.key()] = member.value();
+    items.push_back(std::move(item));
+  };
+  for (const CatalogRow& row : preview.toAdd) append(row);
+  for (const CatalogUpdate& update : preview.toUpdate) append(update.patch);
+  return items;
+}
+
+}  // namespace tallyhall

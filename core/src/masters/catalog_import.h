@@ -1,0 +1,70 @@
+#pragma once
+
+// Reading a catalogue CSV file into an import preview, and laying a preview onto the stored
+// catalogue. Nothing here touches the store: the preview is a value the user looks at before
+// anything is written, and applying it gives the list to write in one go.
+//
+//   ImportPreview preview = parseCatalogCsv(fileText, storedProducts, Catalogue::Products);
+//   // preview.toAdd, preview.toUpdate, preview.errors ("Row 7: invalid price", ...)
+//   Json list = mergedCatalog(std::move(storedProducts), preview, newIdFunction);
+//
+// The file's columns are SKU, Name, Price, Icon, Description, in that order unless the first
+// line is a header naming them. Rows are matched to stored items by SKU, letter case ignored.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/json.h"
+#include "store/catalogue_store.h"
+
+namespace tallyhall {
+
+// The five fields a file carries for one item, already trimmed, the icon defaulted.
+struct CatalogRow {
+  std::string name;
+  std::string sku;
+  double price = 0;
+  std::string icon;
+  std::string description;
+};
+
+struct CatalogUpdate {
+  std::string id;
+  CatalogRow patch;
+};
+
+struct ImportPreview {
+  std::vector<CatalogRow> toAdd;
+  std::vector<CatalogUpdate> toUpdate;
+  std::vector<std::string> errors;  // "Row 7: missing name", or one message for the whole file
+};
+
+// One line's fields. Outside quotes a comma ends a field and a double quote opens a quoted
+// stretch wherever it stands; inside, "" is one quote and a lone " closes the stretch. A line
+// break inside quotes cannot occur here: files are cut into lines before this runs.
+std::vector<std::string> splitCsvLine(std::string_view line);
+
+// A price as a file writes it: every character but the digits, "." and "-" is dropped, then
+// the leading decimal number is read ("₹1,250.50" is 1250.5, "12-5" is 12). nullopt when no
+// number starts the text or it is below 0.
+std::optional<double> parseCatalogPrice(std::string_view field);
+
+// `items` is the stored list the rows are matched against.
+ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogue which);
+
+Json toJson(const CatalogRow& row);
+Json toJson(const ImportPreview& preview);
+
+using NewId = std::function<std::string()>;
+
+// Every update laid over the stored item with its id (so stock, cost and tax override stay),
+// then every new row appended with a new id.
+Json mergedCatalog(Json items, const ImportPreview& preview, const NewId& newId);
+// Only the file's rows, new ones first, each with a new id and only the five fields: stock
+// tracking, cost and tax overrides of the replaced items are gone.
+Json replacedCatalog(const ImportPreview& preview, const NewId& newId);
+
+}  // namespace tallyhall

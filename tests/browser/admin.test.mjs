@@ -1,0 +1,273 @@
+// The admin panel in Chromium: the sign-in with its forced change of the factory password,
+// "remember" for 24 hours on a moved clock, the logo's byte limit, and settings reaching the
+// sales screen and its printed invoice.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { collectPageErrors, eventually, installHostBridge, pagesInChromium } from './harness.mjs';
+
+const site = pagesInChromium();
+
+const DEFAULT_PASSWORD = '6392';  // config/installation.json
+const NEW_PASSWORD = 'chai-time-42';
+const DAY_MS = 86_400_000;
+
+async function newShop({ clockAt, host } = {}) {
+  const context = await site.newContext({ viewport: { width: 1280, height: 900 }, timezoneId: 'Asia/Kolkata' });
+  if (host) await installHostBridge(context, host);
+  // A fixed clock moves only when the test moves it; the page's timers still run.
+  if (clockAt !== undefined) await context.clock.setFixedTime(clockAt);
+  return context;
+}
+
+async function openAdmin(context) {
+  const page = await context.newPage();
+  const errors = collectPageErrors(page);
+  const alerts = [];
+  page.on('dialog', (dialog) => {
+    alerts.push(dialog.message());
+    void dialog.accept();
+  });
+  await page.goto(`${site.url}/admin`);
+  await page.waitForSelector('.admin-screen');
+  return { page, errors, alerts };
+}
+
+async function signIn(page, { username = 'admin', password = NEW_PASSWORD, remember = false } = {}) {
+  await page.getByRole('textbox', { name: 'Username' }).fill(username);
+  await page.getByLabel('Password', { exact: true }).fill(password);
+  if (remember) await page.getByLabel('Stay logged in for 24 hours').check();
+  await page.getByRole('button', { name: 'Login' }).click();
+}
+
+// A shop whose factory password has been replaced, signed in.
+async function signedInShop(options) {
+  const context = await newShop(options);
+  const { page, errors, alerts } = await openAdmin(context);
+  await page.evaluate(
+    (password) => window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password } }),
+    NEW_PASSWORD,
+  );
+  await signIn(page);
+  await page.getByRole('button', { name: 'Logout' }).waitFor();
+  return { context, page, errors, alerts };
+}
+
+const isLoginCard = (page) => page.getByRole('heading', { name: 'Admin Login' }).isVisible();
+
+describe('the admin sign-in', () => {
+  test('refuses a wrong password, then forces the factory password to be replaced', async () => {
+    const context = await newShop();
+    const { page, errors } = await openAdmin(context);
+    const login = page.getByRole('button', { name: 'Login' });
+    assert.equal(await login.isDisabled(), true);
+
+    // The comparison is exact: a trailing blank is a different user name.
+    await signIn(page, { username: 'admin ', password: DEFAULT_PASSWORD });
+    await page.getByText('⚠ Invalid username or password').waitFor();
+    await page.getByRole('textbox', { name: 'Username' }).fill('admin');
+    assert.equal(await page.getByText('Invalid username or password').count(), 0, 'typing clears the message');
+    await page.getByLabel('Password', { exact: true }).fill('6393');
+    await page.getByLabel('Password', { exact: true }).press('Enter');
+    await page.getByText('Invalid username or password').waitFor();
+
+    await signIn(page, { password: DEFAULT_PASSWORD });
+    const dialog = page.getByRole('dialog', { name: 'Set a Secure Password' });
+    await dialog.waitFor();
+    await page.keyboard.press('Escape');
+    assert.equal(await dialog.isVisible(), true, 'the dialog cannot be dismissed');
+
+    const attempts = [
+      { username: '  ', password: 'secret1', confirmation: 'secret1', message: 'Username cannot be empty' },
+      { username: 'owner', password: 'short', confirmation: 'short', message: 'Password must be at least 6 characters' },
+      { username: 'owner', password: 'secret1', confirmation: 'secret2', message: 'Passwords do not match' },
+    ];
+    for (const attempt of attempts) {
+      await dialog.getByRole('textbox', { name: 'Username' }).fill(attempt.username);
+      await dialog.getByLabel('New password (min 6 chars)').fill(attempt.password);
+      await dialog.getByLabel('Confirm password').fill(attempt.confirmation);
+      await dialog.getByRole('button', { name: 'Set Password & Continue' }).click();
+      await dialog.getByText(attempt.message).waitFor();
+      assert.equal(await page.evaluate(() => window.tallyhallCall('isDefaultAdminCredentials')), true);
+    }
+    await dialog.getByRole('textbox', { name: 'Username' }).fill(' owner ');
+    await dialog.getByLabel('Confirm password').fill('secret1');
+    await dialog.getByRole('button', { name: 'Set Password & Continue' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    // The panel: no Backup tab outside the desktop window; the new user name is in force.
+    const tabs = await page.getByRole('tablist', { name: 'Settings sections' }).getByRole('tab').allInnerTexts();
+    assert.deepEqual(tabs, ['Receipt', 'Messaging', 'Security']);
+    await page.getByRole('tab', { name: 'Security' }).click();
+    assert.equal(await page.getByLabel('New Username').inputValue(), 'owner');
+    const stored = await page.evaluate(() => window.tallyhallCall('getAdminCredentials'));
+    assert.equal(stored.username, 'owner');
+    assert.equal(JSON.stringify(stored).includes('secret1'), false, 'the password is stored hashed');
+
+    await page.getByRole('button', { name: 'Logout' }).click();
+    await page.getByRole('heading', { name: 'Admin Login' }).waitFor();
+    await signIn(page, { username: 'owner', password: 'secret1' });
+    await page.getByRole('button', { name: 'Logout' }).waitFor();
+    assert.equal(await page.getByRole('dialog').count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('"Stay logged in" admits new windows for 24 hours and no longer', async () => {
+    const start = Date.parse('2026-01-10T09:00:00.000Z');
+    const context = await newShop({ clockAt: start });
+    const first = await openAdmin(context);
+    await first.page.evaluate(
+      (password) => window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password } }),
+      NEW_PASSWORD,
+    );
+    await signIn(first.page, { remember: true });
+    await first.page.getByRole('button', { name: 'Logout' }).waitFor();
+
+    // Each page is a window of its own: its own session, the shared remember token.
+    const windowAt = async (offsetMs) => {
+      await context.clock.setFixedTime(start + offsetMs);
+      const { page } = await openAdmin(context);
+      await page.locator('.admin-login, .admin-titlebar').first().waitFor();
+      const loginCard = await isLoginCard(page);
+      const token = await page.evaluate(() => localStorage.getItem('tl_admin_token') !== null);
+      await page.close();
+      return { loginCard, token };
+    };
+    assert.deepEqual(await windowAt(DAY_MS - 60_000), { loginCard: false, token: true });
+    assert.deepEqual(await windowAt(DAY_MS), { loginCard: true, token: false });
+
+    // Without the box ticked, a new window asks again at once.
+    await context.clock.setFixedTime(start + 2 * DAY_MS);
+    const again = await openAdmin(context);
+    await signIn(again.page);
+    await again.page.getByRole('button', { name: 'Logout' }).waitFor();
+    assert.deepEqual(await windowAt(2 * DAY_MS + 1000), { loginCard: true, token: false });
+    await context.close();
+  });
+});
+
+describe('the settings cards', () => {
+  test('take a logo of 300,000 bytes and refuse one of 300,001', async () => {
+    const { context, page, errors, alerts } = await signedInShop();
+    const picker = page.getByLabel('Business Logo (shown on receipts & invoices)');
+    const png = (size) => ({ name: 'logo.png', mimeType: 'image/png', buffer: Buffer.alloc(size, 7) });
+
+    await picker.setInputFiles(png(300_001));
+    await eventually(async () => alerts.length === 1, { message: 'the size alert' });
+    assert.deepEqual(alerts, ['Pick an image under 300 KB.']);
+    assert.equal(await page.locator('.admin-image img').count(), 0);
+
+    await picker.setInputFiles(png(300_000));
+    await page.locator('.admin-image img').waitFor();
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    await page.getByRole('status').filter({ hasText: 'Business settings saved' }).waitFor();
+    const logo = await page.evaluate(() => window.tallyhallCall('getAppSettings').logo_url);
+    assert.equal(logo, `data:image/png;base64,${Buffer.alloc(300_000, 7).toString('base64')}`);
+
+    await page.getByRole('button', { name: 'Remove' }).click();
+    assert.equal(await page.locator('.admin-image img').count(), 0);
+    assert.deepEqual(alerts, ['Pick an image under 300 KB.']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a new invoice template and shop name show on the next sale and its printed invoice', async () => {
+    const { context, page, errors } = await signedInShop();
+    const template = page.getByLabel('Format Template');
+    assert.equal(await template.inputValue(), '{YYYY}{MM}{DD}-INV-{SEQ:4}');
+    const today = await page.evaluate(() => {
+      const now = new Date();
+      return `${now.getFullYear()}${String(now.getMonth() + 1).padStart(2, '0')}${String(now.getDate()).padStart(2, '0')}`;
+    });
+    // The default gives 17 characters: warned of, not changed.
+    assert.equal(await page.getByTestId('invoice-preview').innerText(), `${today}-INV-0001`);
+    await page.getByText(/This gives numbers of 17 characters/).waitFor();
+
+    await template.fill('CP/{YY}/{SEQ:3}');
+    await page.getByText('With a daily reset the numbers repeat', { exact: false }).waitFor();
+    await page.getByRole('button', { name: 'Continuous' }).click();
+    assert.equal(await page.getByText(/numbers repeat|characters; a GST/).count(), 0);
+    const previewed = await page.getByTestId('invoice-preview').innerText();
+    assert.match(previewed, /^CP\/\d\d\/001$/);
+    await page.getByRole('button', { name: 'Save Numbering' }).click();
+    await page.getByRole('status').filter({ hasText: 'Invoice numbering saved' }).waitFor();
+
+    await page.getByLabel('Shop / Business Name').fill('Chai Point Koramangala');
+    await page.getByRole('button', { name: 'Save Receipt Config' }).click();
+    await page.getByRole('status').filter({ hasText: 'Receipt config saved' }).waitFor();
+    await page.getByRole('switch', { name: 'Show Services' }).uncheck({ force: true });
+    await page.getByRole('button', { name: 'Save Visibility' }).click();
+    await page.getByRole('status').filter({ hasText: 'Visibility settings saved' }).waitFor();
+
+    await page.evaluate(() => {
+      window.tallyhallCall('addProduct', { fields: { name: 'Masala Tea', price: 20 } });
+      window.tallyhallCall('addService', { fields: { name: 'Gift Wrap', price: 30 } });
+    });
+    await page.goto(`${site.url}/pos`);
+    await page.waitForSelector('.pos-screen');
+    assert.equal(await page.getByRole('button', { name: /^Add Gift Wrap/ }).count(), 0, 'services hidden');
+    await page.getByRole('button', { name: /^Add Masala Tea to cart/ }).click();
+    if (!(await page.getByLabel('Phone', { exact: true }).isVisible())) await page.locator('.customer-section__header').click();
+    await page.getByLabel('Phone', { exact: true }).fill('9876543210');
+    await page.getByLabel('Name', { exact: true }).fill('Asha');
+    await page.keyboard.press('F2');
+    const saved = page.getByRole('dialog', { name: 'Invoice Saved' });
+    await saved.waitFor();
+    const sale = await page.evaluate(() => window.tallyhallCall('getTransactions')[0]);
+    assert.equal(sale.invoice_number, previewed);
+    await saved.getByRole('button', { name: 'Preview & Print' }).click();
+    const preview = page.getByRole('dialog', { name: `Invoice — ${previewed}` });
+    await preview.waitFor();
+    const printed = await preview.locator('iframe').getAttribute('srcdoc');
+    assert.ok(printed.includes(previewed), 'the printed invoice carries the number');
+    assert.ok(printed.includes('Chai Point Koramangala'), 'and the shop name');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('messaging channels save what was typed and stay disabled', async () => {
+    const { context, page, errors } = await signedInShop();
+    await page.getByRole('tab', { name: 'Messaging' }).click();
+    const sms = page.getByRole('region', { name: 'SMS (DLT)' });
+    await sms.getByLabel('SMS (DLT) provider').selectOption('msg91');
+    await sms.getByLabel('Sender ID (6-char, e.g. TLHALL)').fill('abcd98765');
+    assert.equal(await sms.getByLabel('Sender ID (6-char, e.g. TLHALL)').inputValue(), 'ABCD98');
+    await sms.getByRole('button', { name: 'Save SMS Config' }).click();
+    await sms.getByRole('button', { name: '✓ Saved' }).waitFor();
+    await sms.getByRole('button', { name: 'Save SMS Config' }).waitFor();
+    const stored = await page.evaluate(() => window.tallyhallCall('getChannelConfig', { channel: 'sms' }));
+    assert.deepEqual([stored.provider, stored.senderId, stored.enabled], ['msg91', 'ABCD98', false]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the Backup tab with a desktop host', () => {
+  test('says so when a snapshot cannot be restored, and changes nothing', async () => {
+    const { context, page, errors, alerts } = await signedInShop({
+      host: { get_data_path: () => '/home/shop/corvane/data', write_file: () => null },
+    });
+    await page.getByRole('tab', { name: 'Backup' }).click();
+    await eventually(async () => (await page.getByLabel('Database Folder').inputValue()) === '/home/shop/corvane/data', {
+      message: 'the data folder from the host',
+    });
+    await page.evaluate(() => window.tallyhallCall('addTransaction', { sale: { invoice_number: 'KEPT-1' } }));
+    await page.getByRole('button', { name: 'Create Backup' }).click();
+    await page.getByRole('status').filter({ hasText: 'Backup created' }).waitFor();
+    await page.getByText('Latest').waitFor();
+
+    // A snapshot that no longer decrypts.
+    await page.evaluate(() => {
+      const [{ key }] = window.tallyhallCall('listLocalBackups');
+      localStorage.setItem(key, 'TL1:not a snapshot');
+      window.tallyhallCall('addTransaction', { sale: { invoice_number: 'LATER-2' } });
+    });
+    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await page.getByText('⚠ This backup could not be restored: it is missing or unreadable. Nothing was changed.').waitFor();
+    assert.deepEqual(alerts, ['Restore this backup? Current data will be overwritten.']);
+    const sales = await page.evaluate(() => window.tallyhallCall('getTransactions').map((sale) => sale.invoice_number));
+    assert.deepEqual(sales, ['LATER-2', 'KEPT-1']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
