@@ -67,4 +67,8 @@ WriteStatus MemoryRecordLists::replaceAll(std::string_view list, const std::vect
   return WriteStatus::Ok;
 }
 
+WriteStatus MemoryRecordLists::copy(std::string_view from, std::string_view to) {
+  return replaceAll(to, rows(from));
+}
+
 }  // namespace tallyhall

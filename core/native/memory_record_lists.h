@@ -21,6 +21,7 @@ class MemoryRecordLists final : public RecordLists {
   WriteStatus replace(std::string_view list, const ListRow& row) override;
   WriteStatus remove(std::string_view list, std::string_view id) override;
   WriteStatus replaceAll(std::string_view list, const std::vector<ListRow>& rows) override;
+  WriteStatus copy(std::string_view from, std::string_view to) override;
 
   // While set, every write fails with this status and changes nothing.
   std::optional<WriteStatus> failWrites;

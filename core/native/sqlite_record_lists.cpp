@@ -112,6 +112,23 @@ void releaseValue(sqlite3* db, sqlite3_int64 vid) {
   Statement(db, "DELETE FROM tl_record_values WHERE vid = ? AND refs <= 0").bind(1, vid).run();
 }
 
+// Empties the list, dropping the values no other row refers to. Only the list's own values
+// are visited: a scan of every value would read the whole database.
+void clear(sqlite3* db, std::string_view list) {
+  Statement(db,
+            "UPDATE tl_record_values SET refs = refs - (SELECT count(*) FROM tl_record_rows r "
+            "WHERE r.list = ?1 AND r.vid = tl_record_values.vid) "
+            "WHERE vid IN (SELECT vid FROM tl_record_rows WHERE list = ?1)")
+      .bind(1, list)
+      .run();
+  Statement(db,
+            "DELETE FROM tl_record_values WHERE refs <= 0 "
+            "AND vid IN (SELECT vid FROM tl_record_rows WHERE list = ?1)")
+      .bind(1, list)
+      .run();
+  Statement(db, "DELETE FROM tl_record_rows WHERE list = ?").bind(1, list).run();
+}
+
 std::optional<sqlite3_int64> valueOfRow(sqlite3* db, std::string_view list, std::string_view id) {
   Statement find(db, "SELECT vid FROM tl_record_rows WHERE list = ? AND id = ?");
   find.bind(1, list).bind(2, id);
@@ -121,7 +138,8 @@ std::optional<sqlite3_int64> valueOfRow(sqlite3* db, std::string_view list, std:
 
 }  // namespace
 
-SqliteRecordLists::SqliteRecordLists(sqlite3* database) : db_(database) {
+SqliteRecordLists::SqliteRecordLists(sqlite3* database, SqliteWriteState* state)
+    : db_(database), state_(state ? *state : ownState_) {
   try {
     execute(db_, kSchema);
   } catch (const StepFailed& failed) {
@@ -131,10 +149,17 @@ SqliteRecordLists::SqliteRecordLists(sqlite3* database) : db_(database) {
 
 template <typename Steps>
 WriteStatus SqliteRecordLists::atomically(Steps steps) {
+  if (state_.failedWrite) return *state_.failedWrite;
+  const auto failure = [&](int code) {
+    state_.lastError = sqlite3_errmsg(db_);
+    const WriteStatus status = statusOf(code);
+    if (state_.inTransaction) state_.failedWrite = status;
+    return status;
+  };
   try {
     execute(db_, "SAVEPOINT tl_record_lists");
   } catch (const StepFailed& failed) {
-    return statusOf(failed.code);
+    return failure(failed.code);
   }
   try {
     steps();
@@ -143,9 +168,10 @@ WriteStatus SqliteRecordLists::atomically(Steps steps) {
     return WriteStatus::Ok;
   } catch (const StepFailed& failed) {
     // Undo this call's steps only; an enclosing transaction stays open for its owner.
+    const WriteStatus status = failure(failed.code);
     sqlite3_exec(db_, "ROLLBACK TO tl_record_lists; RELEASE tl_record_lists", nullptr, nullptr,
                  nullptr);
-    return statusOf(failed.code);
+    return status;
   }
 }
 
@@ -158,7 +184,7 @@ std::uint64_t SqliteRecordLists::version() {
     // An unreadable version must not pass for an unchanged one.
     return ~ownWrites_;
   }
-  return (dataVersion << 32) ^ ownWrites_;
+  return (dataVersion << 40) ^ (state_.rollbacks << 32) ^ ownWrites_;
 }
 
 std::vector<std::string> SqliteRecordLists::lists() {
@@ -240,14 +266,7 @@ WriteStatus SqliteRecordLists::remove(std::string_view list, std::string_view id
 
 WriteStatus SqliteRecordLists::replaceAll(std::string_view list, const std::vector<ListRow>& rows) {
   return atomically([&] {
-    Statement(db_,
-              "UPDATE tl_record_values SET refs = refs - (SELECT count(*) FROM tl_record_rows r "
-              "WHERE r.list = ?1 AND r.vid = tl_record_values.vid) "
-              "WHERE vid IN (SELECT vid FROM tl_record_rows WHERE list = ?1)")
-        .bind(1, list)
-        .run();
-    Statement(db_, "DELETE FROM tl_record_rows WHERE list = ?").bind(1, list).run();
-    Statement(db_, "DELETE FROM tl_record_values WHERE refs <= 0").run();
+    clear(db_, list);
     Statement insert(db_, "INSERT INTO tl_record_rows(list, id, pos, vid) VALUES(?, ?, ?, ?)");
     sqlite3_int64 pos = 0;
     for (const ListRow& row : rows) {
@@ -256,6 +275,24 @@ WriteStatus SqliteRecordLists::replaceAll(std::string_view list, const std::vect
       insert.run();
       insert.reset();
     }
+  });
+}
+
+WriteStatus SqliteRecordLists::copy(std::string_view from, std::string_view to) {
+  return atomically([&] {
+    clear(db_, to);
+    Statement(db_,
+              "UPDATE tl_record_values SET refs = refs + (SELECT count(*) FROM tl_record_rows r "
+              "WHERE r.list = ?1 AND r.vid = tl_record_values.vid) "
+              "WHERE vid IN (SELECT vid FROM tl_record_rows WHERE list = ?1)")
+        .bind(1, from)
+        .run();
+    Statement(db_,
+              "INSERT INTO tl_record_rows(list, id, pos, vid) "
+              "SELECT ?2, id, pos, vid FROM tl_record_rows WHERE list = ?1")
+        .bind(1, from)
+        .bind(2, to)
+        .run();
   });
 }
 

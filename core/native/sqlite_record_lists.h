@@ -7,7 +7,7 @@
 // (an in-store snapshot) costs one small row per record, not the records again. Each call is
 // atomic on its own (a savepoint); inside the caller's transaction it commits with it.
 // The version combines the connection's PRAGMA data_version (other connections' commits)
-// with a count of this object's own writes.
+// with a count of this connection's own writes and roll-backs.
 
 #include <sqlite3.h>
 
@@ -15,13 +15,15 @@
 #include <string>
 
 #include "ports/ports.h"
+#include "sqlite_write_state.h"
 
 namespace tallyhall {
 
 class SqliteRecordLists final : public RecordLists {
  public:
-  // Creates the tables when missing; `problem()` tells when that failed.
-  explicit SqliteRecordLists(sqlite3* database);
+  // Creates the tables when missing; `problem()` tells when that failed. `state` is shared
+  // with the key-value storage on the same connection; without it the lists keep their own.
+  explicit SqliteRecordLists(sqlite3* database, SqliteWriteState* state = nullptr);
   SqliteRecordLists(const SqliteRecordLists&) = delete;
   SqliteRecordLists& operator=(const SqliteRecordLists&) = delete;
 
@@ -35,6 +37,7 @@ class SqliteRecordLists final : public RecordLists {
   WriteStatus replace(std::string_view list, const ListRow& row) override;
   WriteStatus remove(std::string_view list, std::string_view id) override;
   WriteStatus replaceAll(std::string_view list, const std::vector<ListRow>& rows) override;
+  WriteStatus copy(std::string_view from, std::string_view to) override;
 
  private:
   WriteStatus put(std::string_view list, const ListRow& row, bool first);
@@ -42,6 +45,8 @@ class SqliteRecordLists final : public RecordLists {
   WriteStatus atomically(Steps steps);
 
   sqlite3* db_;
+  SqliteWriteState ownState_;
+  SqliteWriteState& state_;
   std::uint64_t ownWrites_ = 0;
   std::optional<std::string> problem_;
 };

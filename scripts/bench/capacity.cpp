@@ -1,25 +1,22 @@
-// Capacity benchmark: books of N three-line sales rung up through the core's checkout over a
-// SQLite database (record lists in rows, the other values in memory), then per size: the
-// checkout's median time, the history list, the year's trial balance and one day's day book
-// (first and repeated) and the database size.
+// Capacity benchmark: books of N three-line sales rung up through the core's checkout over
+// the window's database (one transaction per operation), then per size, on a fresh
+// connection: the history list, the year's trial balance and one day's day book (first and
+// repeated), the checkout's median time, ten in-store snapshots and the database's size.
 // The fixture database of each size is kept in /tmp and reused by later runs.
 // Usage: capacity_bench SIZE...
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "api/invoke.h"
-#include "data_file.h"
 #include "native_ports.h"
 #include "records/moments.h"
-#include "sqlite_record_lists.h"
-#include "vault/persist_snapshot.h"
+#include "sqlite_storage.h"
+#include "transactional_invoke.h"
 
 using namespace tallyhall;
 namespace fs = std::filesystem;
@@ -31,29 +28,25 @@ double msSince(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
+// The books as the window opens them: the database's key-value storage and its record
+// lists on one connection, one transaction per operation.
 struct Shop {
   explicit Shop(const fs::path& file) {
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    lists = std::make_unique<SqliteRecordLists>(db);
+    auto opened = SqliteStorage::open(file);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+      std::fprintf(stderr, "%s\n", problem->c_str());
+      std::exit(1);
+    }
+    storage = std::move(std::get<std::unique_ptr<SqliteStorage>>(opened));
     env.clock = NativeClock(*parseIsoTimestamp("2025-06-01T04:30:00.000Z"), 330);
-    ports.lists = lists.get();
   }
-  ~Shop() {
-    lists.reset();
-    sqlite3_close(db);
-  }
-  // One operation, one transaction, as the window runs them.
   std::string call(const std::string& operation, const std::string& arguments) {
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    std::string result = invoke(ports, operation, arguments);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    return result;
+    return invokeInTransaction(*storage, ports, operation, arguments);
   }
-  sqlite3* db = nullptr;
-  std::unique_ptr<SqliteRecordLists> lists;
+  std::unique_ptr<SqliteStorage> storage;
   NativeEnvironment env;
-  Ports ports = env.ports();
+  Ports ports{*storage, env.session, env.clock,   env.random, env.cipher,
+              env.log,  env.persist, env.vault,   &storage->lists()};
 };
 
 std::string cartText(const std::vector<Json>& products, int sale) {
@@ -116,22 +109,19 @@ int main(int argc, char** argv) {
     const int size = std::stoi(argv[a]);
     const int perDay = std::max(1, size / 365);
     const fs::path file = "/tmp/tallyhall-capacity-" + std::to_string(size) + ".db";
-    const fs::path kept = file.string() + ".values.json";  // the whole values beside the rows
-    Shop shop(file);
-    if (fs::exists(kept)) {
-      restoreFromPersistSnapshot(shop.env.storage, *readWholeFile(kept));
+    double buildMs = 0;
+    std::vector<Json> products;
+    {
+      Shop shop(file);
+      products = catalogue(shop);
+      const int have = static_cast<int>(parseJson(shop.call("getTransactions", "{}"))->size());
+      const auto build = std::chrono::steady_clock::now();
+      if (have < size) ringUp(shop, products, have, size, perDay);
+      buildMs = msSince(build);
     }
-    const std::vector<Json> products = catalogue(shop);
-    const int have = static_cast<int>(parseJson(shop.call("getTransactions", "{}"))->size());
-    const auto build = std::chrono::steady_clock::now();
-    if (have < size) ringUp(shop, products, have, size, perDay);
-    const double buildMs = msSince(build);
-    sqlite3_exec(shop.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    (void)writeFileAtomically(kept, buildPersistSnapshot(shop.env.storage));
 
     // A fresh connection and cache, as a new window opens the books.
     Shop open(file);
-    restoreFromPersistSnapshot(open.env.storage, *readWholeFile(kept));
     open.env.clock.setNow(*parseIsoTimestamp("2025-03-31T10:00:00.000Z"));
     const auto first = std::chrono::steady_clock::now();
     const std::string history = open.call("getTransactions", "{}");
@@ -156,15 +146,24 @@ int main(int argc, char** argv) {
       open.call("checkout", cartText(products, size + i));
       checkouts.push_back(msSince(t));
     }
-    sqlite3_exec(open.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    // Ten in-store snapshots, as a shop that backs up every day for ten days keeps them.
+    std::vector<double> snapshots;
+    for (int i = 0; i < 10; ++i) {
+      open.env.clock.setNow(*parseIsoTimestamp("2025-03-31T10:00:00.000Z") + (i + 1) * 1000.0);
+      const auto t = std::chrono::steady_clock::now();
+      open.call("createLocalBackup", "{}");
+      snapshots.push_back(msSince(t));
+      open.call("checkout", cartText(products, size + 100 + i));
+    }
+    open.call("getTransactions", "{}");  // reads the rows back after the snapshots
     const double dbMb = databaseBytes(file) / 1e6;
     std::printf(
         "sales=%d built_in_ms=%.0f checkout_median_ms=%.2f history_first_ms=%.1f "
         "history_again_ms=%.1f history_chars=%zu trial_balance_year_first_ms=%.1f "
         "trial_balance_year_again_ms=%.1f day_book_first_ms=%.1f day_book_again_ms=%.1f "
-        "database_mb=%.1f\n",
+        "snapshot_median_ms=%.0f database_mb_with_ten_snapshots=%.1f\n",
         size, buildMs, median(checkouts), historyFirst, historyAgain, history.size(), tb[0], tb[1],
-        db[0], db[1], dbMb);
+        db[0], db[1], median(snapshots), dbMb);
     std::fflush(stdout);
   }
   return 0;

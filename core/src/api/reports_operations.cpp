@@ -33,8 +33,7 @@ constexpr const char* kDash = "\xE2\x80\x94";  // —
 // every change of period, view or search reads it again.
 std::vector<Transaction> storedSales(Ports& ports) {
   std::vector<Transaction> sales;
-  const SharedJson stored = readSharedRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY);
-  if (!stored || !stored->is_array()) return sales;
+  const SharedJson stored = readList(ports, StoreCopy::Main, TRANSACTIONS_KEY);
   sales.reserve(stored->size());
   for (const Json& sale : *stored) sales.push_back(transactionFromJson(sale));
   return sales;

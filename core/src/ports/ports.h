@@ -117,6 +117,9 @@ class RecordLists {
   virtual WriteStatus remove(std::string_view list, std::string_view id) = 0;
   // The whole list at once, in this order (empty removes the list).
   virtual WriteStatus replaceAll(std::string_view list, const std::vector<ListRow>& rows) = 0;
+  // The list `to` becomes a copy of `from`, sharing its stored values rather than storing
+  // them again (an in-store snapshot of the books costs a small row per record).
+  virtual WriteStatus copy(std::string_view from, std::string_view to) = 0;
 };
 
 // Asks the persistence mirror to copy the storage into the data file soon.

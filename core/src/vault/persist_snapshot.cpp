@@ -27,6 +27,12 @@ std::string buildPersistSnapshot(Ports& ports) {
       snapshot[std::string(key)] = *value;
     }
   }
+  // The data file carries each in-store snapshot whole, as a storage without rows keeps it.
+  for (const std::string& key : listBackupKeys(ports.storage)) {
+    if (const std::optional<std::string> value = withMembersInline(ports, StoreCopy::Main, key)) {
+      snapshot[key] = *value;
+    }
+  }
   return toJsonText(snapshot);
 }
 

@@ -309,4 +309,51 @@ std::optional<std::string> listAsStoredValue(Ports& ports, StoreCopy copy, std::
   return encryptValue(ports, *readListText(ports, copy, key));
 }
 
+std::string memberList(std::string_view key, std::string_view member) {
+  return std::string(key) + "/" + std::string(member);
+}
+
+WriteStatus copyList(Ports& ports, StoreCopy copy, std::string_view from, std::string_view to) {
+  if (ports.lists == nullptr) return WriteStatus::Failed;
+  current(ports, copy, from);  // a whole value still under either key moves into rows first
+  RowList& target = current(ports, copy, to);
+  const WriteStatus status = ports.lists->copy(from, to);
+  if (status != WriteStatus::Ok) {
+    target.loaded = false;
+    return status;
+  }
+  wrote(ports, target);
+  target.loaded = false;  // read again, from the copied rows
+  return status;
+}
+
+WriteStatus dropMemberLists(Ports& ports, std::string_view prefix) {
+  if (ports.lists == nullptr) return WriteStatus::Ok;
+  WriteStatus status = WriteStatus::Ok;
+  for (const std::string& list : ports.lists->lists()) {
+    const std::size_t slash = list.find('/');
+    if (!list.starts_with(prefix) || slash == std::string::npos) continue;
+    if (ports.storage.get(std::string_view(list).substr(0, slash))) continue;
+    status = worse(status, ports.lists->replaceAll(list, {}));
+    rowLists(ports).byKey.erase(list);
+  }
+  return status;
+}
+
+std::optional<std::string> withMembersInline(Ports& ports, StoreCopy copy, std::string_view key) {
+  std::optional<std::string> stored = ports.storage.get(key);
+  if (!stored || ports.lists == nullptr) return stored;
+  const SharedJson object = readSharedRecord(ports, copy, key);
+  if (!object || !object->is_object() || !object->contains(kInRowsMember)) return stored;
+  Json whole = *object;
+  const Json members = whole[std::string(kInRowsMember)];  // the loop adds to `whole`
+  for (const Json& member : members) {
+    if (!member.is_string()) continue;
+    whole[member.get<std::string>()] =
+        *readList(ports, copy, memberList(key, member.get<std::string>()));
+  }
+  whole.erase(std::string(kInRowsMember));
+  return encryptValue(ports, toJsonText(whole));
+}
+
 }  // namespace tallyhall

@@ -57,4 +57,25 @@ std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key);
 // persistence snapshot and the backup file. nullopt when it has no rows.
 std::optional<std::string> listAsStoredValue(Ports& ports, StoreCopy copy, std::string_view key);
 
+// Lists kept beside a stored object. Where the storage has rows, an object may keep some of
+// its array members as lists of their own instead of inside its value (an in-store snapshot
+// shares the books' records this way, so ten snapshots do not store the books ten times):
+// its "in_rows" member names them, and each is the list memberList(key, member).
+inline constexpr std::string_view kInRowsMember = "in_rows";
+std::string memberList(std::string_view key, std::string_view member);
+
+// Where the storage has rows: the list `to` becomes a copy of the list `from`, sharing its
+// stored records. Failed where it has none.
+[[nodiscard]] WriteStatus copyList(Ports& ports, StoreCopy copy, std::string_view from,
+                                   std::string_view to);
+
+// Removes the lists kept beside objects that are no longer stored, among the keys starting
+// with `prefix` (nothing where the storage has no rows).
+[[nodiscard]] WriteStatus dropMemberLists(Ports& ports, std::string_view prefix);
+
+// The stored object under `key` with the members it keeps in rows put back into its value,
+// as one stored value (for the persistence snapshot); its stored value as it is when it
+// keeps none.
+std::optional<std::string> withMembersInline(Ports& ports, StoreCopy copy, std::string_view key);
+
 }  // namespace tallyhall
