@@ -6,14 +6,12 @@ namespace tallyhall {
 namespace {
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS tl_record_values("
-    "  vid INTEGER PRIMARY KEY, hash INTEGER NOT NULL, refs INTEGER NOT NULL,"
-    "  value TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS tl_record_values_hash ON tl_record_values(hash);"
+    "CREATE TABLE IF NOT EXISTS tl_record_values(vid INTEGER PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS tl_record_rows("
     "  list TEXT NOT NULL, id TEXT NOT NULL, pos INTEGER NOT NULL, vid INTEGER NOT NULL,"
     "  PRIMARY KEY(list, id)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS tl_record_rows_order ON tl_record_rows(list, pos);";
+    "CREATE INDEX IF NOT EXISTS tl_record_rows_order ON tl_record_rows(list, pos);"
+    "CREATE INDEX IF NOT EXISTS tl_record_rows_value ON tl_record_rows(vid);";
 
 // A failed step: the SQLite result code that stopped it.
 struct StepFailed {
@@ -22,16 +20,6 @@ struct StepFailed {
 
 WriteStatus statusOf(int code) {
   return code == SQLITE_FULL ? WriteStatus::QuotaExceeded : WriteStatus::Failed;
-}
-
-// FNV-1a: only narrows the search for an equal value; equality is always checked on the text.
-sqlite3_int64 hashOf(std::string_view text) {
-  std::uint64_t hash = 1469598103934665603ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return static_cast<sqlite3_int64>(hash);
 }
 
 class Statement {
@@ -90,40 +78,28 @@ void execute(sqlite3* db, const char* sql) {
   }
 }
 
-// The reference of a stored value equal to `value`, counted once more, or a new one.
-sqlite3_int64 keepValue(sqlite3* db, std::string_view value) {
-  const sqlite3_int64 hash = hashOf(value);
-  Statement find(db, "SELECT vid, value FROM tl_record_values WHERE hash = ?");
-  find.bind(1, hash);
-  while (find.step()) {
-    if (find.text(1) == value) {
-      const sqlite3_int64 vid = find.integer(0);
-      Statement(db, "UPDATE tl_record_values SET refs = refs + 1 WHERE vid = ?").bind(1, vid).run();
-      return vid;
-    }
-  }
-  Statement insert(db, "INSERT INTO tl_record_values(hash, refs, value) VALUES(?, 1, ?)");
-  insert.bind(1, hash).bind(2, value).run();
+sqlite3_int64 storeValue(sqlite3* db, std::string_view value) {
+  Statement(db, "INSERT INTO tl_record_values(value) VALUES(?)").bind(1, value).run();
   return sqlite3_last_insert_rowid(db);
 }
 
+// Drops the value once no row refers to it any more (a snapshot's copy of a list shares
+// the values of the list it was taken of).
 void releaseValue(sqlite3* db, sqlite3_int64 vid) {
-  Statement(db, "UPDATE tl_record_values SET refs = refs - 1 WHERE vid = ?").bind(1, vid).run();
-  Statement(db, "DELETE FROM tl_record_values WHERE vid = ? AND refs <= 0").bind(1, vid).run();
+  Statement(db,
+            "DELETE FROM tl_record_values WHERE vid = ?1 "
+            "AND NOT EXISTS (SELECT 1 FROM tl_record_rows WHERE vid = ?1)")
+      .bind(1, vid)
+      .run();
 }
 
-// Empties the list, dropping the values no other row refers to. Only the list's own values
+// Empties the list, dropping the values no other list refers to. Only the list's own values
 // are visited: a scan of every value would read the whole database.
 void clear(sqlite3* db, std::string_view list) {
   Statement(db,
-            "UPDATE tl_record_values SET refs = refs - (SELECT count(*) FROM tl_record_rows r "
-            "WHERE r.list = ?1 AND r.vid = tl_record_values.vid) "
-            "WHERE vid IN (SELECT vid FROM tl_record_rows WHERE list = ?1)")
-      .bind(1, list)
-      .run();
-  Statement(db,
-            "DELETE FROM tl_record_values WHERE refs <= 0 "
-            "AND vid IN (SELECT vid FROM tl_record_rows WHERE list = ?1)")
+            "DELETE FROM tl_record_values WHERE vid IN (SELECT vid FROM tl_record_rows "
+            "WHERE list = ?1) AND NOT EXISTS (SELECT 1 FROM tl_record_rows r "
+            "WHERE r.vid = tl_record_values.vid AND r.list <> ?1)")
       .bind(1, list)
       .run();
   Statement(db, "DELETE FROM tl_record_rows WHERE list = ?").bind(1, list).run();
@@ -190,7 +166,12 @@ std::uint64_t SqliteRecordLists::version() {
 std::vector<std::string> SqliteRecordLists::lists() {
   std::vector<std::string> out;
   try {
-    Statement all(db_, "SELECT DISTINCT list FROM tl_record_rows");
+    // One index seek per list: a plain DISTINCT would walk every row of every list.
+    Statement all(db_,
+                  "WITH RECURSIVE names(list) AS (SELECT min(list) FROM tl_record_rows "
+                  "UNION ALL SELECT (SELECT min(list) FROM tl_record_rows r WHERE r.list > "
+                  "names.list) FROM names WHERE names.list IS NOT NULL) "
+                  "SELECT list FROM names WHERE list IS NOT NULL");
     while (all.step()) out.push_back(all.text(0));
   } catch (const StepFailed&) {
     out.clear();
@@ -220,7 +201,7 @@ WriteStatus SqliteRecordLists::put(std::string_view list, const ListRow& row, bo
     end.bind(1, list);
     end.step();
     const sqlite3_int64 pos = end.integer(0);
-    const sqlite3_int64 vid = keepValue(db_, row.value);
+    const sqlite3_int64 vid = storeValue(db_, row.value);
     Statement(db_, "INSERT INTO tl_record_rows(list, id, pos, vid) VALUES(?, ?, ?, ?)")
         .bind(1, list)
         .bind(2, row.id)
@@ -242,7 +223,7 @@ WriteStatus SqliteRecordLists::replace(std::string_view list, const ListRow& row
   return atomically([&] {
     const std::optional<sqlite3_int64> old = valueOfRow(db_, list, row.id);
     if (!old) throw StepFailed{SQLITE_NOTFOUND};
-    const sqlite3_int64 vid = keepValue(db_, row.value);
+    const sqlite3_int64 vid = storeValue(db_, row.value);
     Statement(db_, "UPDATE tl_record_rows SET vid = ? WHERE list = ? AND id = ?")
         .bind(1, vid)
         .bind(2, list)
@@ -270,7 +251,7 @@ WriteStatus SqliteRecordLists::replaceAll(std::string_view list, const std::vect
     Statement insert(db_, "INSERT INTO tl_record_rows(list, id, pos, vid) VALUES(?, ?, ?, ?)");
     sqlite3_int64 pos = 0;
     for (const ListRow& row : rows) {
-      const sqlite3_int64 vid = keepValue(db_, row.value);
+      const sqlite3_int64 vid = storeValue(db_, row.value);
       insert.bind(1, list).bind(2, row.id).bind(3, pos++).bind(4, vid);
       insert.run();
       insert.reset();
@@ -281,12 +262,6 @@ WriteStatus SqliteRecordLists::replaceAll(std::string_view list, const std::vect
 WriteStatus SqliteRecordLists::copy(std::string_view from, std::string_view to) {
   return atomically([&] {
     clear(db_, to);
-    Statement(db_,
-              "UPDATE tl_record_values SET refs = refs + (SELECT count(*) FROM tl_record_rows r "
-              "WHERE r.list = ?1 AND r.vid = tl_record_values.vid) "
-              "WHERE vid IN (SELECT vid FROM tl_record_rows WHERE list = ?1)")
-        .bind(1, from)
-        .run();
     Statement(db_,
               "INSERT INTO tl_record_rows(list, id, pos, vid) "
               "SELECT ?2, id, pos, vid FROM tl_record_rows WHERE list = ?1")

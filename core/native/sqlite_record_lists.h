@@ -3,8 +3,9 @@
 // Record lists in an SQLite database, over a connection the caller opened and keeps open
 // (the same one as the key-value storage, so that an operation's transaction covers both).
 // Two tables, created when missing: the rows (list, id, position, value reference) and the
-// values. Equal stored values are kept once and counted, so a list copied under another name
-// (an in-store snapshot) costs one small row per record, not the records again. Each call is
+// values. A list copied under another name (an in-store snapshot) refers to the same values,
+// so it costs one small row per record, not the records again; a value goes when the last
+// row referring to it does. Each call is
 // atomic on its own (a savepoint); inside the caller's transaction it commits with it.
 // The version combines the connection's PRAGMA data_version (other connections' commits)
 // with a count of this connection's own writes and roll-backs.

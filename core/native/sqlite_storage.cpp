@@ -140,7 +140,10 @@ std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
   if (!journal || *journal != "wal") {
     return notWritable(path, journal ? "the journal cannot be kept beside it" : sqlite3_errmsg(db));
   }
-  if (!storage->execute("PRAGMA synchronous = FULL") || !storage->execute("BEGIN IMMEDIATE")) {
+  // Years of books are hundreds of megabytes; the default two-megabyte page cache would
+  // read the lists' indexes from the file again at every sale.
+  if (!storage->execute("PRAGMA synchronous = FULL") ||
+      !storage->execute("PRAGMA cache_size = -65536") || !storage->execute("BEGIN IMMEDIATE")) {
     return notWritable(path, storage->state_.lastError);
   }
   storage->lists_ = std::make_unique<SqliteRecordLists>(db, &storage->state_);

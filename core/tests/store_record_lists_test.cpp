@@ -267,13 +267,24 @@ TEST(SqliteRecordLists, AFailedWriteLeavesNothingHalfDone) {
   EXPECT_EQ(after[0].id, "a");
   EXPECT_EQ(after[1].value, "2");
 
-  // Equal values are kept once: a copied list shares them.
-  ASSERT_EQ(lists.replaceAll("copy", lists.rows("l")), WriteStatus::Ok);
-  sqlite3_stmt* count = nullptr;
-  sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM tl_record_values", -1, &count, nullptr);
-  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(count, 0), 2);
-  sqlite3_finalize(count);
+  // A copied list shares the values; each goes with the last row referring to it.
+  const auto values = [&] {
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db.handle, "SELECT count(*) FROM tl_record_values", -1, &count, nullptr);
+    sqlite3_step(count);
+    const int n = sqlite3_column_int(count, 0);
+    sqlite3_finalize(count);
+    return n;
+  };
+  ASSERT_EQ(lists.copy("l", "copy"), WriteStatus::Ok);
+  EXPECT_EQ(values(), 2);
+  ASSERT_EQ(lists.replace("l", {"a", "changed"}), WriteStatus::Ok);
+  EXPECT_EQ(values(), 3) << "the copy keeps the old value";
+  ASSERT_EQ(lists.replaceAll("copy", {}), WriteStatus::Ok);
+  EXPECT_EQ(values(), 2);
+  EXPECT_EQ(lists.rows("l").front().value, "changed");
+  ASSERT_EQ(lists.remove("l", "b"), WriteStatus::Ok);
+  EXPECT_EQ(values(), 1);
 }
 
 }  // namespace

@@ -31,14 +31,16 @@ double msSince(std::chrono::steady_clock::time_point start) {
 // The books as the window opens them: the database's key-value storage and its record
 // lists on one connection, one transaction per operation.
 struct Shop {
-  explicit Shop(const fs::path& file) {
+  explicit Shop(const fs::path& file) : storage(openOrExit(file)) {
+    env.clock = NativeClock(*parseIsoTimestamp("2025-06-01T04:30:00.000Z"), 330);
+  }
+  static std::unique_ptr<SqliteStorage> openOrExit(const fs::path& file) {
     auto opened = SqliteStorage::open(file);
     if (auto* problem = std::get_if<std::string>(&opened)) {
       std::fprintf(stderr, "%s\n", problem->c_str());
       std::exit(1);
     }
-    storage = std::move(std::get<std::unique_ptr<SqliteStorage>>(opened));
-    env.clock = NativeClock(*parseIsoTimestamp("2025-06-01T04:30:00.000Z"), 330);
+    return std::move(std::get<std::unique_ptr<SqliteStorage>>(opened));
   }
   std::string call(const std::string& operation, const std::string& arguments) {
     return invokeInTransaction(*storage, ports, operation, arguments);

@@ -406,14 +406,17 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
                                                      Json::array(), getAccountingSettings(ports)));
   if (sameVouchers) {
     // Nobody else holds the old books: their vouchers move over instead of being copied.
-    books->vouchers = last.books.use_count() == 1
-                          ? std::move(const_cast<Books&>(*last.books).vouchers)
-                          : last.books->vouchers;
+    // (Not a conditional expression: its two arms would meet in a const copy.)
+    if (last.books.use_count() == 1) {
+      books->vouchers = std::move(const_cast<Books&>(*last.books).vouchers);
+    } else {
+      books->vouchers = last.books->vouchers;
+    }
   } else {
     const SharedText text = ports.lists != nullptr
                                 ? readListText(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY)
                                 : readSharedPlain(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
-    books->vouchers = text ? vouchersFromJsonText(*text) : std::vector<Voucher>{};
+    books->vouchers = text ? vouchersFromJsonText(*text) : std::deque<Voucher>{};
   }
   // Keyed on the texts read before parsing: if reading upgraded a plain value in place, the
   // next call sees the new text and reads once more.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include "json/json.h"
@@ -116,7 +117,8 @@ std::vector<VoucherEntry> entriesFromJson(const Json& json);
 struct Books {
   std::vector<Group> groups;
   std::vector<Ledger> ledgers;
-  std::vector<Voucher> vouchers;  // newest first, as stored
+  // Newest first, as stored; a new voucher goes in front without moving the others.
+  std::deque<Voucher> vouchers;
   AccountingSettings settings;
 };
 

@@ -141,15 +141,20 @@ RowList& current(Ports& ports, StoreCopy copy, std::string_view key) {
   return list;
 }
 
-// After the vault's own write: the cache matches the storage again, under a new stamp. The
-// version counts writes to every list, so the other lists that were current before this
-// write (at `before`, the version this list was read at) are current after it too.
-void wrote(Ports& ports, RowList& list) {
-  const std::uint64_t before = list.version;
+// The version counts writes to every list, so after the vault's own write the lists that
+// were current before it (at `before`) are current after it too.
+void stillCurrent(Ports& ports, std::uint64_t before) {
   const std::uint64_t after = ports.lists->version();
   for (auto& [key, other] : rowLists(ports).byKey) {
     if (other.loaded && other.version == before) other.version = after;
   }
+}
+
+// After the vault's own write to `list`: the cache matches the storage again, under a new
+// stamp.
+void wrote(Ports& ports, RowList& list) {
+  stillCurrent(ports, list.version);
+  const std::uint64_t after = ports.lists->version();
   list.text.reset();
   list.stamp = ++rowLists(ports).stamps;
   list.version = after;
@@ -315,8 +320,14 @@ std::string memberList(std::string_view key, std::string_view member) {
 
 WriteStatus copyList(Ports& ports, StoreCopy copy, std::string_view from, std::string_view to) {
   if (ports.lists == nullptr) return WriteStatus::Failed;
-  current(ports, copy, from);  // a whole value still under either key moves into rows first
-  RowList& target = current(ports, copy, to);
+  current(ports, copy, from);  // a whole value still under it moves into rows first
+  // What `to` held is replaced, not read: a whole value under it would later be taken for
+  // the list, so it goes.
+  if (ports.storage.get(to)) {
+    ports.storage.remove(to);
+    ports.vault.known().forget(to);
+  }
+  RowList& target = rowLists(ports).byKey[std::string(to)];
   const WriteStatus status = ports.lists->copy(from, to);
   if (status != WriteStatus::Ok) {
     target.loaded = false;
@@ -334,8 +345,11 @@ WriteStatus dropMemberLists(Ports& ports, std::string_view prefix) {
     const std::size_t slash = list.find('/');
     if (!list.starts_with(prefix) || slash == std::string::npos) continue;
     if (ports.storage.get(std::string_view(list).substr(0, slash))) continue;
-    status = worse(status, ports.lists->replaceAll(list, {}));
+    const std::uint64_t before = ports.lists->version();
+    const WriteStatus dropped = ports.lists->replaceAll(list, {});
+    status = worse(status, dropped);
     rowLists(ports).byKey.erase(list);
+    if (dropped == WriteStatus::Ok) stillCurrent(ports, before);
   }
   return status;
 }
