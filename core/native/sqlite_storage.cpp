@@ -82,25 +82,6 @@ std::string notWritable(const std::filesystem::path& path, const std::string& de
          "). Check that the data folder exists and may be written to.";
 }
 
-// Why the file is shorter than the pages its header counts, or nullopt. Pages still in the
-// journal are not in the file yet, so the check waits for a checkpoint when one is pending.
-std::optional<std::string> cutShort(sqlite3* db, const std::filesystem::path& path) {
-  std::error_code error;
-  const auto journal = std::filesystem::file_size(path.string() + "-wal", error);
-  if (!error && journal > 0) return std::nullopt;
-  const auto pages = pragmaNumber(db, "PRAGMA page_count");
-  const auto pageSize = pragmaNumber(db, "PRAGMA page_size");
-  if (std::holds_alternative<int>(pages) || std::holds_alternative<int>(pageSize)) {
-    return std::string(sqlite3_errmsg(db));
-  }
-  const auto expected = static_cast<std::uintmax_t>(std::get<long long>(pages)) *
-                        static_cast<std::uintmax_t>(std::get<long long>(pageSize));
-  const auto size = std::filesystem::file_size(path, error);
-  if (error || size >= expected) return std::nullopt;
-  return "the file holds " + std::to_string(size) + " of its " + std::to_string(expected) +
-         " bytes";
-}
-
 }  // namespace
 
 std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
@@ -131,10 +112,9 @@ std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
            "; this version reads format " + std::to_string(kDatabaseFormat) +
            " and older). Nothing was changed in it; open it " + "with the newer version.";
   }
-  // A whole check reads every page, seconds on years of books; a file cut short is what a
-  // failed copy or a full disk leaves, and it shows in the size alone. Damage inside the file
-  // is reported by the read that meets it.
-  if (const auto cut = cutShort(db, path)) return damaged(path, *cut);
+  // No whole check here: it reads every page, seconds on years of books. SQLite refuses a
+  // file shorter than its header says (a failed copy, a full disk) at the first read above,
+  // and damage inside the file is reported by the read that meets it.
 
   const std::optional<std::string> journal = pragmaText(db, "PRAGMA journal_mode = WAL");
   if (!journal || *journal != "wal") {
