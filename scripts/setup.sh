@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 DEBIAN_PACKAGES=(
   # build
   cmake ninja-build g++ make pkg-config git ca-certificates
-  libssl-dev nlohmann-json3-dev libgtest-dev libbrotli-dev brotli
+  libssl-dev nlohmann-json3-dev libgtest-dev libbrotli-dev brotli libsqlite3-dev
   emscripten nodejs
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev
   # the layout check of the C++ sources (.clang-format)

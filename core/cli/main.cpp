@@ -142,15 +142,18 @@ class DataDirectory {
     return database_ ? static_cast<KeyValueStorage&>(*database_) : env_.storage;
   }
   Ports ports() {
-    return Ports{storage(), env_.session, env_.clock,   env_.random,
-                 env_.cipher, env_.log,   env_.persist, env_.vault};
+    return Ports{storage(),  env_.session, env_.clock,   env_.random,
+                 env_.cipher, env_.log,     env_.persist, env_.vault,
+                 database_ ? &database_->lists() : nullptr};
   }
 
   void dump() {
     Ports ports = this->ports();
+    // The persistence snapshot holds every value, the lists kept in rows among them.
+    const Json stored = parseJson(buildPersistSnapshot(ports)).value_or(Json::object());
     Json all = Json::object();
-    for (const std::string& key : storage().keys()) {
-      const std::string raw = storage().get(key).value_or("");
+    for (const auto& [key, value] : stored.items()) {
+      const std::string raw = value.is_string() ? value.get<std::string>() : std::string();
       all[key] = decryptValue(ports, raw).value_or(raw);
     }
     std::cout << toJsonText(all) << '\n';

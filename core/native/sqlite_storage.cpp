@@ -112,23 +112,28 @@ std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
            "; this version reads format " + std::to_string(kDatabaseFormat) +
            " and older). Nothing was changed in it; open it " + "with the newer version.";
   }
-  const std::optional<std::string> check = pragmaText(db, "PRAGMA quick_check(1)");
-  if (!check || *check != "ok") return damaged(path, check.value_or(sqlite3_errmsg(db)));
+  // No whole check here: it reads every page, seconds on years of books. SQLite refuses a
+  // file shorter than its header says (a failed copy, a full disk) at the first read above,
+  // and damage inside the file is reported by the read that meets it.
 
   const std::optional<std::string> journal = pragmaText(db, "PRAGMA journal_mode = WAL");
   if (!journal || *journal != "wal") {
     return notWritable(path, journal ? "the journal cannot be kept beside it" : sqlite3_errmsg(db));
   }
-  if (!storage->execute("PRAGMA synchronous = FULL") || !storage->execute("BEGIN IMMEDIATE")) {
-    return notWritable(path, storage->lastError_);
+  // Years of books are hundreds of megabytes; the default two-megabyte page cache would
+  // read the lists' indexes from the file again at every sale.
+  if (!storage->execute("PRAGMA synchronous = FULL") ||
+      !storage->execute("PRAGMA cache_size = -65536") || !storage->execute("BEGIN IMMEDIATE")) {
+    return notWritable(path, storage->state_.lastError);
   }
+  storage->lists_ = std::make_unique<SqliteRecordLists>(db, &storage->state_);
   const bool created =
-      storage->execute(kCreateTables) &&
+      storage->execute(kCreateTables) && !storage->lists_->problem() &&
       (version == kDatabaseFormat ||
        storage->execute(("PRAGMA user_version = " + std::to_string(kDatabaseFormat)).c_str())) &&
       storage->execute("COMMIT");
   if (!created) {
-    const std::string detail = storage->lastError_;
+    const std::string detail = storage->lists_->problem().value_or(storage->state_.lastError);
     storage->execute("ROLLBACK");
     return notWritable(path, detail);
   }
@@ -145,7 +150,8 @@ SqliteStorage::SqliteStorage(sqlite3* db)
     : db_(db), statements_(new sqlite3_stmt*[StatementCount]()) {}
 
 SqliteStorage::~SqliteStorage() {
-  if (inTransaction_) rollback();
+  if (state_.inTransaction) rollback();
+  lists_.reset();
   for (int i = 0; i < StatementCount; ++i) sqlite3_finalize(statements_[i]);
   sqlite3_close(db_);
 }
@@ -157,13 +163,13 @@ sqlite3_stmt* SqliteStorage::statement(int which) const {
 bool SqliteStorage::execute(const char* sql) const {
   char* message = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  lastError_ = message ? message : sqlite3_errmsg(db_);
+  state_.lastError = message ? message : sqlite3_errmsg(db_);
   sqlite3_free(message);
   return false;
 }
 
 WriteStatus SqliteStorage::noteFailure(int code) const {
-  lastError_ = sqlite3_errmsg(db_);
+  state_.lastError = sqlite3_errmsg(db_);
   // A full disk is a full storage to the screens: the same refusal as the web view's quota.
   return (code & 0xFF) == SQLITE_FULL ? WriteStatus::QuotaExceeded : WriteStatus::Failed;
 }
@@ -181,7 +187,7 @@ std::optional<std::string> SqliteStorage::get(std::string_view key) const {
 WriteStatus SqliteStorage::set(std::string_view key, std::string_view value) {
   // After a failure SQLite may already have rolled the transaction back; writing on would
   // store the rest of the operation on its own.
-  if (failedWrite_) return *failedWrite_;
+  if (state_.failedWrite) return *state_.failedWrite;
   sqlite3_stmt* put = statement(Put);
   StatementReset reset(put);
   bindText(put, 1, key);
@@ -189,19 +195,19 @@ WriteStatus SqliteStorage::set(std::string_view key, std::string_view value) {
   const int code = sqlite3_step(put);
   if (code == SQLITE_DONE) return WriteStatus::Ok;
   const WriteStatus status = noteFailure(code);
-  if (inTransaction_) failedWrite_ = status;
+  if (state_.inTransaction) state_.failedWrite = status;
   return status;
 }
 
 void SqliteStorage::remove(std::string_view key) {
-  if (failedWrite_) return;
+  if (state_.failedWrite) return;
   sqlite3_stmt* erase = statement(Remove);
   StatementReset reset(erase);
   bindText(erase, 1, key);
   const int code = sqlite3_step(erase);
   if (code != SQLITE_DONE) {
     const WriteStatus status = noteFailure(code);
-    if (inTransaction_) failedWrite_ = status;
+    if (state_.inTransaction) state_.failedWrite = status;
   }
 }
 
@@ -216,36 +222,37 @@ std::vector<std::string> SqliteStorage::keys() const {
 }
 
 std::optional<std::string> SqliteStorage::begin() {
-  if (inTransaction_) return "a transaction is already open";
-  if (!execute("BEGIN IMMEDIATE")) return lastError_;
-  inTransaction_ = true;
-  failedWrite_.reset();
+  if (state_.inTransaction) return "a transaction is already open";
+  if (!execute("BEGIN IMMEDIATE")) return state_.lastError;
+  state_.inTransaction = true;
+  state_.failedWrite.reset();
   return std::nullopt;
 }
 
 WriteStatus SqliteStorage::commit() {
-  if (!inTransaction_) return WriteStatus::Ok;
-  if (failedWrite_) {
-    const WriteStatus status = *failedWrite_;
+  if (!state_.inTransaction) return WriteStatus::Ok;
+  if (state_.failedWrite) {
+    const WriteStatus status = *state_.failedWrite;
     rollback();
     return status;
   }
   if (execute("COMMIT")) {
-    inTransaction_ = false;
+    state_.inTransaction = false;
     return WriteStatus::Ok;
   }
   const WriteStatus status = noteFailure(sqlite3_extended_errcode(db_));
-  const std::string detail = lastError_;
+  const std::string detail = state_.lastError;
   rollback();
-  lastError_ = detail;
+  state_.lastError = detail;
   return status;
 }
 
 void SqliteStorage::rollback() {
   // SQLite may have ended the transaction itself after an I/O failure.
   if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
-  inTransaction_ = false;
-  failedWrite_.reset();
+  ++state_.rollbacks;
+  state_.inTransaction = false;
+  state_.failedWrite.reset();
 }
 
 }  // namespace tallyhall

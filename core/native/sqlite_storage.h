@@ -2,8 +2,10 @@
 
 // The books on disk in the desktop window and for the command-line tool: one SQLite database
 // holding the storage's keys and values as text rows, in the order the keys were first
-// written (the order the web view's storage keeps). Written through a WAL journal with full
-// synchronisation, so a sale that was committed survives the process being killed.
+// written (the order the web view's storage keeps), and beside them the growing lists one
+// row per record (see sqlite_record_lists.h), on the same connection and so in the same
+// transaction. Written through a WAL journal with full synchronisation, so a sale that was
+// committed survives the process being killed.
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,8 @@
 #include <variant>
 
 #include "ports/ports.h"
+#include "sqlite_record_lists.h"
+#include "sqlite_write_state.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,7 +25,9 @@ namespace tallyhall {
 inline constexpr char kDatabaseFileName[] = "tallyhall.db";
 
 // The layout this build reads and writes, kept in the database's `PRAGMA user_version`.
-inline constexpr int kDatabaseFormat = 1;
+// 2 added the record lists; a format-1 database is taken up as it is, its lists moving into
+// rows as they are read.
+inline constexpr int kDatabaseFormat = 2;
 
 class SqliteStorage final : public KeyValueStorage {
  public:
@@ -39,6 +45,9 @@ class SqliteStorage final : public KeyValueStorage {
   void remove(std::string_view key) override;
   std::vector<std::string> keys() const override;
 
+  // The growing lists kept in rows of the same database.
+  RecordLists& lists() { return *lists_; }
+
   // One transaction around a group of writes. `begin` waits (up to the busy timeout) for a
   // writer in another process to finish; nullopt, or the reason it could not start.
   std::optional<std::string> begin();
@@ -46,11 +55,11 @@ class SqliteStorage final : public KeyValueStorage {
   // and the first failure is returned. A failed commit is rolled back too.
   WriteStatus commit();
   void rollback();
-  bool inTransaction() const { return inTransaction_; }
+  bool inTransaction() const { return state_.inTransaction; }
   // The first failure of a write since `begin`, if any.
-  std::optional<WriteStatus> failedWrite() const { return failedWrite_; }
+  std::optional<WriteStatus> failedWrite() const { return state_.failedWrite; }
   // What the database said about the last failure, for the log.
-  const std::string& lastError() const { return lastError_; }
+  const std::string& lastError() const { return state_.lastError; }
 
  private:
   explicit SqliteStorage(sqlite3* db);
@@ -60,9 +69,8 @@ class SqliteStorage final : public KeyValueStorage {
 
   sqlite3* db_;
   mutable std::unique_ptr<sqlite3_stmt*[]> statements_;
-  bool inTransaction_ = false;
-  std::optional<WriteStatus> failedWrite_;
-  mutable std::string lastError_;
+  mutable SqliteWriteState state_;
+  std::unique_ptr<SqliteRecordLists> lists_;
 };
 
 }  // namespace tallyhall

@@ -17,7 +17,7 @@ namespace {
 
 using namespace testing_books;
 
-std::string written(const std::vector<Voucher>& vouchers) {
+std::string written(const std::deque<Voucher>& vouchers) {
   std::vector<const Voucher*> all;
   for (const Voucher& v : vouchers) all.push_back(&v);
   return toJsonText(writtenJson(all));

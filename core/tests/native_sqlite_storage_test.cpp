@@ -9,6 +9,7 @@
 #include "native_ports.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
+#include "store/local_backups.h"
 #include "store/persist_snapshot.h"
 #include "transactional_invoke.h"
 
@@ -117,14 +118,31 @@ struct ShopOnDisk {
   explicit ShopOnDisk(SqliteStorage& storage) : storage(storage) {
     env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
   }
-  std::string call(const std::string& operation, const Json& args) {
-    Ports ports{storage,    env.session, env.clock, env.random,
-                env.cipher, env.log,     env.persist, env.vault};
+  std::string call(const std::string& operation, const Json& args = Json::object()) {
     return invokeInTransaction(storage, ports, operation, toJsonText(args));
+  }
+  Json answer(const std::string& operation, const Json& args = Json::object()) {
+    return parseJson(call(operation, args)).value_or(Json());
+  }
+  // Everything the books hold, each list as the core reads it.
+  std::string books() {
+    return buildPersistSnapshot(storage) + call("getTransactions") + call("getVouchers") +
+           call("getBookings");
   }
   SqliteStorage& storage;
   NativeEnvironment env;
+  Ports ports{storage,    env.session, env.clock, env.random,       env.cipher,
+              env.log,    env.persist, env.vault, &storage.lists()};
 };
+
+Json cartOf(const Json& product) {
+  Json line = product;
+  line["kind"] = "product";
+  line["quantity"] = 1;
+  return {{"cart",
+           {{"lines", Json::array({line})},
+            {"customer", {{"name", "Asha"}, {"phone", "9876543210"}}}}}};
+}
 
 TEST_F(SqliteStorageTest, AnOperationWithARefusedWriteLeavesNothingBehind) {
   auto storage = open();
@@ -137,26 +155,22 @@ TEST_F(SqliteStorageTest, AnOperationWithARefusedWriteLeavesNothingBehind) {
                                                             {"opening_qty", 10},
                                                             {"current_qty", 10}}}}))
                            .value();
-  Json line = product;
-  line["kind"] = "product";
-  line["quantity"] = 1;
-  const Json cart = {{"cart",
-                      {{"lines", Json::array({line})},
-                       {"customer", {{"name", "Asha"}, {"phone", "9876543210"}}}}}};
+  const Json cart = cartOf(product);
   const Json first = parseJson(shop.call("checkout", cart)).value();
   ASSERT_EQ(first["ok"], true) << first.dump();
-  const std::string before = buildPersistSnapshot(*storage);
+  const std::string before = shop.books();
 
   // The books are written last, after the sale, its number and the stock: a failure there
   // must take the whole sale back.
   runElsewhere(
-      "CREATE TRIGGER refuse BEFORE UPDATE ON entries WHEN NEW.key = 'tl_acc_vouchers' "
+      "CREATE TRIGGER refuse BEFORE INSERT ON tl_record_rows WHEN NEW.list = 'tl_acc_vouchers' "
       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   const Json refused = parseJson(shop.call("checkout", cart)).value();
   EXPECT_EQ(refused["ok"], false) << refused.dump();
   EXPECT_EQ(refused["refusal"], "storage") << "the screen's own refusal of an unsaved sale";
   EXPECT_TRUE(refused["reason"].get<std::string>().starts_with("Nothing was saved"));
-  EXPECT_EQ(buildPersistSnapshot(*storage), before);
+  // The cached lists were read again after the roll-back: no sale without its voucher.
+  EXPECT_EQ(shop.books(), before);
 
   runElsewhere("DROP TRIGGER refuse");
   EXPECT_EQ(parseJson(shop.call("checkout", cart)).value()["ok"], true);
@@ -168,11 +182,11 @@ TEST_F(SqliteStorageTest, RefusesDatabasesItCannotSafelyWrite) {
     ASSERT_TRUE(storage);
     ASSERT_EQ(storage->set("tl_kept", "before"), WriteStatus::Ok);
   }
-  runElsewhere("PRAGMA user_version = 2");
+  runElsewhere("PRAGMA user_version = " + std::to_string(kDatabaseFormat + 1));
   const auto size = fs::file_size(path);
   EXPECT_NE(refusal().find("newer version"), std::string::npos);
   EXPECT_EQ(fs::file_size(path), size);
-  runElsewhere("PRAGMA user_version = 1");
+  runElsewhere("PRAGMA user_version = " + std::to_string(kDatabaseFormat));
 
   const fs::path copy = dir / "copy.db";
   fs::copy_file(path, copy);
@@ -192,6 +206,91 @@ TEST_F(SqliteStorageTest, RefusesDatabasesItCannotSafelyWrite) {
   }
   fs::permissions(dir, fs::perms::owner_all);
   EXPECT_EQ(open()->get("tl_kept"), "before");
+}
+
+// A database of the first format kept every list as one value; its books read the same after
+// the upgrade, and move into rows as they are read.
+TEST_F(SqliteStorageTest, TakesUpADatabaseOfTheFirstFormat) {
+  std::string sales;
+  {
+    NativeEnvironment env;
+    env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
+    Ports ports = env.ports();
+    const Json product = parseJson(invoke(ports, "addProduct",
+                                          R"({"fields":{"name":"Lamp","price":450}})"))
+                             .value();
+    ASSERT_EQ(parseJson(invoke(ports, "checkout", toJsonText(cartOf(product))))->at("ok"), true);
+    sales = invoke(ports, "getTransactions", "{}");
+    auto storage = open();
+    ASSERT_TRUE(storage);
+    for (const std::string& key : env.storage.keys()) {
+      ASSERT_EQ(storage->set(key, *env.storage.get(key)), WriteStatus::Ok);
+    }
+  }
+  runElsewhere("DROP TABLE tl_record_rows; DROP TABLE tl_record_values; PRAGMA user_version = 1");
+
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  ShopOnDisk shop(*storage);
+  EXPECT_EQ(shop.call("getTransactions"), sales);
+  EXPECT_EQ(shop.answer("getVouchers").size(), 1u);
+  EXPECT_EQ(storage->get("tl_pos_transactions"), std::nullopt) << "moved into rows";
+  EXPECT_EQ(shop.answer("checkout", cartOf(shop.answer("getProducts")[0]))["ok"], true);
+  EXPECT_EQ(shop.answer("getTransactions").size(), 2u);
+}
+
+// In-store snapshots share the books' records instead of storing them again, restore the
+// books they were taken of, and reach the data file whole.
+TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  ShopOnDisk shop(*storage);
+  const Json product = shop.answer("addProduct", {{"fields", {{"name", "Lamp"}, {"price", 450}}}});
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
+  const std::string atSnapshot = shop.call("getTransactions") + shop.call("getVouchers");
+
+  const auto countOf = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
+    sqlite3_step(query);
+    const int count = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return count;
+  };
+  const int records = countOf("SELECT count(*) FROM tl_record_values");
+  for (int i = 0; i < 12; ++i) {
+    shop.env.clock.setNow(shop.env.clock.nowMs() + 1000);
+    ASSERT_EQ(shop.answer("createLocalBackup"), Json::object()) << "stored";
+  }
+  EXPECT_EQ(countOf("SELECT count(*) FROM tl_record_values"), records) << "stored once";
+  const Json backups = shop.answer("listLocalBackups");
+  ASSERT_EQ(backups.size(), kLocalBackupsKept);
+  EXPECT_EQ(countOf("SELECT count(DISTINCT list) FROM tl_record_rows WHERE list LIKE 'tl_backup_%'"),
+            static_cast<int>(2 * kLocalBackupsKept))
+      << "the lists of the two oldest snapshots went with them";
+
+  ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
+  const std::string snapshotKey = backups[0]["key"].get<std::string>();
+  ASSERT_EQ(shop.answer("restoreLocalBackup", {{"key", snapshotKey}}), true);
+  EXPECT_EQ(shop.call("getTransactions") + shop.call("getVouchers"), atSnapshot);
+
+  // The data file holds the snapshot whole: a storage without rows restores it alike.
+  NativeEnvironment elsewhere;
+  Ports plain = elsewhere.ports();
+  ASSERT_TRUE(restoreFromPersistSnapshot(elsewhere.storage, buildPersistSnapshot(shop.ports)));
+  ASSERT_EQ(parseJson(invoke(plain, "checkout", toJsonText(cartOf(product))))->at("ok"), true);
+  ASSERT_EQ(parseJson(invoke(plain, "restoreLocalBackup", toJsonText(Json{{"key", snapshotKey}}))),
+            Json(true));
+  EXPECT_EQ(invoke(plain, "getTransactions", "{}") + invoke(plain, "getVouchers", "{}"),
+            atSnapshot);
+
+  ASSERT_EQ(shop.answer("deleteLocalBackup", {{"key", snapshotKey}}), Json::object());
+  EXPECT_EQ(countOf(("SELECT count(*) FROM tl_record_rows WHERE list LIKE '" + snapshotKey + "/%'")
+                        .c_str()),
+            0);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ struct NativeCore {
       log.error("[storage] " + *problem);
       return toJsonText(Json{{"error", *problem}});
     }
-    Ports ports{*storage, session, clock, random, cipher, log, persist, vault};
+    Ports ports{*storage, session, clock, random, cipher, log, persist, vault, &storage->lists()};
     return invokeInTransaction(*storage, ports, operation ? operation : "",
                                argumentsJson ? argumentsJson : "{}");
   }

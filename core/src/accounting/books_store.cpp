@@ -32,10 +32,6 @@ Json takeArrayValue(Ports& ports, std::string_view key) {
   return value.is_array() ? std::move(value) : Json::array();
 }
 
-WriteStatus writeText(Ports& ports, std::string_view key, std::string jsonText) {
-  return writeRecordText(ports, StoreCopy::Accounting, key, std::move(jsonText));
-}
-
 WriteStatus writeValue(Ports& ports, std::string_view key, Json value) {
   return writeRecord(ports, StoreCopy::Accounting, key, std::move(value));
 }
@@ -43,6 +39,31 @@ WriteStatus writeValue(Ports& ports, std::string_view key, Json value) {
 std::string idOf(const Json& record) {
   const auto found = record.find("id");
   return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The books of the last read with the stored texts, passphrase and voucher list they came
+// from. Every write re-encrypts with a fresh salt and every list change gives a new stamp, so
+// any change, by this store or anyone else, is seen at once: callers observe exactly what a
+// fresh read would give.
+struct BooksCache {
+  std::string passphrase;
+  std::array<std::optional<std::string>, 3> stored;  // groups, ledgers, settings
+  std::uint64_t vouchersStamp = 0;
+  std::shared_ptr<const Books> books;
+};
+
+// A voucher this store just put in front of the list goes in front of the typed copy too,
+// when that copy was of the list just before (and nobody else holds it), instead of the
+// whole list being read again.
+void addToOwnBooks(Ports& ports, std::uint64_t stampBefore, const Json& voucher) {
+  BooksCache& cache = ports.vault.slot<BooksCache>();
+  if (!cache.books || stampBefore == 0 || cache.vouchersStamp != stampBefore ||
+      cache.books.use_count() != 1) {
+    return;
+  }
+  auto& vouchers = const_cast<Books&>(*cache.books).vouchers;
+  vouchers.insert(vouchers.begin(), voucherFromJson(voucher));
+  cache.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
 }
 
 Json* findById(Json& records, std::string_view id) {
@@ -213,9 +234,11 @@ Outcome deleteLedger(Ports& ports, std::string_view id) {
 
 // --- vouchers -----------------------------------------------------------------------------
 
-Json getVouchers(Ports& ports) { return readArrayValue(ports, ACC_VOUCHERS_KEY); }
+Json getVouchers(Ports& ports) { return *readList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY); }
+
 WriteStatus saveVouchers(Ports& ports, const Json& vouchers) {
-  return writeValue(ports, ACC_VOUCHERS_KEY, vouchers);
+  return replaceList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY,
+                     vouchers.is_array() ? vouchers : Json::array());
 }
 
 Saved<Json> addVoucher(Ports& ports, const Json& fields) {
@@ -233,28 +256,32 @@ Saved<Json> addVoucher(Ports& ports, const Json& fields) {
   voucher["id"] = newRecordId(ports);
   voucher["number"] = passed.empty() ? generated.value : passed;
   voucher["created_at"] = nowMoment(ports);
-  // The stored list's text grows at the front; the others are not written again.
-  const SharedText stored = readRecordText(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
-  const std::string added = toJsonText(voucher);
-  const WriteStatus status =
-      writeText(ports, ACC_VOUCHERS_KEY,
-                stored && stored->starts_with('[') ? withFirstElement(added, *stored)
-                                                   : "[" + added + "]");
+  const std::uint64_t before = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  const WriteStatus status = putFirstInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, voucher);
+  if (status == WriteStatus::Ok) addToOwnBooks(ports, before, voucher);
   return {std::move(voucher), status};
 }
 
 WriteStatus updateVoucher(Ports& ports, std::string_view id, const Json& patch) {
-  return updateRecord(ports, ACC_VOUCHERS_KEY, id, patch);
+  bool done = false;  // only the first voucher with that id, as for groups and ledgers
+  return changeInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](Json& record) {
+    if (done || !record.is_object() || idOf(record) != id) return false;
+    shallowMerge(record, patch);
+    done = true;
+    return true;
+  });
 }
 
 WriteStatus deleteVoucher(Ports& ports, std::string_view id) {
-  return removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) { return record.is_object() && idOf(record) == id; });
+  return removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
+    return record.is_object() && idOf(record) == id;
+  });
 }
 
 WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
                                    std::string_view sourceRef) {
   // A posting first clears what an earlier posting of the same sale left, and there mostly
-  // is none: the shared typed copy tells that without building the whole list as JSON. It
+  // is none: the shared typed copy tells that without going through the records as JSON. It
   // matches every record the JSON test below matches (and a few with mistyped members).
   const std::shared_ptr<const Books> books = readBooks(ports);
   if (std::none_of(books->vouchers.begin(), books->vouchers.end(), [&](const Voucher& v) {
@@ -262,7 +289,7 @@ WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
       })) {
     return WriteStatus::Ok;
   }
-  return removeWhere(ports, ACC_VOUCHERS_KEY, [&](const Json& record) {
+  return removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
     return record.is_object() && memberEquals(record, "source", source) &&
            memberEquals(record, "source_ref", sourceRef);
   });
@@ -364,34 +391,33 @@ void clearAllAccounting(Ports& ports) {
 // re-encrypts with a fresh salt, so any change, by this store or anyone else, is seen at
 // once: callers observe exactly what a fresh read would give. Single-threaded by contract,
 // like every caller of the core.
-namespace {
-
-// The books of the last read with the stored texts and passphrase they came from.
-struct BooksCache {
-  std::string passphrase;
-  std::array<std::optional<std::string>, 4> stored;
-  std::shared_ptr<const Books> books;
-};
-
-}  // namespace
-
 std::shared_ptr<const Books> readBooks(Ports& ports) {
   BooksCache& last = ports.vault.slot<BooksCache>();
-  constexpr std::array<std::string_view, 4> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
-                                                    ACC_SETTINGS_KEY, ACC_VOUCHERS_KEY};
-  constexpr std::size_t vouchersAt = 3;
-  BooksCache now{storePassphrase(ports.storage), {}, nullptr};
+  constexpr std::array<std::string_view, 3> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
+                                                    ACC_SETTINGS_KEY};
+  BooksCache now{storePassphrase(ports.storage), {}, 0, nullptr};
   for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
+  now.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
   const bool samePassphrase = last.books && last.passphrase == now.passphrase;
-  if (samePassphrase && last.stored == now.stored) return last.books;
+  const bool sameVouchers =
+      samePassphrase && now.vouchersStamp != 0 && last.vouchersStamp == now.vouchersStamp;
+  if (sameVouchers && last.stored == now.stored) return last.books;
 
   auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports),
                                                      Json::array(), getAccountingSettings(ports)));
-  if (samePassphrase && last.stored[vouchersAt] == now.stored[vouchersAt]) {
-    books->vouchers = last.books->vouchers;
+  if (sameVouchers) {
+    // Nobody else holds the old books: their vouchers move over instead of being copied.
+    // (Not a conditional expression: its two arms would meet in a const copy.)
+    if (last.books.use_count() == 1) {
+      books->vouchers = std::move(const_cast<Books&>(*last.books).vouchers);
+    } else {
+      books->vouchers = last.books->vouchers;
+    }
   } else {
-    const SharedText plain = readSharedPlain(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
-    books->vouchers = plain ? vouchersFromJsonText(*plain) : std::vector<Voucher>{};
+    const SharedText text = ports.lists != nullptr
+                                ? readListText(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY)
+                                : readSharedPlain(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+    books->vouchers = text ? vouchersFromJsonText(*text) : std::deque<Voucher>{};
   }
   // Keyed on the texts read before parsing: if reading upgraded a plain value in place, the
   // next call sees the new text and reads once more.

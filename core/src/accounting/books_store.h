@@ -1,7 +1,8 @@
 #pragma once
 
 // The accounting store: groups, ledgers, vouchers and settings in the encrypted store (the
-// Accounting copy, which never evicts to make room). Reads go through the vault's cache, which is checked against the
+// Accounting copy, which never evicts to make room); the vouchers are a record list (see
+// vault/record_lists.h). Reads go through the vault's cache, which is checked against the
 // storage at every call, so two calls in a row always see each other's writes. Reads never
 // fail: a missing or unreadable value reads as empty (or as the default settings). Every
 // write returns whether the storage took it; a refused write is also logged.

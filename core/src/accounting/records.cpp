@@ -10,11 +10,10 @@ Side side(const Json& json, const char* name) {
   return textMember(json, name) == "credit" ? Side::Credit : Side::Debit;
 }
 
-template <typename T, typename Read>
-std::vector<T> readArray(const Json& json, Read read) {
-  std::vector<T> out;
+template <typename T, typename Read, typename List = std::vector<T>>
+List readArray(const Json& json, Read read) {
+  List out;
   if (!json.is_array()) return out;
-  out.reserve(json.size());
   for (const Json& item : json) {
     if (item.is_object()) out.push_back(read(item));
   }
@@ -181,7 +180,7 @@ Json toJson(const FinancialYearClosure& closure) {
 Books booksFromJson(const Json& groups, const Json& ledgers, const Json& vouchers,
                     const Json& mergedSettings) {
   return Books{readArray<Group>(groups, groupFromJson), readArray<Ledger>(ledgers, ledgerFromJson),
-               readArray<Voucher>(vouchers, voucherFromJson), settingsFromJson(mergedSettings)};
+               readArray<Voucher, Voucher (*)(const Json&), std::deque<Voucher>>(vouchers, voucherFromJson), settingsFromJson(mergedSettings)};
 }
 
 }  // namespace tallyhall

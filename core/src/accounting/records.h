@@ -8,16 +8,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <deque>
 #include <vector>
 
 #include "json/json.h"
 #include "json/json_writer.h"
+#include "vault/record_lists.h"
 
 namespace tallyhall {
 
 inline constexpr std::string_view ACC_GROUPS_KEY = "tl_acc_groups";
 inline constexpr std::string_view ACC_LEDGERS_KEY = "tl_acc_ledgers";
-inline constexpr std::string_view ACC_VOUCHERS_KEY = "tl_acc_vouchers";
+inline constexpr std::string_view ACC_VOUCHERS_KEY = kVouchersListKey;  // a record list
 inline constexpr std::string_view ACC_SETTINGS_KEY = "tl_acc_settings";
 
 enum class Side { Debit, Credit };
@@ -115,7 +117,8 @@ std::vector<VoucherEntry> entriesFromJson(const Json& json);
 struct Books {
   std::vector<Group> groups;
   std::vector<Ledger> ledgers;
-  std::vector<Voucher> vouchers;  // newest first, as stored
+  // Newest first, as stored; a new voucher goes in front without moving the others.
+  std::deque<Voucher> vouchers;
   AccountingSettings settings;
 };
 

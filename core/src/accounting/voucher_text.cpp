@@ -48,7 +48,7 @@ void forgetMember(VoucherEntry& e, std::string_view key) {
 // is skipped; members of the wrong type keep their empty value, as in voucherFromJson.
 class VoucherListReader final : public nlohmann::json_sax<Json> {
  public:
-  std::vector<Voucher> vouchers;
+  std::deque<Voucher> vouchers;
   bool isArray = false;
 
   bool null() override { return scalar(); }
@@ -171,7 +171,7 @@ class WrittenListReader {
     return at_ == text_.size();
   }
 
-  std::vector<Voucher> vouchers;
+  std::deque<Voucher> vouchers;
 
  private:
   char peek() const { return text_[at_]; }
@@ -398,7 +398,7 @@ class WrittenListReader {
 
 }  // namespace
 
-std::vector<Voucher> vouchersFromJsonText(std::string_view text) {
+std::deque<Voucher> vouchersFromJsonText(std::string_view text) {
   WrittenListReader written(text);
   if (written.read()) return std::move(written.vouchers);
   VoucherListReader reader;

@@ -13,6 +13,6 @@
 namespace tallyhall {
 
 // Empty when the text is not JSON or not an array.
-std::vector<Voucher> vouchersFromJsonText(std::string_view text);
+std::deque<Voucher> vouchersFromJsonText(std::string_view text);
 
 }  // namespace tallyhall

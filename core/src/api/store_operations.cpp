@@ -188,7 +188,7 @@ std::vector<Operation> operationsOfTheStore() {
          return Json(
              resolveDeviceId(p, host ? std::optional(host->get<std::string>()) : std::nullopt));
        }},
-      {"buildPersistSnapshot", {}, "string", [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p.storage)); }},
+      {"buildPersistSnapshot", {}, "string", [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p)); }},
       {"needsRestoreFromPersisted", {}, "boolean",
        [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); }},
       {"restoreFromPersisted", {"snapshot: string"}, "boolean",

@@ -1,5 +1,7 @@
 #include "flows/local_backups.h"
 
+#include <algorithm>
+
 #include "accounting/books_store.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
@@ -8,6 +10,7 @@
 #include "store/main_store.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "vault/record_lists.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -25,43 +28,81 @@ constexpr Section kMainSections[] = {
     {"invoice_config", INVOICE_CONFIG_KEY}, {"credentials", ADMIN_AUTH_KEY},
 };
 
+// The books' long lists: where the storage keeps rows, a snapshot shares them with the live
+// books (see memberList) instead of holding a copy in its value.
+struct SharedList {
+  const char* member;
+  std::string_view key;
+  StoreCopy copy;
+};
+constexpr SharedList kSharedLists[] = {
+    {"pos_transactions", TRANSACTIONS_KEY, StoreCopy::Main},
+    {"acc_vouchers", ACC_VOUCHERS_KEY, StoreCopy::Accounting},
+};
+
+bool keptInRows(const Json& snapshot, const char* member) {
+  const auto names = snapshot.find(kInRowsMember);
+  return names != snapshot.end() && names->is_array() &&
+         std::find(names->begin(), names->end(), Json(member)) != names->end();
+}
+
 const Json* present(const Json& snapshot, const char* member) {
   const auto found = snapshot.find(member);
   return found != snapshot.end() && !found->is_null() ? &*found : nullptr;
 }
 
+// With `longLists` false the sales and vouchers are left out, for a snapshot sharing them.
+Json snapshotOf(Ports& ports, bool longLists) {
+  Json snapshot{{"timestamp", isoTimestamp(ports.clock.nowMs())},
+                {"app_settings", getAppSettings(ports)},
+                {"pos_products", getCatalogue(ports, Catalogue::Products)},
+                {"pos_services", getCatalogue(ports, Catalogue::Services)},
+                {"pos_transactions", longLists ? getTransactions(ports) : Json()},
+                {"customers", getCustomers(ports)},
+                {"receipt_config", getReceiptConfig(ports)},
+                {"tax_settings", getTaxSettings(ports)},
+                {"invoice_config", getInvoiceConfig(ports)},
+                {"credentials", getAdminCredentials(ports)},
+                {"acc_groups", getGroups(ports)},
+                {"acc_ledgers", getLedgers(ports)},
+                {"acc_vouchers", longLists ? getVouchers(ports) : Json()},
+                {"acc_settings", getAccountingSettings(ports)}};
+  if (!longLists) {
+    for (const SharedList& list : kSharedLists) snapshot.erase(list.member);
+  }
+  return snapshot;
+}
+
 }  // namespace
 
 Json buildBackupSnapshot(Ports& ports) {
-  return {{"timestamp", isoTimestamp(ports.clock.nowMs())},
-          {"app_settings", getAppSettings(ports)},
-          {"pos_products", getCatalogue(ports, Catalogue::Products)},
-          {"pos_services", getCatalogue(ports, Catalogue::Services)},
-          {"pos_transactions", getTransactions(ports)},
-          {"customers", getCustomers(ports)},
-          {"receipt_config", getReceiptConfig(ports)},
-          {"tax_settings", getTaxSettings(ports)},
-          {"invoice_config", getInvoiceConfig(ports)},
-          {"credentials", getAdminCredentials(ports)},
-          {"acc_groups", getGroups(ports)},
-          {"acc_ledgers", getLedgers(ports)},
-          {"acc_vouchers", getVouchers(ports)},
-          {"acc_settings", getAccountingSettings(ports)}};
+  return snapshotOf(ports, true);
 }
 
 WriteStatus createLocalBackup(Ports& ports) {
   const double now = ports.clock.nowMs();
   const std::string key =
       std::string(kBackupKeyPrefix) + std::to_string(static_cast<long long>(now));
-  const std::string snapshot = toJsonText(buildBackupSnapshot(ports));
   const std::vector<std::string> existing = listBackupKeys(ports.storage);
   if (existing.size() >= kLocalBackupsKept) {
     for (std::size_t i = 0; i + (kLocalBackupsKept - 1) < existing.size(); ++i) {
       ports.storage.remove(existing[i]);
     }
   }
-  // No mirror request of its own: the snapshot reaches the data file with the next write.
-  return safeSetItem(ports, key, encryptValue(ports, snapshot));
+  WriteStatus status = dropMemberLists(ports, kBackupKeyPrefix);
+  if (ports.lists == nullptr) {
+    // No mirror request of its own: the snapshot reaches the data file with the next write.
+    return worse(status,
+                 safeSetItem(ports, key, encryptValue(ports, toJsonText(snapshotOf(ports, true)))));
+  }
+  Json snapshot = snapshotOf(ports, false);
+  Json inRows = Json::array();
+  for (const SharedList& list : kSharedLists) {
+    status = worse(status, copyList(ports, list.copy, list.key, memberList(key, list.member)));
+    inRows.push_back(list.member);
+  }
+  snapshot[std::string(kInRowsMember)] = std::move(inRows);
+  return worse(status, safeSetItem(ports, key, encryptValue(ports, toJsonText(snapshot))));
 }
 
 Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
@@ -79,9 +120,16 @@ Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
   } else if (const Json* legacy = present(*snapshot, "ticket_settings")) {
     write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY, *legacy));
   }
+  for (const SharedList& list : kSharedLists) {
+    if (!keptInRows(*snapshot, list.member)) continue;
+    // Rows are only ever written where the storage keeps them, so they are there to copy.
+    write(copyList(ports, list.copy, memberList(key, list.member), list.key));
+  }
   for (const Section& section : kMainSections) {
     if (const Json* value = present(*snapshot, section.member)) {
-      write(writeRecord(ports, StoreCopy::Main, section.key, *value));
+      write(isRecordListKey(section.key)
+                ? replaceList(ports, StoreCopy::Main, section.key, *value)
+                : writeRecord(ports, StoreCopy::Main, section.key, *value));
     }
   }
   if (const Json* groups = present(*snapshot, "acc_groups")) write(saveGroups(ports, *groups));

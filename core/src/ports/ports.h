@@ -89,6 +89,39 @@ class Log {
   virtual void error(std::string_view message) = 0;
 };
 
+// One row of a record list: an identity unique within its list and the stored value.
+struct ListRow {
+  std::string id;
+  std::string value;
+};
+
+// Lists of records stored one row per record, so that adding, changing or removing one
+// record costs the same however long the list is. Optional: where the storage has no rows
+// (the web view's storage, the plain in-memory storage) the Ports carry none and every list
+// is one whole value in the key-value storage.
+class RecordLists {
+ public:
+  virtual ~RecordLists() = default;
+  // Changes whenever any writer (this object, another connection or process) changed any
+  // list; equal numbers mean nothing changed in between.
+  virtual std::uint64_t version() = 0;
+  // The names of the lists holding at least one row, in no particular order.
+  virtual std::vector<std::string> lists() = 0;
+  // The list's rows, first to last; empty when it has none.
+  virtual std::vector<ListRow> rows(std::string_view list) = 0;
+  // A new row in front of or behind the others; its id must not be in the list yet.
+  virtual WriteStatus putFirst(std::string_view list, const ListRow& row) = 0;
+  virtual WriteStatus putLast(std::string_view list, const ListRow& row) = 0;
+  // The value of the row with that id; Failed when there is none.
+  virtual WriteStatus replace(std::string_view list, const ListRow& row) = 0;
+  virtual WriteStatus remove(std::string_view list, std::string_view id) = 0;
+  // The whole list at once, in this order (empty removes the list).
+  virtual WriteStatus replaceAll(std::string_view list, const std::vector<ListRow>& rows) = 0;
+  // The list `to` becomes a copy of `from`, sharing its stored values rather than storing
+  // them again (an in-store snapshot of the books costs a small row per record).
+  virtual WriteStatus copy(std::string_view from, std::string_view to) = 0;
+};
+
 // Asks the persistence mirror to copy the storage into the data file soon.
 class PersistRequest {
  public:
@@ -110,6 +143,8 @@ struct Ports {
   Log& log;
   PersistRequest& persist;
   VaultCache& vault;
+  // Rows for the growing lists, where the storage has them (see RecordLists).
+  RecordLists* lists = nullptr;
 };
 
 }  // namespace tallyhall

@@ -1,16 +1,16 @@
 #include "reports/stored_sales.h"
 
 #include "store/main_store.h"
-#include "vault/secure_store.h"
+#include "vault/record_lists.h"
 #include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
 
-// The parsed list the sales were converted from is watched, not held: holding it would make
-// the store copy the list on the next sale instead of handing its own over.
+// Keyed on the list's stamp, which every write of the sales changes, by this core or another
+// writer; the parsed list itself is not held, so the store can change its own in place.
 struct SalesCache {
-  std::weak_ptr<const Json> source;
+  std::uint64_t stamp = 0;
   SharedSales sales;
 };
 
@@ -18,16 +18,13 @@ struct SalesCache {
 
 SharedSales storedSales(Ports& ports) {
   SalesCache& cache = ports.vault.slot<SalesCache>();
-  const SharedJson stored = readSharedRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY);
-  if (!stored || !stored->is_array()) {
-    cache = {};
-    return std::make_shared<const std::vector<Transaction>>();
-  }
-  if (cache.sales && cache.source.lock() == stored) return cache.sales;
+  const SharedJson stored = readList(ports, StoreCopy::Main, TRANSACTIONS_KEY);
+  const std::uint64_t stamp = listStamp(ports, StoreCopy::Main, TRANSACTIONS_KEY);
+  if (cache.sales && stamp != 0 && cache.stamp == stamp) return cache.sales;
   auto sales = std::make_shared<std::vector<Transaction>>();
   sales->reserve(stored->size());
   for (const Json& sale : *stored) sales->push_back(transactionFromJson(sale));
-  cache = {stored, std::move(sales)};
+  cache = {stamp, std::move(sales)};
   return cache.sales;
 }
 

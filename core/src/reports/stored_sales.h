@@ -3,8 +3,8 @@
 // The stored sales as the statistics compute on them. Converting ten thousand stored sales
 // from JSON takes longer than everything the statistics then do with them, and every change
 // of period, view or search reads them again, so the converted list is kept (in the vault's
-// cache, beside the storage it was read from) for as long as the store hands out the same
-// parsed list: any write of the sales, by this core or another writer, gives a new one.
+// cache) for as long as the stored list keeps its stamp: any write of the sales, by this
+// core or another writer, gives a new one.
 
 #include <memory>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "records/moments.h"
+#include "vault/record_lists.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -34,6 +35,7 @@ std::vector<LocalBackupEntry> listLocalBackups(Ports& ports) {
 
 void deleteLocalBackup(Ports& ports, std::string_view key) {
   ports.storage.remove(key);
+  (void)dropMemberLists(ports, kBackupKeyPrefix);  // a list left over is swept at the next snapshot
   ports.persist.schedulePersist();
 }
 

@@ -10,14 +10,15 @@
 #include "json/json_writer.h"
 #include "ports/ports.h"
 #include "vault/known_values.h"
+#include "vault/record_lists.h"
 
 namespace tallyhall {
 
 inline constexpr std::string_view APP_SETTINGS_KEY = "tl_ticket_settings";
 inline constexpr std::string_view PRODUCTS_KEY = "tl_pos_products";
 inline constexpr std::string_view SERVICES_KEY = "tl_pos_services";
-inline constexpr std::string_view TRANSACTIONS_KEY = "tl_pos_transactions";
-inline constexpr std::string_view BOOKINGS_KEY = "tl_pos_drafts";
+inline constexpr std::string_view TRANSACTIONS_KEY = kSalesListKey;  // a record list
+inline constexpr std::string_view BOOKINGS_KEY = kBookingsListKey;  // a record list
 inline constexpr std::string_view CUSTOMERS_KEY = "tl_pos_customers";
 inline constexpr std::string_view RECEIPT_CONFIG_KEY = "tl_pos_receipt_config";
 inline constexpr std::string_view INVOICE_CONFIG_KEY = "tl_pos_invoice_config";
@@ -30,7 +31,7 @@ inline constexpr std::string_view DAILY_SERIAL_KEY_PREFIX = "tl_pos_serial_";
 inline constexpr std::string_view BOOKING_SERIAL_KEY_PREFIX = "tl_pos_booking_serial_";
 
 // The array stored under `key`, or an empty array when it is absent, unreadable or not an
-// array.
+// array. A record list's key gives the list (see vault/record_lists.h).
 Json readArray(Ports& ports, std::string_view key);
 
 // The same array to change and write back with writeRecord(..., std::move(array)): the

@@ -36,19 +36,16 @@ Json getTransactions(Ports& ports) { return readArray(ports, TRANSACTIONS_KEY); 
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {
   Json stored =
       stamped(sale, {{"id", newId(ports)}, {"created_at", isoTimestamp(ports.clock.nowMs())}});
-  // The list is long and only grows at the front: its stored text is extended, not rebuilt.
-  std::string sales = withFirstElement(toJsonText(stored), *readArrayText(ports, TRANSACTIONS_KEY));
-  const WriteStatus status =
-      writeRecordText(ports, StoreCopy::Main, TRANSACTIONS_KEY, std::move(sales));
+  const WriteStatus status = putFirstInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, stored);
   return {std::move(stored), status};
 }
 
 WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale) {
-  Json sales = readArrayForUpdate(ports, TRANSACTIONS_KEY);
-  for (Json& existing : sales) {
-    if (hasId(existing, id)) existing = sale;
-  }
-  return writeRecord(ports, StoreCopy::Main, TRANSACTIONS_KEY, std::move(sales));
+  return changeInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, [&](Json& existing) {
+    if (!hasId(existing, id)) return false;
+    existing = sale;
+    return true;
+  });
 }
 
 Json getBookings(Ports& ports) { return readArray(ports, BOOKINGS_KEY); }
@@ -67,30 +64,23 @@ Saved<Json> addBooking(Ports& ports, const Json& booking) {
   stored["booking_number"] = number;
   stored["created_at"] = isoTimestamp(now);
   stored["updated_at"] = isoTimestamp(now);
-  std::string bookings = withFirstElement(toJsonText(stored), *readArrayText(ports, BOOKINGS_KEY));
-  const WriteStatus status =
-      writeRecordText(ports, StoreCopy::Main, BOOKINGS_KEY, std::move(bookings));
+  const WriteStatus status = putFirstInList(ports, StoreCopy::Main, BOOKINGS_KEY, stored);
   return {std::move(stored), worse(counterStatus, status)};
 }
 
 WriteStatus updateBooking(Ports& ports, std::string_view id, const Json& fields) {
   const std::string now = isoTimestamp(ports.clock.nowMs());
-  Json bookings = readArrayForUpdate(ports, BOOKINGS_KEY);
-  for (Json& booking : bookings) {
-    if (!hasId(booking, id)) continue;
+  return changeInList(ports, StoreCopy::Main, BOOKINGS_KEY, [&](Json& booking) {
+    if (!hasId(booking, id)) return false;
     booking = layOver(std::move(booking), fields);
     booking["updated_at"] = now;
-  }
-  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, std::move(bookings));
+    return true;
+  });
 }
 
 WriteStatus deleteBooking(Ports& ports, std::string_view id) {
-  Json bookings = readArrayForUpdate(ports, BOOKINGS_KEY);
-  Json kept = Json::array();
-  for (Json& booking : bookings) {
-    if (!hasId(booking, id)) kept.push_back(std::move(booking));
-  }
-  return writeRecord(ports, StoreCopy::Main, BOOKINGS_KEY, std::move(kept));
+  return removeFromList(ports, StoreCopy::Main, BOOKINGS_KEY,
+                        [&](const Json& booking) { return hasId(booking, id); });
 }
 
 Json getCustomers(Ports& ports) { return readArray(ports, CUSTOMERS_KEY); }

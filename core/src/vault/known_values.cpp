@@ -55,6 +55,7 @@ std::shared_ptr<KnownValue> KnownValues::find(std::string_view key, std::string_
 }
 
 void KnownValues::remember(std::string_view key, std::shared_ptr<KnownValue> value) {
+  value->stamp_ = ++stamps_;
   byKey_.insert_or_assign(std::string(key), std::move(value));
 }
 

@@ -9,6 +9,7 @@
 // the storage directly) leaves another text, since every write draws a fresh salt; a new
 // device key changes the passphrase. Single-threaded, like every caller of the core.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ class KnownValue {
   }
 
   const SharedText& plain() const { return plain_; }
+  // Set when remembered: another number for every value the store remembers, so equal
+  // stamps mean the very same stored text.
+  std::uint64_t stamp() const { return stamp_; }
   // The parsed plaintext, or nullptr when it is not JSON.
   const SharedJson& parsed();
   // toJsonText of the parsed plaintext, or nullptr when it is not JSON.
@@ -45,6 +49,8 @@ class KnownValue {
   std::optional<Json> takeParsed();
 
  private:
+  friend class KnownValues;
+  std::uint64_t stamp_ = 0;
   std::string passphrase_;
   std::string stored_;
   SharedText plain_;
@@ -64,6 +70,7 @@ class KnownValues {
 
  private:
   std::unordered_map<std::string, std::shared_ptr<KnownValue>> byKey_;
+  std::uint64_t stamps_ = 0;
 };
 
 }  // namespace tallyhall

@@ -1,6 +1,7 @@
 #include "vault/persist_snapshot.h"
 
 #include "json/json.h"
+#include "vault/record_lists.h"
 
 namespace tallyhall {
 
@@ -13,6 +14,24 @@ std::string buildPersistSnapshot(const KeyValueStorage& storage) {
   for (const std::string& key : storage.keys()) {
     const std::optional<std::string> value = storage.get(key);
     if (value && isMirroredEntry(key, *value)) snapshot[key] = *value;
+  }
+  return toJsonText(snapshot);
+}
+
+std::string buildPersistSnapshot(Ports& ports) {
+  if (ports.lists == nullptr) return buildPersistSnapshot(ports.storage);
+  Json snapshot = parseJson(buildPersistSnapshot(ports.storage)).value_or(Json::object());
+  for (const std::string_view key : {kSalesListKey, kBookingsListKey, kVouchersListKey}) {
+    const StoreCopy copy = key == kVouchersListKey ? StoreCopy::Accounting : StoreCopy::Main;
+    if (const std::optional<std::string> value = listAsStoredValue(ports, copy, key)) {
+      snapshot[std::string(key)] = *value;
+    }
+  }
+  // The data file carries each in-store snapshot whole, as a storage without rows keeps it.
+  for (const std::string& key : listBackupKeys(ports.storage)) {
+    if (const std::optional<std::string> value = withMembersInline(ports, StoreCopy::Main, key)) {
+      snapshot[key] = *value;
+    }
   }
   return toJsonText(snapshot);
 }

@@ -14,6 +14,9 @@ namespace tallyhall {
 bool isMirroredEntry(std::string_view key, std::string_view value);
 
 std::string buildPersistSnapshot(const KeyValueStorage& storage);
+// The same with the record lists the Ports carry, each as the one stored value its key held
+// before lists had rows, after the storage's own keys.
+std::string buildPersistSnapshot(Ports& ports);
 
 // True while the storage holds no mirrored entry, the only case in which it is refilled
 // from the mirror: otherwise the storage is the truth.

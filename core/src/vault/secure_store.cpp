@@ -112,6 +112,16 @@ std::string encryptValue(Ports& ports, std::string_view plaintext) {
                                plaintext);
 }
 
+std::optional<std::string> decryptValueUnder(Ports& ports, const std::string& passphrase,
+                                             std::string_view stored) {
+  return decryptUnder(ports, passphrase, stored);
+}
+
+std::uint64_t storedValueStamp(Ports& ports, StoreCopy copy, std::string_view key) {
+  const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
+  return value ? value->stamp() : 0;
+}
+
 std::optional<std::string> decryptValue(Ports& ports, std::string_view stored) {
   return decryptUnder(ports, storePassphrase(ports.storage), stored);
 }

@@ -42,6 +42,10 @@ SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key);
 // as readSharedRecord while the stored text is unchanged.
 SharedText readSharedPlain(Ports& ports, StoreCopy copy, std::string_view key);
 
+// A number that changes whenever the value under `key` may have changed (0 when absent or
+// not remembered): equal non-zero stamps mean the very same stored text.
+std::uint64_t storedValueStamp(Ports& ports, StoreCopy copy, std::string_view key);
+
 // The record as toJsonText writes it, shared read-only, or nullptr when it is absent or does
 // not parse; as cheap as readSharedRecord while the stored text is unchanged.
 SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key);
@@ -71,6 +75,10 @@ std::string encryptValue(Ports& ports, std::string_view plaintext);
 // the fallback when no device key is set), so values written before the device key existed
 // stay readable.
 std::optional<std::string> decryptValue(Ports& ports, std::string_view stored);
+
+// The same under a passphrase the caller already looked up.
+std::optional<std::string> decryptValueUnder(Ports& ports, const std::string& passphrase,
+                                             std::string_view stored);
 
 // The main store's raw write: on a full storage it removes in-store backups, oldest first,
 // until the value fits. Does not ask the mirror to persist.

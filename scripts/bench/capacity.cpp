@@ -1,0 +1,172 @@
+// Capacity benchmark: books of N three-line sales rung up through the core's checkout over
+// the window's database (one transaction per operation), then per size, on a fresh
+// connection: the history list, the year's trial balance and one day's day book (first and
+// repeated), the checkout's median time, ten in-store snapshots and the database's size.
+// The fixture database of each size is kept in /tmp and reused by later runs.
+// Usage: capacity_bench SIZE...
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "native_ports.h"
+#include "records/moments.h"
+#include "sqlite_storage.h"
+#include "transactional_invoke.h"
+
+using namespace tallyhall;
+namespace fs = std::filesystem;
+
+namespace {
+
+double msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The books as the window opens them: the database's key-value storage and its record
+// lists on one connection, one transaction per operation.
+struct Shop {
+  explicit Shop(const fs::path& file) : storage(openOrExit(file)) {
+    env.clock = NativeClock(*parseIsoTimestamp("2025-06-01T04:30:00.000Z"), 330);
+  }
+  static std::unique_ptr<SqliteStorage> openOrExit(const fs::path& file) {
+    auto opened = SqliteStorage::open(file);
+    if (auto* problem = std::get_if<std::string>(&opened)) {
+      std::fprintf(stderr, "%s\n", problem->c_str());
+      std::exit(1);
+    }
+    return std::move(std::get<std::unique_ptr<SqliteStorage>>(opened));
+  }
+  std::string call(const std::string& operation, const std::string& arguments) {
+    return invokeInTransaction(*storage, ports, operation, arguments);
+  }
+  std::unique_ptr<SqliteStorage> storage;
+  NativeEnvironment env;
+  Ports ports{*storage, env.session, env.clock,   env.random, env.cipher,
+              env.log,  env.persist, env.vault,   &storage->lists()};
+};
+
+std::string cartText(const std::vector<Json>& products, int sale) {
+  Json lines = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    Json line = products[(sale * 3 + i) % products.size()];
+    line["quantity"] = 1 + (sale + i) % 3;
+    line["kind"] = "product";
+    lines.push_back(line);
+  }
+  return toJsonText(Json{{"cart",
+                          {{"lines", lines},
+                           {"customer",
+                            {{"name", "Customer " + std::to_string(sale % 50)},
+                             {"phone", "98" + std::to_string(10000000 + sale % 50)}}}}}});
+}
+
+std::vector<Json> catalogue(Shop& shop) {
+  std::vector<Json> products;
+  const Json stored = parseJson(shop.call("getProducts", "{}")).value_or(Json::array());
+  for (const Json& product : stored) products.push_back(product);
+  if (!products.empty()) return products;
+  for (int i = 0; i < 200; ++i) {
+    const Json fields{
+        {"name", "Item " + std::to_string(i)}, {"price", 50 + i},     {"cost_price", 30 + i},
+        {"gst_rate", i % 3 == 0 ? 5 : 18},     {"track_stock", true}, {"current_qty", 1e9}};
+    products.push_back(*parseJson(shop.call("addProduct", toJsonText(Json{{"fields", fields}}))));
+  }
+  return products;
+}
+
+// The sales are spread over a year, a day at a time, so the day book has a day to show.
+void ringUp(Shop& shop, const std::vector<Json>& products, int from, int to, int perDay) {
+  const double start = *parseIsoTimestamp("2024-04-01T04:30:00.000Z");
+  for (int sale = from; sale < to; ++sale) {
+    shop.env.clock.setNow(start + (sale / perDay) * 86400000.0 + (sale % perDay) * 1000.0);
+    shop.call("checkout", cartText(products, sale));
+  }
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::uintmax_t databaseBytes(const fs::path& file) {
+  std::uintmax_t total = 0;
+  for (const char* suffix : {"", "-wal"}) {
+    std::error_code error;
+    const auto size = fs::file_size(file.string() + suffix, error);
+    if (!error) total += size;
+  }
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int a = 1; a < argc; ++a) {
+    const int size = std::stoi(argv[a]);
+    const int perDay = std::max(1, size / 365);
+    const fs::path file = "/tmp/tallyhall-capacity-" + std::to_string(size) + ".db";
+    double buildMs = 0;
+    std::vector<Json> products;
+    {
+      Shop shop(file);
+      products = catalogue(shop);
+      const int have = static_cast<int>(parseJson(shop.call("getTransactions", "{}"))->size());
+      const auto build = std::chrono::steady_clock::now();
+      if (have < size) ringUp(shop, products, have, size, perDay);
+      buildMs = msSince(build);
+    }
+
+    // A fresh connection and cache, as a new window opens the books.
+    Shop open(file);
+    open.env.clock.setNow(*parseIsoTimestamp("2025-03-31T10:00:00.000Z"));
+    const auto first = std::chrono::steady_clock::now();
+    const std::string history = open.call("getTransactions", "{}");
+    const double historyFirst = msSince(first);
+    const auto again = std::chrono::steady_clock::now();
+    open.call("getTransactions", "{}");
+    const double historyAgain = msSince(again);
+    const std::string year = R"({"range":{"from":"2024-04-01","to":"2025-03-31"}})";
+    const std::string day = R"({"range":{"from":"2024-10-01","to":"2024-10-01"}})";
+    double tb[2], db[2];
+    for (int i = 0; i < 2; ++i) {
+      auto t = std::chrono::steady_clock::now();
+      open.call("getTrialBalance", year);
+      tb[i] = msSince(t);
+      t = std::chrono::steady_clock::now();
+      open.call("getDayBook", day);
+      db[i] = msSince(t);
+    }
+    std::vector<double> checkouts;
+    for (int i = 0; i < 21; ++i) {
+      const auto t = std::chrono::steady_clock::now();
+      open.call("checkout", cartText(products, size + i));
+      checkouts.push_back(msSince(t));
+    }
+    // Ten in-store snapshots, as a shop that backs up every day for ten days keeps them.
+    std::vector<double> snapshots;
+    for (int i = 0; i < 10; ++i) {
+      open.env.clock.setNow(*parseIsoTimestamp("2025-03-31T10:00:00.000Z") + (i + 1) * 1000.0);
+      const auto t = std::chrono::steady_clock::now();
+      open.call("createLocalBackup", "{}");
+      snapshots.push_back(msSince(t));
+      open.call("checkout", cartText(products, size + 100 + i));
+    }
+    open.call("getTransactions", "{}");  // reads the rows back after the snapshots
+    const double dbMb = databaseBytes(file) / 1e6;
+    std::printf(
+        "sales=%d built_in_ms=%.0f checkout_median_ms=%.2f history_first_ms=%.1f "
+        "history_again_ms=%.1f history_chars=%zu trial_balance_year_first_ms=%.1f "
+        "trial_balance_year_again_ms=%.1f day_book_first_ms=%.1f day_book_again_ms=%.1f "
+        "snapshot_median_ms=%.0f database_mb_with_ten_snapshots=%.1f\n",
+        size, buildMs, median(checkouts), historyFirst, historyAgain, history.size(), tb[0], tb[1],
+        db[0], db[1], median(snapshots), dbMb);
+    std::fflush(stdout);
+  }
+  return 0;
+}
