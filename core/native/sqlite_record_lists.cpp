@@ -1,6 +1,7 @@
 #include "sqlite_record_lists.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace tallyhall {
 namespace {
@@ -187,8 +188,11 @@ std::vector<ListRow> SqliteRecordLists::rows(std::string_view list) {
                   "ON v.vid = r.vid WHERE r.list = ? ORDER BY r.pos");
     all.bind(1, list);
     while (all.step()) out.push_back({all.text(0), all.text(1)});
-  } catch (const StepFailed&) {
-    out.clear();
+  } catch (const StepFailed& failed) {
+    // A list that cannot be read must not pass for an empty one: the operation fails with
+    // the reason, and its transaction writes nothing.
+    throw std::runtime_error("the database could not read the list " + std::string(list) +
+                             " (" + sqlite3_errstr(failed.code) + ")");
   }
   return out;
 }

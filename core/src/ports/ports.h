@@ -107,7 +107,8 @@ class RecordLists {
   virtual std::uint64_t version() = 0;
   // The names of the lists holding at least one row, in no particular order.
   virtual std::vector<std::string> lists() = 0;
-  // The list's rows, first to last; empty when it has none.
+  // The list's rows, first to last; empty when it has none. Throws when the storage cannot
+  // read them.
   virtual std::vector<ListRow> rows(std::string_view list) = 0;
   // A new row in front of or behind the others; its id must not be in the list yet.
   virtual WriteStatus putFirst(std::string_view list, const ListRow& row) = 0;
