@@ -94,8 +94,8 @@ void listOperations() {
     std::cout << operation.name << '(';
     for (std::size_t i = 0; i < operation.parameters.size(); ++i) {
       const Parameter& parameter = operation.parameters[i];
-      std::cout << (i == 0 ? "" : ", ") << parameter.name << (parameter.required ? "" : "?")
-                << ": " << kindName(parameter.kind);
+      std::cout << (i == 0 ? "" : ", ") << parameter.name << (parameter.required ? "" : "?") << ": "
+                << kindName(parameter.kind);
     }
     std::cout << ") -> " << operation.result << '\n';
   }
@@ -142,9 +142,9 @@ class DataDirectory {
     return database_ ? static_cast<KeyValueStorage&>(*database_) : env_.storage;
   }
   Ports ports() {
-    return Ports{storage(),  env_.session, env_.clock,   env_.random,
-                 env_.cipher, env_.log,     env_.persist, env_.vault,
-                 database_ ? &database_->lists() : nullptr};
+    return Ports{storage(),    env_.session, env_.clock,
+                 env_.random,  env_.cipher,  env_.log,
+                 env_.persist, env_.vault,   database_ ? &database_->lists() : nullptr};
   }
 
   void dump() {

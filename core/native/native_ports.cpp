@@ -18,9 +18,8 @@ std::optional<Bytes> runCipher(bool encrypt, std::span<const std::uint8_t> key,
                                std::span<const std::uint8_t> input) {
   if (key.size() != 32 || iv.size() != 16) return std::nullopt;
   CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  if (!context ||
-      EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
-                        encrypt ? 1 : 0) != 1) {
+  if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(),
+                                    iv.data(), encrypt ? 1 : 0) != 1) {
     return std::nullopt;
   }
   Bytes out(input.size() + 32);
@@ -79,7 +78,9 @@ std::optional<Bytes> OpenSslCipher::aes256CbcDecrypt(std::span<const std::uint8_
   return runCipher(false, key, iv, ciphertext);
 }
 
-Bytes OpenSslCipher::md5(std::span<const std::uint8_t> data) { return digest(EVP_md5(), data); }
+Bytes OpenSslCipher::md5(std::span<const std::uint8_t> data) {
+  return digest(EVP_md5(), data);
+}
 
 Bytes OpenSslCipher::sha256(std::span<const std::uint8_t> data) {
   return digest(EVP_sha256(), data);

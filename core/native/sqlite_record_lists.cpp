@@ -191,8 +191,8 @@ std::vector<ListRow> SqliteRecordLists::rows(std::string_view list) {
   } catch (const StepFailed& failed) {
     // A list that cannot be read must not pass for an empty one: the operation fails with
     // the reason, and its transaction writes nothing.
-    throw std::runtime_error("the database could not read the list " + std::string(list) +
-                             " (" + sqlite3_errstr(failed.code) + ")");
+    throw std::runtime_error("the database could not read the list " + std::string(list) + " (" +
+                             sqlite3_errstr(failed.code) + ")");
   }
   return out;
 }

@@ -39,23 +39,29 @@ TEST(YearClosing, ClosingJournalCarriesTheYearToCapital) {
       {"profit",
        {{dr("led-cash", 1000), cr("led-sales", 1000)}, {dr("led-cogs", 300), cr("led-stock", 300)}},
        "Dr led-sales 1000, Cr led-cogs 300, Cr led-capital 700",
-       "Closing entries for FY 2024-25 — net profit 700.00", 700},
+       "Closing entries for FY 2024-25 — net profit 700.00",
+       700},
       {"contra balance on sales return",
        {{dr("led-cash", 1000), cr("led-sales", 1000)},
         {dr("led-cogs", 300), cr("led-stock", 300)},
         {dr("led-sales-return", 100), cr("led-cash", 100)}},
        "Dr led-sales 1000, Cr led-sales-return 100, Cr led-cogs 300, Cr led-capital 600",
-       "Closing entries for FY 2024-25 — net profit 600.00", 600},
+       "Closing entries for FY 2024-25 — net profit 600.00",
+       600},
       {"loss",
-       {{dr("led-cash", 200), cr("led-service-income", 200)}, {dr("led-purchase", 450.5), cr("led-cash", 450.5)}},
+       {{dr("led-cash", 200), cr("led-service-income", 200)},
+        {dr("led-purchase", 450.5), cr("led-cash", 450.5)}},
        "Dr led-service-income 200, Cr led-purchase 450.5, Dr led-capital 250.5",
-       "Closing entries for FY 2024-25 — net loss 250.50", -250.5},
+       "Closing entries for FY 2024-25 — net loss 250.50",
+       -250.5},
   };
   for (const auto& c : cases) {
     BooksStore store(utcMoment(2025, 3, 20));
     EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-    for (const auto& entries : c.vouchers) addManualVoucher(store.ports, "journal", "2024-09-01", entries);
-    addManualVoucher(store.ports, "journal", "2025-04-02", {dr("led-cash", 9), cr("led-sales", 9)});  // next year
+    for (const auto& entries : c.vouchers)
+      addManualVoucher(store.ports, "journal", "2024-09-01", entries);
+    addManualVoucher(store.ports, "journal", "2025-04-02",
+                     {dr("led-cash", 9), cr("led-sales", 9)});  // next year
 
     const ClosingResult result = closeFinancialYear(store.ports, true);
     ASSERT_TRUE(result.outcome.ok) << c.what;
@@ -84,7 +90,9 @@ TEST(YearClosing, WithoutJournalOrActivityRecordsTheClosureOnly) {
   for (const bool post : {false, true}) {
     BooksStore store(utcMoment(2025, 3, 20));
     EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-    if (!post) addManualVoucher(store.ports, "sales", "2024-06-01", {dr("led-cash", 50), cr("led-sales", 50)});
+    if (!post)
+      addManualVoucher(store.ports, "sales", "2024-06-01",
+                       {dr("led-cash", 50), cr("led-sales", 50)});
     const ClosingResult result = closeFinancialYear(store.ports, post);
     ASSERT_TRUE(result.outcome.ok);
     EXPECT_FALSE(result.closure->closing_voucher_id.has_value()) << post;
@@ -120,7 +128,8 @@ TEST(YearClosing, CloseTwiceReopenOnceAndRefusals) {
   EXPECT_NE(voucherById(vouchers, *first.closure->closing_voucher_id), nullptr);
 
   // The re-opened year is open again; the first one stays closed.
-  EXPECT_TRUE(saveAccountingSettings(store.ports, Json{{"current_fy_start", "2024-04-01"}}).stored());
+  EXPECT_TRUE(
+      saveAccountingSettings(store.ports, Json{{"current_fy_start", "2024-04-01"}}).stored());
   EXPECT_EQ(closeFinancialYear(store.ports, true).outcome.reason, "FY 2024-25 is already closed.");
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "api/invoke.h"
 #include "accounting_test_support.h"
+#include "api/invoke.h"
 
 namespace tallyhall {
 namespace {
@@ -17,10 +17,15 @@ TEST(AccountingOperations, ASaleTravelsFromPostingToTheStatements) {
   Ports& p = store.ports;
   call(p, "seedDefaultsIfNeeded", Json::object());
   call(p, "postPOSTransaction",
-       Json{{"transaction", saleJson({.items = {{100, 1}}, .subtotal = 100, .taxEnabled = true, .tax = 18,
-                                      .total = 118, .customer = "Asha"})}});
+       Json{{"transaction", saleJson({.items = {{100, 1}},
+                                      .subtotal = 100,
+                                      .taxEnabled = true,
+                                      .tax = 18,
+                                      .total = 118,
+                                      .customer = "Asha"})}});
 
-  const Json trial = call(p, "getTrialBalance", Json{{"range", Json{{"from", "2025-04-01"}, {"to", ""}}}});
+  const Json trial =
+      call(p, "getTrialBalance", Json{{"range", Json{{"from", "2025-04-01"}, {"to", ""}}}});
   EXPECT_EQ(trial["debit_total"], 118);
   EXPECT_EQ(trial["credit_total"], 118);
   EXPECT_EQ(call(p, "getProfitAndLoss", Json::object())["net_profit"], 100);
@@ -30,10 +35,12 @@ TEST(AccountingOperations, ASaleTravelsFromPostingToTheStatements) {
   EXPECT_TRUE(call(p, "getLedgerStatement", Json{{"ledgerId", "led-none"}}).is_null());
   EXPECT_EQ(call(p, "getCurrentFinancialYear", Json::object())["label"], "FY 2025-26");
   EXPECT_EQ(call(p, "periodPreset", Json{{"preset", "all"}})["slug"], "all-time");
-  EXPECT_EQ(call(p, "getCustomerBreakdown", Json{{"ledgerId", "led-sales"}})["lines"][0]["name"], "Asha");
+  EXPECT_EQ(call(p, "getCustomerBreakdown", Json{{"ledgerId", "led-sales"}})["lines"][0]["name"],
+            "Asha");
   EXPECT_EQ(call(p, "searchVouchers", Json{{"search", "asha"}})["vouchers"].size(), 1u);
   EXPECT_EQ(call(p, "getAccountsDashboard", Json::object())["income_total"], 100);
-  EXPECT_EQ(call(p, "getAccountingConstants", Json::object())["DEFAULT_LEDGER_IDS"]["debtors"], "led-debtors-default");
+  EXPECT_EQ(call(p, "getAccountingConstants", Json::object())["DEFAULT_LEDGER_IDS"]["debtors"],
+            "led-debtors-default");
 }
 
 TEST(AccountingOperations, RefusalsAndMalformedCalls) {
@@ -42,26 +49,37 @@ TEST(AccountingOperations, RefusalsAndMalformedCalls) {
   call(p, "seedDefaultsIfNeeded", Json::object());
   EXPECT_EQ(call(p, "deleteGroup", Json{{"id", "grp-cash"}}),
             (Json{{"ok", false}, {"reason", "Cannot delete a default group."}}));
-  EXPECT_EQ(call(p, "validateEntries",
-                 Json{{"entries", Json::array({Json{{"ledger_id", "led-cash"}, {"amount", 100}, {"type", "debit"}},
-                                               Json{{"amount", 100}, {"type", "credit"}}})}}),
-            (Json{{"ok", false}, {"reason", "Every entry needs a ledger."}}));
+  EXPECT_EQ(
+      call(p, "validateEntries",
+           Json{{"entries",
+                 Json::array({Json{{"ledger_id", "led-cash"}, {"amount", 100}, {"type", "debit"}},
+                              Json{{"amount", 100}, {"type", "credit"}}})}}),
+      (Json{{"ok", false}, {"reason", "Every entry needs a ledger."}}));
   EXPECT_EQ(call(p, "reopenLastFinancialYear", Json::object())["reason"], "No closures to undo.");
-  EXPECT_EQ(call(p, "closeFinancialYear", Json{{"options", Json{{"post_closing_journal", false}}}})["ok"], true);
-  EXPECT_EQ(call(p, "closeFinancialYear", Json{{"options", Json::object()}})["closure"]["from"], "2026-04-01");
+  EXPECT_EQ(
+      call(p, "closeFinancialYear", Json{{"options", Json{{"post_closing_journal", false}}}})["ok"],
+      true);
+  EXPECT_EQ(call(p, "closeFinancialYear", Json{{"options", Json::object()}})["closure"]["from"],
+            "2026-04-01");
 
-  const Json form{{"type", "sales"}, {"number", ""}, {"date", "2025-05-10"}, {"narration", ""},
-                  {"entries", Json::array({Json{{"type", "debit"}, {"ledger_id", "led-cash"}, {"amount", "100"}},
-                                           Json{{"type", "credit"}, {"ledger_id", "led-sales"}, {"amount", "90.5"}}})}};
-  EXPECT_EQ(call(p, "saveVoucherForm", Json{{"form", form}})["reason"], "Debit (100.00) ≠ Credit (90.50)");
+  const Json form{
+      {"type", "sales"},
+      {"number", ""},
+      {"date", "2025-05-10"},
+      {"narration", ""},
+      {"entries",
+       Json::array({Json{{"type", "debit"}, {"ledger_id", "led-cash"}, {"amount", "100"}},
+                    Json{{"type", "credit"}, {"ledger_id", "led-sales"}, {"amount", "90.5"}}})}};
+  EXPECT_EQ(call(p, "saveVoucherForm", Json{{"form", form}})["reason"],
+            "Debit (100.00) ≠ Credit (90.50)");
   EXPECT_EQ(call(p, "autoBalance", Json{{"entries", form["entries"]}})[2]["amount"], 9.5);
 
-  for (const auto& [operation, arguments] : std::vector<std::pair<std::string, Json>>{
-           {"deleteGroup", Json::object()},
-           {"getTrialBalance", Json{{"range", "fy"}}},
-           {"addVoucher", Json{{"voucher", Json::array()}}},
-           {"periodPreset", Json{{"preset", "decade"}}},
-           {"startingVoucher", Json{{"type", "gift"}}}}) {
+  for (const auto& [operation, arguments] :
+       std::vector<std::pair<std::string, Json>>{{"deleteGroup", Json::object()},
+                                                 {"getTrialBalance", Json{{"range", "fy"}}},
+                                                 {"addVoucher", Json{{"voucher", Json::array()}}},
+                                                 {"periodPreset", Json{{"preset", "decade"}}},
+                                                 {"startingVoucher", Json{{"type", "gift"}}}}) {
     EXPECT_TRUE(call(p, operation, arguments).contains("error")) << operation;
   }
 }
@@ -76,15 +94,27 @@ TEST(AccountingOperations, BulkResultsWriteVouchersAsTheyAreStored) {
   const auto entry = [](const char* ledger, double amount, const char* side) {
     return Json{{"ledger_id", ledger}, {"amount", amount}, {"type", side}};
   };
-  const Json stored = Json::array(
-      {Json{{"id", "v2"}, {"type", "sales"}, {"number", "SAL-2"}, {"date", "2025-05-02"},
-            {"narration", "Tab\there \"quoted\" — ₹ café"},
-            {"entries", Json::array({entry("led-cash", 122.13 + 0.1, "debit"), entry("led-sales", 122.23, "credit")})},
-            {"party_ledger_id", "led-cash"}, {"source", "pos"}, {"source_ref", "sale-9"},
-            {"created_at", "2025-05-02T06:30:00.000Z"}},
-       Json{{"id", "v1"}, {"type", "journal"}, {"number", "JRN-1"}, {"date", "2025-05-01"}, {"narration", ""},
-            {"entries", Json::array({entry("led-cogs", 0.1 + 0.2, "debit"), entry("led-stock", 1e-7, "credit")})},
-            {"source", "manual"}, {"created_at", "2025-05-01T06:30:00.000Z"}}});
+  const Json stored =
+      Json::array({Json{{"id", "v2"},
+                        {"type", "sales"},
+                        {"number", "SAL-2"},
+                        {"date", "2025-05-02"},
+                        {"narration", "Tab\there \"quoted\" — ₹ café"},
+                        {"entries", Json::array({entry("led-cash", 122.13 + 0.1, "debit"),
+                                                 entry("led-sales", 122.23, "credit")})},
+                        {"party_ledger_id", "led-cash"},
+                        {"source", "pos"},
+                        {"source_ref", "sale-9"},
+                        {"created_at", "2025-05-02T06:30:00.000Z"}},
+                   Json{{"id", "v1"},
+                        {"type", "journal"},
+                        {"number", "JRN-1"},
+                        {"date", "2025-05-01"},
+                        {"narration", ""},
+                        {"entries", Json::array({entry("led-cogs", 0.1 + 0.2, "debit"),
+                                                 entry("led-stock", 1e-7, "credit")})},
+                        {"source", "manual"},
+                        {"created_at", "2025-05-01T06:30:00.000Z"}}});
   call(p, "saveVouchers", Json{{"vouchers", stored}});
 
   EXPECT_EQ(invoke(p, "getDayBook", "{}"), toJsonText(stored));
@@ -99,16 +129,23 @@ TEST(AccountingOperations, DayBookViewAndSearchHandOverOnePageWithTheFullCount) 
   Ports& p = store.ports;
   call(p, "seedDefaultsIfNeeded", Json::object());
   const auto voucher = [](int n, const char* type, const char* date, double amount) {
-    return Json{{"id", "v" + std::to_string(n)}, {"type", type}, {"number", "N-" + std::to_string(n)},
-                {"date", date}, {"narration", ""},
-                {"entries", Json::array({Json{{"ledger_id", "led-cash"}, {"amount", amount}, {"type", "debit"}},
-                                         Json{{"ledger_id", "led-sales"}, {"amount", amount}, {"type", "credit"}}})},
-                {"source", "manual"}, {"created_at", std::string(date) + "T06:30:00.000Z"}};
+    return Json{
+        {"id", "v" + std::to_string(n)},
+        {"type", type},
+        {"number", "N-" + std::to_string(n)},
+        {"date", date},
+        {"narration", ""},
+        {"entries",
+         Json::array({Json{{"ledger_id", "led-cash"}, {"amount", amount}, {"type", "debit"}},
+                      Json{{"ledger_id", "led-sales"}, {"amount", amount}, {"type", "credit"}}})},
+        {"source", "manual"},
+        {"created_at", std::string(date) + "T06:30:00.000Z"}};
   };
-  call(p, "saveVouchers", Json{{"vouchers", Json::array({voucher(4, "sales", "2025-05-04", 40),
-                                                         voucher(3, "journal", "2025-05-03", 30),
-                                                         voucher(2, "sales", "2025-05-02", 20),
-                                                         voucher(1, "sales", "2025-04-30", 10)})}});
+  call(p, "saveVouchers",
+       Json{{"vouchers",
+             Json::array(
+                 {voucher(4, "sales", "2025-05-04", 40), voucher(3, "journal", "2025-05-03", 30),
+                  voucher(2, "sales", "2025-05-02", 20), voucher(1, "sales", "2025-04-30", 10)})}});
   const struct {
     Json arguments;
     std::size_t count;
@@ -138,7 +175,8 @@ TEST(AccountingOperations, DayBookViewAndSearchHandOverOnePageWithTheFullCount) 
   EXPECT_EQ(cash["statement"]["rows"].size(), 1u);
   EXPECT_EQ(cash["statement"]["total_debit"], 100);
   EXPECT_TRUE(call(p, "getLedgerStatementView", Json{{"ledgerId", "led-none"}}).is_null());
-  EXPECT_EQ(call(p, "getDayBookView", Json{{"limit", -1}})["error"], "argument 'limit' must be a number of at least 0");
+  EXPECT_EQ(call(p, "getDayBookView", Json{{"limit", -1}})["error"],
+            "argument 'limit' must be a number of at least 0");
 }
 
 }  // namespace

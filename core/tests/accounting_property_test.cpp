@@ -24,7 +24,9 @@ class RandomBooks {
  public:
   explicit RandomBooks(unsigned seed) : random_(seed) {}
 
-  double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+  double uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
   int integer(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
   bool chance(double p) { return uniform(0, 1) < p; }
   double money(double low, double high) { return round2(uniform(low, high)); }
@@ -42,7 +44,8 @@ class RandomBooks {
     const int lines = integer(1, 4);
     double gross = 0;
     for (int i = 0; i < lines; ++i) {
-      SaleLineSpec line{money(1, 900), static_cast<double>(integer(1, 5)), chance(0.3) ? "service" : "product"};
+      SaleLineSpec line{money(1, 900), static_cast<double>(integer(1, 5)),
+                        chance(0.3) ? "service" : "product"};
       if (line.kind == "product" && chance(0.6)) line.costAtSale = money(0.5, line.price);
       gross += line.price * line.quantity;
       s.items.push_back(line);
@@ -87,8 +90,10 @@ class RandomBooks {
       entries.push_back(dr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], amount));
     }
     const double split = chance(0.5) ? round2(debit * uniform(0.1, 0.9)) : 0;
-    if (split > 0) entries.push_back(cr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], split));
-    entries.push_back(cr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], round2(debit - split)));
+    if (split > 0)
+      entries.push_back(cr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], split));
+    entries.push_back(
+        cr(ledgers[integer(0, static_cast<int>(ledgers.size()) - 1)], round2(debit - split)));
     return entries;
   }
 
@@ -96,12 +101,14 @@ class RandomBooks {
   std::mt19937 random_;
 };
 
-void expectBalanced(const Books& books, const PeriodRange& range, const std::string& asOf, const std::string& where) {
+void expectBalanced(const Books& books, const PeriodRange& range, const std::string& asOf,
+                    const std::string& where) {
   for (const PeriodRange& r : {PeriodRange{}, range}) {
     const TrialBalance trial = trialBalance(books, r);
     EXPECT_LT(std::fabs(trial.debit_total - trial.credit_total), 0.01) << where;
   }
-  for (const std::optional<std::string>& date : {std::optional<std::string>{}, std::optional<std::string>(asOf)}) {
+  for (const std::optional<std::string>& date :
+       {std::optional<std::string>{}, std::optional<std::string>(asOf)}) {
     const BalanceSheet sheet = balanceSheet(books, date);
     EXPECT_LT(std::fabs(sheet.total_left - sheet.total_right), 0.01) << where;
   }
@@ -112,11 +119,14 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
     RandomBooks random(seed);
     BooksStore store(utcMoment(2025, 2, 1));
     EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-    const std::string hall = addGroup(store.ports, Json{{"name", "Hall Hire"}, {"parent_id", "grp-direct-income"},
-                                                        {"nature", "income"}}).value["id"];
+    const std::string hall = addGroup(store.ports, Json{{"name", "Hall Hire"},
+                                                        {"parent_id", "grp-direct-income"},
+                                                        {"nature", "income"}})
+                                 .value["id"];
     std::vector<std::string> ledgers;
     for (const Json& ledger : getLedgers(store.ports)) ledgers.push_back(ledger["id"]);
-    ledgers.push_back(addLedger(store.ports, Json{{"name", "Hall A/c"}, {"group_id", hall}}).value["id"]);
+    ledgers.push_back(
+        addLedger(store.ports, Json{{"name", "Hall A/c"}, {"group_id", hall}}).value["id"]);
 
     std::map<std::string, Json> sales;  // posted sales by id
     for (int step = 0; step < 70; ++step) {
@@ -133,11 +143,20 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
         it->second = edited;
         EXPECT_EQ(postPOSTransaction(store.ports, edited), WriteStatus::Ok);
       } else if (action == 6) {  // re-post unchanged
-        EXPECT_EQ(postPOSTransaction(store.ports, std::next(sales.begin(), random.integer(0, static_cast<int>(sales.size()) - 1))->second), WriteStatus::Ok);
+        EXPECT_EQ(postPOSTransaction(
+                      store.ports, std::next(sales.begin(),
+                                             random.integer(0, static_cast<int>(sales.size()) - 1))
+                                       ->second),
+                  WriteStatus::Ok);
       } else if (action == 7) {
-        EXPECT_EQ(postOpeningStock(store.ports, Json{{"product_id", "product-" + std::to_string(random.integer(1, 4))},
-                                           {"product_name", "Item"}, {"qty", random.integer(0, 20) / 2.0},
-                                           {"cost", random.money(0, 300)}, {"date", random.date()}}), WriteStatus::Ok);
+        EXPECT_EQ(
+            postOpeningStock(store.ports,
+                             Json{{"product_id", "product-" + std::to_string(random.integer(1, 4))},
+                                  {"product_name", "Item"},
+                                  {"qty", random.integer(0, 20) / 2.0},
+                                  {"cost", random.money(0, 300)},
+                                  {"date", random.date()}}),
+            WriteStatus::Ok);
       } else {
         const std::vector<VoucherEntry> entries = random.handEntries(ledgers);
         ASSERT_TRUE(validateEntries(entries).ok);
@@ -154,7 +173,8 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
       int salesVouchers = 0;
       int costJournals = 0;
       for (const Voucher& voucher : books.vouchers) {
-        salesVouchers += voucher.source == "pos" && voucher.source_ref == id && voucher.type == "sales";
+        salesVouchers +=
+            voucher.source == "pos" && voucher.source_ref == id && voucher.type == "sales";
         costJournals += voucher.source == "pos" && voucher.source_ref == id + ":cogs";
       }
       bool hasCost = false;
@@ -167,24 +187,29 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
     // journal serial the closing voucher consumed stays used.
     const Json vouchersBefore = getVouchers(store.ports);
     const Json settingsBefore = getAccountingSettings(store.ports);
-    const FinancialYear yearBefore = currentFinancialYear(books.settings, localToday(store.env.clock));
+    const FinancialYear yearBefore =
+        currentFinancialYear(books.settings, localToday(store.env.clock));
     const bool post = random.chance(0.7);
     const ClosingResult closed = closeFinancialYear(store.ports, post);
     ASSERT_TRUE(closed.outcome.ok);
-    expectBalanced(store.books(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to, "after closing");
-    EXPECT_EQ(profitAndLoss(store.books(), PeriodRange{yearBefore.from, yearBefore.to}).net_profit == 0,
-              post || closed.closure->net_profit == 0);
+    expectBalanced(store.books(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to,
+                   "after closing");
+    EXPECT_EQ(
+        profitAndLoss(store.books(), PeriodRange{yearBefore.from, yearBefore.to}).net_profit == 0,
+        post || closed.closure->net_profit == 0);
     ASSERT_TRUE(reopenLastFinancialYear(store.ports).ok);
 
     EXPECT_EQ(getVouchers(store.ports), vouchersBefore) << seed;
     Json settingsAfter = getAccountingSettings(store.ports);
     const Books reopened = store.books();
-    EXPECT_EQ(currentFinancialYear(reopened.settings, localToday(store.env.clock)).from, yearBefore.from);
+    EXPECT_EQ(currentFinancialYear(reopened.settings, localToday(store.env.clock)).from,
+              yearBefore.from);
     EXPECT_TRUE(reopened.settings.fy_history.empty());
     EXPECT_EQ(settingsAfter["fy_start_month"], settingsBefore["fy_start_month"]);
     EXPECT_EQ(settingsAfter["fy_start_day"], settingsBefore["fy_start_day"]);
     Json serialsBefore = settingsBefore["last_serials"];
-    if (closed.closure->closing_voucher_id) serialsBefore["journal"] = serialsBefore["journal"].get<long long>() + 1;
+    if (closed.closure->closing_voucher_id)
+      serialsBefore["journal"] = serialsBefore["journal"].get<long long>() + 1;
     EXPECT_EQ(settingsAfter["last_serials"], serialsBefore) << seed;
   }
 }

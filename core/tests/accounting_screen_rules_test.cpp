@@ -23,8 +23,8 @@ std::string rowsText(const std::vector<VoucherFormRow>& rows) {
   std::string out;
   for (const VoucherFormRow& r : rows) {
     if (!out.empty()) out += ", ";
-    out += (r.type == Side::Debit ? "Dr " : "Cr ") + (r.ledger_id.empty() ? "?" : r.ledger_id) + " " +
-           (std::isnan(r.amount) ? "NaN" : formatNumber(r.amount));
+    out += (r.type == Side::Debit ? "Dr " : "Cr ") + (r.ledger_id.empty() ? "?" : r.ledger_id) +
+           " " + (std::isnan(r.amount) ? "NaN" : formatNumber(r.amount));
   }
   return out;
 }
@@ -40,7 +40,8 @@ TEST(VoucherForm, StartingValuesPerType) {
       {"receipt", "", "Dr led-cash 0, Cr led-debtors-default 0"},
       {"payment", "", "Dr led-creditors-default 0, Cr led-cash 0"},
       {"contra", "Cash withdrawal/deposit", "Dr led-upi-bank 0, Cr led-cash 0"},
-      {"sales_return", "Goods returned by customer", "Dr led-sales-return 0, Cr led-debtors-default 0"},
+      {"sales_return", "Goods returned by customer",
+       "Dr led-sales-return 0, Cr led-debtors-default 0"},
       {"customer_return", "Refund issued to customer", "Dr led-sales-return 0, Cr led-cash 0"},
       {"journal", "", "Dr ? 0, Dr ? 0"},
   };
@@ -64,19 +65,27 @@ TEST(VoucherForm, AutoBalanceAgainstTheFirstCashCredit) {
        {{Side::Debit, "led-cash", 0}, {Side::Credit, "led-sales", 0}},
        "Dr led-cash 0, Cr led-sales 0, Cr led-cash 0"},
       {"a cash debit of 500",
-       {{Side::Debit, "led-cash", 500}, {Side::Credit, "led-sales", 0}, {Side::Credit, "led-cash", 0}},
+       {{Side::Debit, "led-cash", 500},
+        {Side::Credit, "led-sales", 0},
+        {Side::Credit, "led-cash", 0}},
        "Dr led-cash 500, Cr led-sales 0, Cr led-cash 500"},
       {"then 500 on sales brings cash back to 0",
-       {{Side::Debit, "led-cash", 500}, {Side::Credit, "led-sales", 500}, {Side::Credit, "led-cash", 500}},
+       {{Side::Debit, "led-cash", 500},
+        {Side::Credit, "led-sales", 500},
+        {Side::Credit, "led-cash", 500}},
        "Dr led-cash 500, Cr led-sales 500, Cr led-cash 0"},
       {"journal debit of 200",
        {{Side::Debit, "led-purchase", 200}, {Side::Debit, "", 0}},
        "Dr led-purchase 200, Dr ? 0, Cr led-cash 200"},
       {"never below zero and not-numbers count as 0",
-       {{Side::Debit, "led-purchase", kNotANumber}, {Side::Credit, "led-sales", 80}, {Side::Credit, "led-cash", 3}},
+       {{Side::Debit, "led-purchase", kNotANumber},
+        {Side::Credit, "led-sales", 80},
+        {Side::Credit, "led-cash", 3}},
        "Dr led-purchase NaN, Cr led-sales 80, Cr led-cash 0"},
       {"only the first cash credit moves; differences under half a paisa stay",
-       {{Side::Debit, "led-cogs", 10.004}, {Side::Credit, "led-cash", 10.001}, {Side::Credit, "led-cash", 7}},
+       {{Side::Debit, "led-cogs", 10.004},
+        {Side::Credit, "led-cash", 10.001},
+        {Side::Credit, "led-cash", 7}},
        "Dr led-cogs 10.004, Cr led-cash 10.001, Cr led-cash 7"},
   };
   for (const auto& c : cases) EXPECT_EQ(rowsText(autoBalance(c.rows)), c.balanced) << c.what;
@@ -85,8 +94,14 @@ TEST(VoucherForm, AutoBalanceAgainstTheFirstCashCredit) {
 TEST(VoucherForm, SavingDropsEmptyRowsValidatesAndKeepsNumbersOnEdit) {
   BooksStore store;
   EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-  VoucherForm form{std::nullopt, "sales", "  ", "2025-05-10", "  walk-in  ",
-                   {{Side::Debit, "led-cash", 500}, {Side::Credit, "led-sales", 500}, {Side::Credit, "led-cash", 0}}};
+  VoucherForm form{std::nullopt,
+                   "sales",
+                   "  ",
+                   "2025-05-10",
+                   "  walk-in  ",
+                   {{Side::Debit, "led-cash", 500},
+                    {Side::Credit, "led-sales", 500},
+                    {Side::Credit, "led-cash", 0}}};
   const VoucherSave saved = saveVoucherForm(store.ports, form);
   ASSERT_TRUE(saved.outcome.ok);
   EXPECT_EQ(saved.voucher["number"], "SAL-20250510-0001");
@@ -99,12 +114,16 @@ TEST(VoucherForm, SavingDropsEmptyRowsValidatesAndKeepsNumbersOnEdit) {
     std::vector<VoucherFormRow> rows;
     const char* reason;
   } refusals[] = {
-      {"unbalanced", {{Side::Debit, "led-cash", 100}, {Side::Credit, "led-sales", 90}}, "Debit (100.00) ≠ Credit (90.00)"},
+      {"unbalanced",
+       {{Side::Debit, "led-cash", 100}, {Side::Credit, "led-sales", 90}},
+       "Debit (100.00) ≠ Credit (90.00)"},
       {"rows without ledger or amount dropped",
        {{Side::Debit, "led-cash", 0}, {Side::Credit, "", 50}, {Side::Debit, "led-cash", 50}},
        "A voucher needs at least two entries."},
       {"negative and not-a-number become 0",
-       {{Side::Debit, "led-cash", -5}, {Side::Credit, "led-sales", kNotANumber}, {Side::Debit, "led-stock", 1}},
+       {{Side::Debit, "led-cash", -5},
+        {Side::Credit, "led-sales", kNotANumber},
+        {Side::Debit, "led-stock", 1}},
        "A voucher needs at least two entries."},
   };
   for (const auto& c : refusals) {
@@ -129,7 +148,8 @@ TEST(VoucherList, ContraLedgersAndSearch) {
   Books books;
   books.groups = defaultGroups("t");
   books.ledgers = defaultLedgers("t");
-  books.groups.push_back(Group{"grp-wallets", "Cash Wallets", std::string("grp-current-assets"), "asset"});
+  books.groups.push_back(
+      Group{"grp-wallets", "Cash Wallets", std::string("grp-current-assets"), "asset"});
   books.groups.push_back(Group{"grp-petty", "Petty CASH", std::string("grp-cash"), "asset"});
   Ledger wallet;
   wallet.id = "led-wallet";
@@ -154,9 +174,10 @@ TEST(VoucherList, ContraLedgersAndSearch) {
   const struct {
     const char* search;
     bool match;
-  } cases[] = {{"cash", true}, {"  ASHA ", true}, {"inv-9 — asha", true}, {"", true},
-               {"bank", false}, {"sales a/c", true}};
-  for (const auto& c : cases) EXPECT_EQ(voucherMatchesSearch(sale, names, c.search), c.match) << c.search;
+  } cases[] = {{"cash", true}, {"  ASHA ", true}, {"inv-9 — asha", true},
+               {"", true},     {"bank", false},   {"sales a/c", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(voucherMatchesSearch(sale, names, c.search), c.match) << c.search;
 }
 
 // Default chart: Current Assets holds Cash-in-Hand, Bank Accounts, Sundry Debtors and Stock.
@@ -187,10 +208,10 @@ TEST(GroupParent, RefusesItselfAndEveryGroupBeneathIt) {
 TEST(GroupParent, TheStoreRefusesAGrandchildAsParentAndChangesNothing) {
   BooksStore store;
   ASSERT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-  const Json petty = addGroup(store.ports, Json{{"name", "Petty Cash"},
-                                                {"parent_id", "grp-cash"},
-                                                {"nature", "asset"}})
-                         .value;
+  const Json petty =
+      addGroup(store.ports,
+               Json{{"name", "Petty Cash"}, {"parent_id", "grp-cash"}, {"nature", "asset"}})
+          .value;
   const std::string pettyId = petty["id"].get<std::string>();
   const Outcome refused =
       updateGroup(store.ports, "grp-current-assets", Json{{"parent_id", pettyId}, {"name", "X"}});
@@ -214,13 +235,14 @@ TEST(ChartViews, FiltersKeepThePathToEveryMatch) {
     }
     return names;
   };
-  EXPECT_EQ(namesOf({"cash", "", "all"}), (std::vector<std::string>{"Current Assets", "  Cash-in-Hand"}));
+  EXPECT_EQ(namesOf({"cash", "", "all"}),
+            (std::vector<std::string>{"Current Assets", "  Cash-in-Hand"}));
   EXPECT_EQ(namesOf({"", "", "pl"}),
             (std::vector<std::string>{"Direct Expenses", "Direct Incomes", "Indirect Expenses",
                                       "Indirect Incomes", "Purchase Accounts", "Sales Accounts"}));
   EXPECT_EQ(namesOf({"", "liability", "bs"}),
-            (std::vector<std::string>{"Current Liabilities", "  Duties & Taxes", "  Sundry Creditors",
-                                      "Loans (Liability)"}));
+            (std::vector<std::string>{"Current Liabilities", "  Duties & Taxes",
+                                      "  Sundry Creditors", "Loans (Liability)"}));
   EXPECT_EQ(namesOf({"", "", "all"}).size(), 18u);
   EXPECT_TRUE(namesOf({"zzz", "", "all"}).empty());
 }
@@ -228,9 +250,13 @@ TEST(ChartViews, FiltersKeepThePathToEveryMatch) {
 TEST(ChartViews, BalancesExportsAndCustomerBreakdown) {
   BooksStore store;
   EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-  addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 118), cr("led-sales", 100), cr("led-gst-output", 18)}, "POS INV-1 — Asha");
-  addManualVoucher(store.ports, "sales", "2025-05-02", {dr("led-cash", 50), cr("led-sales", 50)}, "POS INV-2 — asha ");
-  addManualVoucher(store.ports, "sales", "2025-05-03", {dr("led-cash", 500), cr("led-sales", 500)}, "POS INV-3");
+  addManualVoucher(store.ports, "sales", "2025-05-01",
+                   {dr("led-cash", 118), cr("led-sales", 100), cr("led-gst-output", 18)},
+                   "POS INV-1 — Asha");
+  addManualVoucher(store.ports, "sales", "2025-05-02", {dr("led-cash", 50), cr("led-sales", 50)},
+                   "POS INV-2 — asha ");
+  addManualVoucher(store.ports, "sales", "2025-05-03", {dr("led-cash", 500), cr("led-sales", 500)},
+                   "POS INV-3");
   const Books books = store.books();
   const auto balances = ledgerBalances(books, {});
 
@@ -246,14 +272,16 @@ TEST(ChartViews, BalancesExportsAndCustomerBreakdown) {
   const auto at = std::find(paths.begin(), paths.end(), "Current Assets") - paths.begin();
   EXPECT_EQ(paths[at + 1], "Current Assets / Bank Accounts");
   EXPECT_EQ(paths[at + 2], "Current Assets / Cash-in-Hand");
-  EXPECT_EQ(chart[at + 3], (Json::array({"Cash-in-Hand", "Current Assets / Cash-in-Hand", "asset", "Current Assets",
-                                         "", "Yes", 1, 668, ""})));
+  EXPECT_EQ(chart[at + 3], (Json::array({"Cash-in-Hand", "Current Assets / Cash-in-Hand", "asset",
+                                         "Current Assets", "", "Yes", 1, 668, ""})));
 
   const auto shown = shownLedgers(books.ledgers, "a/c", "");
   ASSERT_EQ(shown.size(), 6u);
   EXPECT_EQ(shown[0].name, "Cash A/c");
-  const Json ledgerRows = ledgerExportRows(shownLedgers(books.ledgers, "", "grp-sales"), books.groups, balances);
-  EXPECT_EQ(ledgerRows[1], (Json::array({"Sales A/c", "Sales Accounts", 0, "Dr", 0, 650, 650, "Cr", "", "", "", "Yes"})));
+  const Json ledgerRows =
+      ledgerExportRows(shownLedgers(books.ledgers, "", "grp-sales"), books.groups, balances);
+  EXPECT_EQ(ledgerRows[1], (Json::array({"Sales A/c", "Sales Accounts", 0, "Dr", 0, 650, 650, "Cr",
+                                         "", "", "", "Yes"})));
   EXPECT_EQ(ledgerRows[2][7], "");
 
   const auto statement = ledgerStatement(books, "led-sales", {});

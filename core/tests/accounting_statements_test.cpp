@@ -64,10 +64,31 @@ TEST(FinancialYear, CalendarArithmeticAtTheBoundaries) {
       {"31 March", 4, 1, {}, {2025, 3, 31}, "2024-04-01", "2025-03-31", "FY 2024-25"},
       {"1 April", 4, 1, {}, {2025, 4, 1}, "2025-04-01", "2026-03-31", "FY 2025-26"},
       {"missing month and day", 0, 0, {}, {2025, 12, 31}, "2025-04-01", "2026-03-31", "FY 2025-26"},
-      {"closed year moves the start", 4, 1, "2025-04-01", {2031, 1, 1}, "2025-04-01", "2026-03-31", "FY 2025-26"},
+      {"closed year moves the start",
+       4,
+       1,
+       "2025-04-01",
+       {2031, 1, 1},
+       "2025-04-01",
+       "2026-03-31",
+       "FY 2025-26"},
       {"29 February start", 2, 29, {}, {2024, 3, 10}, "2024-02-29", "2025-02-28", "FY 2024-25"},
-      {"29 February in a common year rolls over", 2, 29, {}, {2025, 3, 1}, "2025-03-01", "2026-02-28", "FY 2025-26"},
-      {"before a rolled-over start", 2, 29, {}, {2025, 2, 28}, "2024-02-29", "2025-02-28", "FY 2024-25"},
+      {"29 February in a common year rolls over",
+       2,
+       29,
+       {},
+       {2025, 3, 1},
+       "2025-03-01",
+       "2026-02-28",
+       "FY 2025-26"},
+      {"before a rolled-over start",
+       2,
+       29,
+       {},
+       {2025, 2, 28},
+       "2024-02-29",
+       "2025-02-28",
+       "FY 2024-25"},
       {"calendar year", 1, 1, {}, {2025, 6, 1}, "2025-01-01", "2025-12-31", "FY 2025-25"},
       {"century label", 4, 1, {}, {2099, 5, 1}, "2099-04-01", "2100-03-31", "FY 2099-00"},
   };
@@ -91,7 +112,9 @@ TEST(FinancialYear, TodayIsTheLocalDateOfTheClockPort) {
   } cases[] = {{330, "2025-04-01"}, {-240, "2024-04-01"}, {0, "2024-04-01"}, {240, "2025-04-01"}};
   for (const auto& c : cases) {
     BooksStore store(utcMoment(2025, 3, 31, 20, 0), c.offset);
-    EXPECT_EQ(currentFinancialYear(store.books().settings, localToday(store.env.clock)).from, c.from) << c.offset;
+    EXPECT_EQ(currentFinancialYear(store.books().settings, localToday(store.env.clock)).from,
+              c.from)
+        << c.offset;
   }
 }
 
@@ -212,7 +235,8 @@ TEST(Statements, TradingAccountFollowsAncestorChains) {
   }
   add(books, "2025-05-01", {dr("led-cogs", 5), dr("led-indirect", 1), cr("led-stock", 6)});
   const TradingAccount trading = tradingAccount(books, {});
-  EXPECT_EQ(sectionsText(trading.income), "Hall Hire=10[led-grp-hall:10;] Weekend Hire=10[led-grp-weekend:10;] ");
+  EXPECT_EQ(sectionsText(trading.income),
+            "Hall Hire=10[led-grp-hall:10;] Weekend Hire=10[led-grp-weekend:10;] ");
   EXPECT_EQ(trading.gross_profit, 15);
   EXPECT_EQ(profitAndLoss(books, {}).income_total, 40);
 }

@@ -51,7 +51,8 @@ TEST(BooksStore, SeedingAppendsOnlyMissingDefaultLedgers) {
   groups.erase(groups.begin());  // a missing default group is not restored while others exist
   EXPECT_EQ(saveLedgers(store.ports, ledgers), WriteStatus::Ok);
   EXPECT_EQ(saveGroups(store.ports, groups), WriteStatus::Ok);
-  EXPECT_TRUE(addLedger(store.ports, Json{{"name", "HDFC Bank"}, {"group_id", "grp-bank"}}).stored());
+  EXPECT_TRUE(
+      addLedger(store.ports, Json{{"name", "HDFC Bank"}, {"group_id", "grp-bank"}}).stored());
 
   EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   const Json after = getLedgers(store.ports);
@@ -64,16 +65,23 @@ TEST(BooksStore, SeedingAppendsOnlyMissingDefaultLedgers) {
 TEST(BooksStore, DeletionRefusalsFollowTheirRuleOrder) {
   BooksStore store;
   EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-  const std::string parent = addGroup(store.ports, Json{{"name", "Hall"}, {"nature", "income"}}).value["id"];
+  const std::string parent =
+      addGroup(store.ports, Json{{"name", "Hall"}, {"nature", "income"}}).value["id"];
   const std::string child =
-      addGroup(store.ports, Json{{"name", "Hall Hire"}, {"parent_id", parent}, {"nature", "income"}}).value["id"];
-  const std::string withLedger = addGroup(store.ports, Json{{"name", "Decor"}, {"nature", "income"}}).value["id"];
-  const std::string used = addLedger(store.ports, Json{{"name", "Hire A/c"}, {"group_id", parent}}).value["id"];
-  EXPECT_TRUE(addLedger(store.ports, Json{{"name", "Decor A/c"}, {"group_id", withLedger}}).stored());
-  const std::string unused = addLedger(store.ports, Json{{"name", "Spare"}, {"group_id", child}}).value["id"];
+      addGroup(store.ports,
+               Json{{"name", "Hall Hire"}, {"parent_id", parent}, {"nature", "income"}})
+          .value["id"];
+  const std::string withLedger =
+      addGroup(store.ports, Json{{"name", "Decor"}, {"nature", "income"}}).value["id"];
+  const std::string used =
+      addLedger(store.ports, Json{{"name", "Hire A/c"}, {"group_id", parent}}).value["id"];
+  EXPECT_TRUE(
+      addLedger(store.ports, Json{{"name", "Decor A/c"}, {"group_id", withLedger}}).stored());
+  const std::string unused =
+      addLedger(store.ports, Json{{"name", "Spare"}, {"group_id", child}}).value["id"];
   EXPECT_EQ(updateLedger(store.ports, unused, Json{{"group_id", "grp-cash"}}), WriteStatus::Ok);
-  const std::string voucher =
-      addManualVoucher(store.ports, "receipt", "2025-05-01", {dr("led-cash", 10), cr(used, 10)})["id"];
+  const std::string voucher = addManualVoucher(store.ports, "receipt", "2025-05-01",
+                                               {dr("led-cash", 10), cr(used, 10)})["id"];
 
   const struct {
     const char* what;
@@ -114,14 +122,19 @@ TEST(BooksStore, DeletionRefusalsFollowTheirRuleOrder) {
 
 TEST(BooksStore, AddAndUpdateKeepTheirOwnFieldsAndOverrideIdentity) {
   BooksStore store;
-  const Json added = addGroup(store.ports, Json{{"name", "Office"}, {"id", "mine"}, {"is_default", true},
-                                                {"nature", "expense"}, {"colour", "teal"}})
+  const Json added = addGroup(store.ports, Json{{"name", "Office"},
+                                                {"id", "mine"},
+                                                {"is_default", true},
+                                                {"nature", "expense"},
+                                                {"colour", "teal"}})
                          .value;
   EXPECT_NE(added["id"], "mine");
   EXPECT_EQ(added["id"].get<std::string>().size(), 36u);
   EXPECT_EQ(added["is_default"], false);
   EXPECT_EQ(added["created_at"], "2025-05-10T12:00:00.000Z");
-  EXPECT_TRUE(updateGroup(store.ports, added["id"].get<std::string>(), Json{{"name", "Office Expenses"}}).ok);
+  EXPECT_TRUE(
+      updateGroup(store.ports, added["id"].get<std::string>(), Json{{"name", "Office Expenses"}})
+          .ok);
   EXPECT_TRUE(updateGroup(store.ports, "no-such-id", Json{{"name", "ghost"}}).ok);
   const Json groups = getGroups(store.ports);
   ASSERT_EQ(groups.size(), 1u);
@@ -146,7 +159,8 @@ TEST(VoucherNumbering, PeekGenerateAndPassedNumbers) {
       {"", "JRN-20250305-0004"},
   };
   for (const auto& c : cases) {
-    const Json voucher = addVoucher(store.ports, Json{{"type", "journal"}, {"number", c.passed}}).value;
+    const Json voucher =
+        addVoucher(store.ports, Json{{"type", "journal"}, {"number", c.passed}}).value;
     EXPECT_EQ(voucher["number"], c.stored) << c.passed;
   }
   EXPECT_EQ(getAccountingSettings(store.ports)["last_serials"]["journal"], 4);
@@ -155,7 +169,8 @@ TEST(VoucherNumbering, PeekGenerateAndPassedNumbers) {
 
 TEST(VoucherNumbering, WideSerialsAreWrittenInFull) {
   BooksStore store(utcMoment(2025, 3, 5));
-  EXPECT_TRUE(saveAccountingSettings(store.ports, Json{{"last_serials", Json{{"sales", 9999}}}}).stored());
+  EXPECT_TRUE(
+      saveAccountingSettings(store.ports, Json{{"last_serials", Json{{"sales", 9999}}}}).stored());
   EXPECT_EQ(generateVoucherNumber(store.ports, "sales").value, "SAL-20250305-10000");
   EXPECT_EQ(generateVoucherNumber(store.ports, "sales").value, "SAL-20250305-10001");
   EXPECT_EQ(formatVoucherNumber("SAL", "20250305", 12), "SAL-20250305-0012");
@@ -164,16 +179,20 @@ TEST(VoucherNumbering, WideSerialsAreWrittenInFull) {
 TEST(AccountingSettings, MergesStoredFieldsOverDefaultsSerialBySerial) {
   BooksStore store;
   EXPECT_EQ(writeRecord(store.ports, StoreCopy::Accounting, ACC_SETTINGS_KEY,
-              Json{{"last_serials", Json{{"sales", 7}}}}), WriteStatus::Ok);
+                        Json{{"last_serials", Json{{"sales", 7}}}}),
+            WriteStatus::Ok);
   const Json settings = getAccountingSettings(store.ports);
   EXPECT_EQ(settings["fy_start_month"], 4);
   EXPECT_EQ(settings["fy_start_day"], 1);
   EXPECT_EQ(settings["last_serials"]["sales"], 7);
-  for (const char* type : {"purchase", "receipt", "payment", "journal", "contra", "sales_return", "customer_return"}) {
+  for (const char* type :
+       {"purchase", "receipt", "payment", "journal", "contra", "sales_return", "customer_return"}) {
     EXPECT_EQ(settings["last_serials"][type], 0) << type;
   }
   // A patched serial map replaces the whole map.
-  EXPECT_TRUE(saveAccountingSettings(store.ports, Json{{"last_serials", Json{{"journal", 3}}}, {"fy_start_day", 2}}).stored());
+  EXPECT_TRUE(saveAccountingSettings(
+                  store.ports, Json{{"last_serials", Json{{"journal", 3}}}, {"fy_start_day", 2}})
+                  .stored());
   const Json stored = *parseJson(*secureGet(store.ports, StoreCopy::Accounting, ACC_SETTINGS_KEY));
   EXPECT_EQ(stored["last_serials"], (Json{{"journal", 3}}));
   EXPECT_EQ(getAccountingSettings(store.ports)["last_serials"]["sales"], 0);
@@ -197,7 +216,8 @@ TEST(BooksStore, ResetKeepsVouchersAndClearRemovesEverything) {
   const int persistsBefore = store.env.persist.requests;
   clearAllAccounting(store.ports);
   EXPECT_GT(store.env.persist.requests, persistsBefore);
-  for (const std::string_view key : {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {
+  for (const std::string_view key :
+       {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {
     EXPECT_FALSE(store.env.storage.get(key).has_value()) << key;
   }
 }
@@ -206,12 +226,15 @@ TEST(BooksStore, DeleteVouchersBySourceNeedsBothSourceAndReference) {
   BooksStore store;
   for (const auto& [source, ref] : std::vector<std::pair<std::string, std::string>>{
            {"pos", "t1"}, {"pos", "t1:cogs"}, {"manual", "t1"}, {"pos", "t1"}}) {
-    EXPECT_TRUE(addVoucher(store.ports, Json{{"type", "sales"}, {"source", source}, {"source_ref", ref}}).stored());
+    EXPECT_TRUE(
+        addVoucher(store.ports, Json{{"type", "sales"}, {"source", source}, {"source_ref", ref}})
+            .stored());
   }
   EXPECT_EQ(deleteVouchersBySource(store.ports, "pos", "t1"), WriteStatus::Ok);
   EXPECT_EQ(deleteVouchersBySource(store.ports, "pos", "t2"), WriteStatus::Ok);
   std::vector<std::string> left;
-  for (const Json& v : getVouchers(store.ports)) left.push_back(v["source"].get<std::string>() + "/" + v["source_ref"].get<std::string>());
+  for (const Json& v : getVouchers(store.ports))
+    left.push_back(v["source"].get<std::string>() + "/" + v["source_ref"].get<std::string>());
   EXPECT_EQ(left, (std::vector<std::string>{"manual/t1", "pos/t1:cogs"}));
 }
 
@@ -229,10 +252,12 @@ TEST(BooksStore, AddingAVoucherStoresTheSameListWhoeverWroteTheOldOne) {
       } else {
         store.env.storage.set(ACC_VOUCHERS_KEY, encryptValue(store.ports, toJsonText(list)));
       }
-      const Json added = addVoucher(store.ports, Json{{"type", "journal"}, {"narration", "new"}}).value;
+      const Json added =
+          addVoucher(store.ports, Json{{"type", "journal"}, {"narration", "new"}}).value;
       Json expected = list.is_array() ? list : Json::array();
       expected.insert(expected.begin(), added);
-      EXPECT_EQ(secureGet(store.ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY), toJsonText(expected))
+      EXPECT_EQ(secureGet(store.ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY),
+                toJsonText(expected))
           << list << (writtenHere ? " written here" : " written elsewhere");
       EXPECT_TRUE(addVoucher(store.ports, Json{{"type", "journal"}}).stored());
       EXPECT_EQ(getVouchers(store.ports).size(), expected.size() + 1);

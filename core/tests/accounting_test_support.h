@@ -65,7 +65,8 @@ struct SaleSpec {
 inline Json saleJson(const SaleSpec& s) {
   Json items = Json::array();
   for (const SaleLineSpec& line : s.items) {
-    Json item{{"name", "item"}, {"price", line.price}, {"quantity", line.quantity}, {"kind", line.kind}};
+    Json item{
+        {"name", "item"}, {"price", line.price}, {"quantity", line.quantity}, {"kind", line.kind}};
     if (line.costAtSale > 0) item["cost_at_sale"] = line.costAtSale;
     items.push_back(item);
   }
@@ -85,12 +86,17 @@ inline Json saleJson(const SaleSpec& s) {
   return sale;
 }
 
-inline VoucherEntry dr(const std::string& ledger, double amount) { return {ledger, amount, Side::Debit}; }
-inline VoucherEntry cr(const std::string& ledger, double amount) { return {ledger, amount, Side::Credit}; }
+inline VoucherEntry dr(const std::string& ledger, double amount) {
+  return {ledger, amount, Side::Debit};
+}
+inline VoucherEntry cr(const std::string& ledger, double amount) {
+  return {ledger, amount, Side::Credit};
+}
 
 // Adds a hand-made voucher the way the voucher form does.
 inline Json addManualVoucher(Ports& ports, const std::string& type, const std::string& date,
-                             const std::vector<VoucherEntry>& entries, const std::string& narration = "") {
+                             const std::vector<VoucherEntry>& entries,
+                             const std::string& narration = "") {
   return addVoucher(ports, Json{{"type", type},
                                 {"date", date},
                                 {"entries", entriesToJson(entries)},

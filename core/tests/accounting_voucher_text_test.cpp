@@ -25,10 +25,14 @@ std::string written(const std::deque<Voucher>& vouchers) {
 
 std::string viaDocument(const std::string& text) {
   const std::optional<Json> parsed = parseJson(text);
-  return written(booksFromJson(Json::array(), Json::array(), parsed ? *parsed : Json::array(), Json::object()).vouchers);
+  return written(
+      booksFromJson(Json::array(), Json::array(), parsed ? *parsed : Json::array(), Json::object())
+          .vouchers);
 }
 
-std::string viaText(const std::string& text) { return written(vouchersFromJsonText(text)); }
+std::string viaText(const std::string& text) {
+  return written(vouchersFromJsonText(text));
+}
 
 TEST(VoucherText, ReadsWhatTheDocumentReads) {
   const char* texts[] = {
@@ -54,7 +58,8 @@ TEST(VoucherText, ReadsWhatTheDocumentReads) {
       "[{\"entries\":[{\"amount\":+1}]}]",
       "[{\"entries\":[{\"amount\":1e400}]}]",
       // Spacing, repeated members (the last wins), literals where texts belong.
-      " \n[ { \"id\" : \"x\" , \"id\":\"y\", \"entries\":[{\"type\":\"credit\"}], \"entries\" : [ ] , \"entries\":\"no\" } ] \t",
+      " \n[ { \"id\" : \"x\" , \"id\":\"y\", \"entries\":[{\"type\":\"credit\"}], \"entries\" : [ "
+      "] , \"entries\":\"no\" } ] \t",
       R"([{"id":true,"narration":null,"source":false,"party_ledger_id":"p","party_ledger_id":null}])",
       R"([{"id":"x","id":5,"entries":[{"amount":5,"amount":"x","type":"credit","type":7,"ledger_id":"a","ledger_id":null}]}])",
       R"([{"id":truex}])",
@@ -70,8 +75,8 @@ TEST(VoucherText, ReadsWhatTheDocumentReads) {
 // characters and amounts of any size, must read the same both ways.
 TEST(VoucherText, ReadsRandomListsAsTheDocumentDoes) {
   std::mt19937_64 random(42);
-  const std::vector<std::string> pieces = {"a", "Z", " ", "\"", "\\", "/", "\n", "\t", std::string(1, '\0'),
-                                           "—", "₹", "é", "😀", "\x7f"};
+  const std::vector<std::string> pieces = {
+      "a", "Z", " ", "\"", "\\", "/", "\n", "\t", std::string(1, '\0'), "—", "₹", "é", "😀", "\x7f"};
   const auto text = [&] {
     std::string out;
     for (std::uint64_t n = random() % 6; n > 0; --n) out += pieces[random() % pieces.size()];
@@ -79,15 +84,18 @@ TEST(VoucherText, ReadsRandomListsAsTheDocumentDoes) {
   };
   const auto amount = [&]() -> Json {
     switch (random() % 4) {
-      case 0: return static_cast<double>(static_cast<long long>(random() % 2000000) - 1000000) / 100;
-      case 1: return static_cast<long long>(random() % 100000) - 500;
+      case 0:
+        return static_cast<double>(static_cast<long long>(random() % 2000000) - 1000000) / 100;
+      case 1:
+        return static_cast<long long>(random() % 100000) - 500;
       case 2: {
         const std::uint64_t bits = random();
         double value = 0;
         std::memcpy(&value, &bits, sizeof value);
         return std::isfinite(value) ? Json(value) : Json(nullptr);
       }
-      default: return text();
+      default:
+        return text();
     }
   };
   for (int list = 0; list < 300; ++list) {
@@ -95,12 +103,22 @@ TEST(VoucherText, ReadsRandomListsAsTheDocumentDoes) {
     for (std::uint64_t n = random() % 5; n > 0; --n) {
       Json entries = Json::array();
       for (std::uint64_t k = random() % 4; k > 0; --k) {
-        entries.push_back(Json{{"ledger_id", text()}, {"amount", amount()}, {"type", random() % 2 ? "credit" : text()}});
+        entries.push_back(Json{{"ledger_id", text()},
+                               {"amount", amount()},
+                               {"type", random() % 2 ? "credit" : text()}});
       }
       std::vector<std::pair<std::string, Json>> members = {
-          {"id", text()}, {"type", text()}, {"number", text()}, {"date", text()}, {"narration", text()},
-          {"entries", entries}, {"party_ledger_id", random() % 2 ? Json(text()) : Json(nullptr)},
-          {"source", text()}, {"source_ref", text()}, {"created_at", text()}, {"extra", amount()}};
+          {"id", text()},
+          {"type", text()},
+          {"number", text()},
+          {"date", text()},
+          {"narration", text()},
+          {"entries", entries},
+          {"party_ledger_id", random() % 2 ? Json(text()) : Json(nullptr)},
+          {"source", text()},
+          {"source_ref", text()},
+          {"created_at", text()},
+          {"extra", amount()}};
       std::shuffle(members.begin(), members.end(), random);
       Json voucher = Json::object();
       for (auto& [name, value] : members) voucher[name] = std::move(value);
@@ -120,8 +138,10 @@ TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 10);
 
   // Written behind the store's back as plain JSON, as a restored backup may leave it.
-  const Json plain = Json::array({Json{{"id", "p"}, {"date", "2025-05-02"},
-                                       {"entries", entriesToJson({dr("led-cash", 25), cr("led-sales", 25)})}}});
+  const Json plain =
+      Json::array({Json{{"id", "p"},
+                        {"date", "2025-05-02"},
+                        {"entries", entriesToJson({dr("led-cash", 25), cr("led-sales", 25)})}}});
   store.env.storage.set(ACC_VOUCHERS_KEY, toJsonText(plain));
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 25);
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 25);

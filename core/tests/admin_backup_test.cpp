@@ -343,8 +343,8 @@ TEST(AdminOperations, RunThroughTheJsonBoundary) {
   auto call = [&](const char* op, const Json& args) {
     return *parseJson(invoke(store.ports, op, toJsonText(args)));
   };
-  ASSERT_TRUE(
-      saveAppSettings(store.ports, {{"auto_backup_enabled", true}, {"backup_path", "/b/"}}).stored());
+  ASSERT_TRUE(saveAppSettings(store.ports, {{"auto_backup_enabled", true}, {"backup_path", "/b/"}})
+                  .stored());
   const Json plan = call("planAutoBackup", {{"runtime", "desktop"}});
   EXPECT_EQ(plan["path"], "/b/tallyhall-backup-2025-03-05T10-00.json");
   EXPECT_EQ(call("planAutoBackup", {{"runtime", "tv"}}).contains("error"), true);

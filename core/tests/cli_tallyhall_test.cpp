@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -191,8 +191,7 @@ TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {
   EXPECT_EQ(ops.status, 0);
   EXPECT_NE(ops.out.find("\nupdateProduct(id: string, fields: object) -> "), std::string::npos)
       << ops.out;
-  EXPECT_NE(ops.out.find("\ngetBalanceSheet(asOf?: string) -> BalanceSheet\n"),
-            std::string::npos);
+  EXPECT_NE(ops.out.find("\ngetBalanceSheet(asOf?: string) -> BalanceSheet\n"), std::string::npos);
 
   const Outcome json = tool({"ops", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;

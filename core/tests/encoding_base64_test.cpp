@@ -7,7 +7,9 @@
 namespace tallyhall {
 namespace {
 
-std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string text(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
   // RFC 4648 test vectors, plus bytes that use '+' and '/' and every padding length.
@@ -42,18 +44,19 @@ TEST(Base64, RoundTripsEveryByteValue) {
 
 TEST(Base64, RejectsMalformedTextInsteadOfGuessing) {
   const char* cases[] = {
-      "Zg",         // length not a multiple of four
-      "Zg=",        // ditto, short padding
-      "Zm9v\n",     // line break
-      "Zm 9",       // space
-      "Zm9-",       // URL-safe alphabet
-      "Z===",       // three padding characters
-      "====",       // padding only
-      "Zg==Zm9v",   // padding in the middle
-      "Zm=v",       // padding followed by data
-      "Zh==",       // unused bits not zero ("Zg==" is the one form of "f")
-      "Zm9=",       // ditto with one padding character
-      "Zm9v\xc3\xa9" "AA",  // non-ASCII
+      "Zg",        // length not a multiple of four
+      "Zg=",       // ditto, short padding
+      "Zm9v\n",    // line break
+      "Zm 9",      // space
+      "Zm9-",      // URL-safe alphabet
+      "Z===",      // three padding characters
+      "====",      // padding only
+      "Zg==Zm9v",  // padding in the middle
+      "Zm=v",      // padding followed by data
+      "Zh==",      // unused bits not zero ("Zg==" is the one form of "f")
+      "Zm9=",      // ditto with one padding character
+      "Zm9v\xc3\xa9"
+      "AA",  // non-ASCII
   };
   for (const char* encoded : cases) EXPECT_FALSE(decodeBase64(encoded).has_value()) << encoded;
 }

@@ -26,8 +26,10 @@ TEST(FilesOperations, ReturnFilesAsBase64WithNameAndMediaType) {
   EXPECT_EQ(csv.at("mediaType"), "text/csv;charset=utf-8");
   EXPECT_EQ(decoded(csv), "\xEF\xBB\xBF\"A, B\",12.5,,true");
 
-  const Json book = call("buildWorkbook", R"({"fileName":"b.xlsx","sheets":[{"name":"S","rows":[]}]})");
-  EXPECT_EQ(book.at("mediaType"), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  const Json book =
+      call("buildWorkbook", R"({"fileName":"b.xlsx","sheets":[{"name":"S","rows":[]}]})");
+  EXPECT_EQ(book.at("mediaType"),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   EXPECT_EQ(decoded(book).substr(0, 2), "PK");
 
   const Json pdf = call("buildPdf", R"({"fileName":"c.pdf","drawing":{"title":"T","commands":[
@@ -51,7 +53,8 @@ TEST(FilesOperations, RefuseMalformedContentWithAnError) {
       {"buildCsv", R"({"fileName":"a.csv","rows":["not a row"]})"},
       {"buildWorkbook", R"({"fileName":"b.xlsx","sheets":[{"rows":[]}]})"},
       {"buildPdf", R"({"fileName":"c.pdf","drawing":{"commands":[{"op":"circle"}]}})"},
-      {"buildPdf", R"({"fileName":"c.pdf","drawing":{"commands":[{"op":"text","text":"x","x":1}]}})"},
+      {"buildPdf",
+       R"({"fileName":"c.pdf","drawing":{"commands":[{"op":"text","text":"x","x":1}]}})"},
       {"buildPdf",
        R"({"fileName":"c.pdf","drawing":{"commands":[{"op":"text","text":"x","x":1,"y":1,"align":"middle"}]}})"},
       {"buildPdf",

@@ -82,8 +82,11 @@ TEST(PdfText, WrapsAtWordsThenInsideLongWordsAndAtLineBreaks) {
 }
 
 TEST(PdfSyntax, NumbersAndStringsStayPlainPdf) {
-  const std::pair<double, std::string> numbers[] = {
-      {0, "0"}, {-0.0001, "0"}, {595.2755905, "595.276"}, {12.5, "12.5"}, {1e21, "1000000000000000000000"}};
+  const std::pair<double, std::string> numbers[] = {{0, "0"},
+                                                    {-0.0001, "0"},
+                                                    {595.2755905, "595.276"},
+                                                    {12.5, "12.5"},
+                                                    {1e21, "1000000000000000000000"}};
   for (const auto& [value, text] : numbers) EXPECT_EQ(pdfNumber(value), text);
   EXPECT_EQ(pdfLiteralString("a(b)c\\d\xE9\n"), "(a\\(b\\)c\\\\d\\351\\012)");
   EXPECT_EQ(pdfTextString("A₹"), "<FEFF004120B9>");
@@ -107,8 +110,8 @@ std::vector<std::vector<Word>> wordsOf(const std::string& path) {
   while (std::getline(lines, line)) {
     if (line.find("<page ") != std::string::npos) pages.emplace_back();
     if (std::regex_search(line, m, word) && !pages.empty()) {
-      pages.back().push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
-                              m[5].str()});
+      pages.back().push_back(
+          {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5].str()});
     }
   }
   return pages;
@@ -135,11 +138,12 @@ PdfDocument registerDocument(int rowCount) {
     drawText(document, "SV-" + std::to_string(i), 14, y, row);
     drawText(document, "Rs." + std::to_string(i * 1111) + ".50", 196, y, row, TextAlign::Right);
     y += 5;
-    const std::size_t lines = drawWrappedText(
-        document,
-        "Narration " + std::to_string(i) + " sold tea and snacks to the morning crowd of the "
-            "venue with a discount for regulars",
-        22, y, 60, 4, {7.5, PdfFont::Helvetica, {70, 70, 200}});
+    const std::size_t lines =
+        drawWrappedText(document,
+                        "Narration " + std::to_string(i) +
+                            " sold tea and snacks to the morning crowd of the "
+                            "venue with a discount for regulars",
+                        22, y, 60, 4, {7.5, PdfFont::Helvetica, {70, 70, 200}});
     y += 4.0 * static_cast<double>(lines) + 1;
   }
   return document;
@@ -169,17 +173,16 @@ TEST(Pdf, MultiPageRegisterPassesQpdfAndReadsBackInOrderAndAligned) {
   ASSERT_NE(at, std::string::npos);
   for (int i = 1; i <= 40; ++i) {
     const std::string number = std::to_string(i);
-    for (const std::string& piece :
-         {"SV-" + number, "Rs." + std::to_string(i * 1111) + ".50", "Narration " + number,
-          std::string("regulars")}) {
+    for (const std::string& piece : {"SV-" + number, "Rs." + std::to_string(i * 1111) + ".50",
+                                     "Narration " + number, std::string("regulars")}) {
       const std::size_t next = text.output.find(piece, at);
       ASSERT_NE(next, std::string::npos) << piece << " after offset " << at;
       at = next + piece.size();
     }
   }
 
-  const std::set<std::string> narrationWords = {"sold", "tea", "snacks", "morning", "crowd",
-                                                 "venue", "discount", "regulars"};
+  const std::set<std::string> narrationWords = {"sold",  "tea",   "snacks",   "morning",
+                                                "crowd", "venue", "discount", "regulars"};
   const auto pages = wordsOf(path);
   ASSERT_EQ(pages.size(), document.pages.size());
   for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -227,11 +230,9 @@ TEST(TodayStamp, IsTheLocalCalendarDate) {
     std::string expected;
   };
   const Case cases[] = {
-      {1743445800000.0, 330, "2025-04-01"},   // 2025-03-31T18:30:00Z is midnight in India
-      {1743445799999.0, 330, "2025-03-31"},
-      {1743445800000.0, -300, "2025-03-31"},
-      {951782400000.0, 0, "2000-02-29"},
-      {0, -60, "1969-12-31"},
+      {1743445800000.0, 330, "2025-04-01"},  // 2025-03-31T18:30:00Z is midnight in India
+      {1743445799999.0, 330, "2025-03-31"}, {1743445800000.0, -300, "2025-03-31"},
+      {951782400000.0, 0, "2000-02-29"},    {0, -60, "1969-12-31"},
   };
   for (const Case& c : cases) {
     const NativeClock clock(c.nowMs, c.offsetMinutes);

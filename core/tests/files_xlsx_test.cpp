@@ -114,7 +114,8 @@ TEST(Xlsx, TwoSheetWorkbookReadsBackCellByCellAndTypeByType) {
       ["A6", "str", "bellgone"], ["B6", "str", ""], ["C6", "float", 1e-7]
     ]},
     {"title": "Cash A-c", "cells": [["C1", "str", "C1"], ["A2", "str", "Vouchers"]]}
-  ])").value();
+  ])")
+                            .value();
   const GeneratedFile file = workbookFile("vouchers.xlsx", sheets);
   EXPECT_EQ(file.mediaType, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
   EXPECT_EQ(readBack(file.bytes, "two-sheets.xlsx"), expected);
@@ -124,16 +125,16 @@ TEST(Xlsx, TwoSheetWorkbookReadsBackCellByCellAndTypeByType) {
 // workbook without complaint: its CSV of the first sheet holds our cells.
 TEST(Xlsx, LibreOfficeOpensTheWorkbook) {
   const std::vector<Sheet> sheets = {
-      {"Cash A/c", {{std::string("Voucher #"), std::string("Amount")},
-                    {std::string("SV-0001"), 1200.5}}},
+      {"Cash A/c",
+       {{std::string("Voucher #"), std::string("Amount")}, {std::string("SV-0001"), 1200.5}}},
       {"Second", {{1.0}}},
   };
   const std::string path = writeScratchFile("libreoffice.xlsx", xlsxBytes(sheets));
   const std::string out = scratchPath("libreoffice-out");
   std::filesystem::remove_all(out);
-  const auto result = runCommand("soffice -env:UserInstallation=file://" +
-                                 scratchPath("libreoffice-profile") +
-                                 " --headless --convert-to csv --outdir " + out + " " + path);
+  const auto result =
+      runCommand("soffice -env:UserInstallation=file://" + scratchPath("libreoffice-profile") +
+                 " --headless --convert-to csv --outdir " + out + " " + path);
   ASSERT_EQ(result.exitCode, 0) << result.output;
   std::ifstream csv(out + "/libreoffice.csv");
   const std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
+#include "api/invoke.h"
+
 #include <gtest/gtest.h>
 
-#include "api/invoke.h"
 #include "core_version.h"
 #include "json/json.h"
 #include "native_ports.h"
@@ -16,12 +17,8 @@ Json call(std::string_view operation, std::string_view arguments) {
 
 TEST(Invoke, MalformedCallsGiveAnErrorRecord) {
   const std::pair<const char*, const char*> cases[] = {
-      {"noSuchOperation", "{}"},
-      {"round2", "{not json"},
-      {"round2", "[1,2]"},
-      {"round2", "{}"},
-      {"round2", R"({"value":"12"})"},
-      {"", ""},
+      {"noSuchOperation", "{}"}, {"round2", "{not json"},         {"round2", "[1,2]"},
+      {"round2", "{}"},          {"round2", R"({"value":"12"})"}, {"", ""},
   };
   for (const auto& [operation, arguments] : cases) {
     const Json result = call(operation, arguments);
@@ -121,7 +118,8 @@ TEST(Invoke, RunsAnOperationAndWritesBrowserNumbers) {
   EXPECT_EQ(invoke(ports, "round2", R"({"value":0.125})"), "0.13");
   EXPECT_EQ(invoke(ports, "round2", R"({"value":100.004})"), "100");
   EXPECT_EQ(invoke(ports, "parseLeadingNumber", R"({"text":"abc"})"), "null");
-  EXPECT_EQ(invoke(ports, "coreVersion", ""), R"({"version":")" + std::string(kCoreVersion) + "\"}");
+  EXPECT_EQ(invoke(ports, "coreVersion", ""),
+            R"({"version":")" + std::string(kCoreVersion) + "\"}");
 }
 
 TEST(Json, WritesInInsertionOrderWithBrowserNumbers) {

@@ -131,8 +131,8 @@ struct ShopOnDisk {
   }
   SqliteStorage& storage;
   NativeEnvironment env;
-  Ports ports{storage,    env.session, env.clock, env.random,       env.cipher,
-              env.log,    env.persist, env.vault, &storage.lists()};
+  Ports ports{storage, env.session, env.clock, env.random,      env.cipher,
+              env.log, env.persist, env.vault, &storage.lists()};
 };
 
 Json cartOf(const Json& product) {
@@ -216,9 +216,8 @@ TEST_F(SqliteStorageTest, TakesUpADatabaseOfTheFirstFormat) {
     NativeEnvironment env;
     env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
     Ports ports = env.ports();
-    const Json product = parseJson(invoke(ports, "addProduct",
-                                          R"({"fields":{"name":"Lamp","price":450}})"))
-                             .value();
+    const Json product =
+        parseJson(invoke(ports, "addProduct", R"({"fields":{"name":"Lamp","price":450}})")).value();
     ASSERT_EQ(parseJson(invoke(ports, "checkout", toJsonText(cartOf(product))))->at("ok"), true);
     sales = invoke(ports, "getTransactions", "{}");
     auto storage = open();
@@ -268,8 +267,9 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
   EXPECT_EQ(countOf("SELECT count(*) FROM tl_record_values"), records) << "stored once";
   const Json backups = shop.answer("listLocalBackups");
   ASSERT_EQ(backups.size(), kLocalBackupsKept);
-  EXPECT_EQ(countOf("SELECT count(DISTINCT list) FROM tl_record_rows WHERE list LIKE 'tl_backup_%'"),
-            static_cast<int>(2 * kLocalBackupsKept))
+  EXPECT_EQ(
+      countOf("SELECT count(DISTINCT list) FROM tl_record_rows WHERE list LIKE 'tl_backup_%'"),
+      static_cast<int>(2 * kLocalBackupsKept))
       << "the lists of the two oldest snapshots went with them";
 
   ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
@@ -288,9 +288,10 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
             atSnapshot);
 
   ASSERT_EQ(shop.answer("deleteLocalBackup", {{"key", snapshotKey}}), Json::object());
-  EXPECT_EQ(countOf(("SELECT count(*) FROM tl_record_rows WHERE list LIKE '" + snapshotKey + "/%'")
-                        .c_str()),
-            0);
+  EXPECT_EQ(
+      countOf(
+          ("SELECT count(*) FROM tl_record_rows WHERE list LIKE '" + snapshotKey + "/%'").c_str()),
+      0);
 }
 
 }  // namespace

@@ -21,19 +21,19 @@ struct RoundCase {
 
 TEST(Rounding, ExactBinaryValueWithTiesAwayFromZero) {
   const RoundCase cases[] = {
-      {1.005, 1.0, 1.005},        // 1.00499999... below the tie
-      {0.125, 0.13, 0.125},       // an exact tie goes up, not to even
+      {1.005, 1.0, 1.005},   // 1.00499999... below the tie
+      {0.125, 0.13, 0.125},  // an exact tie goes up, not to even
       {0.375, 0.38, 0.375},
-      {-0.125, -0.13, -0.125},    // away from zero on the negative side too
-      {2.675, 2.67, 2.675},       // 2.67499999...
-      {1.0005, 1.0, 1.0},         // 1.000499999...
-      {0.0625, 0.06, 0.063},      // exact tie at the third decimal
+      {-0.125, -0.13, -0.125},  // away from zero on the negative side too
+      {2.675, 2.67, 2.675},     // 2.67499999...
+      {1.0005, 1.0, 1.0},       // 1.000499999...
+      {0.0625, 0.06, 0.063},    // exact tie at the third decimal
       {118.0 / 1.18, 100.0, 100.0},
       {1e300, 1e300, 1e300},
       {0.0, 0.0, 0.0},
       {4.35 * 100 / 100, 4.35, 4.35},
-      {1.255, 1.25, 1.255},       // 1.25499999...
-      {8.345, 8.35, 8.345},       // 8.3450000000000006...
+      {1.255, 1.25, 1.255},  // 1.25499999...
+      {8.345, 8.35, 8.345},  // 8.3450000000000006...
   };
   for (const auto& c : cases) {
     EXPECT_EQ(round2(c.input), c.two) << c.input;
@@ -96,10 +96,13 @@ TEST(NumberText, ShortestRoundTripForAnyDouble) {
 
 TEST(NumberText, LongestLeadingNumber) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {"12.5", 12.5},   {"  -3abc", -3.0}, {"1e3x", 1000.0}, {"1e", 1.0},
-      {".5", 0.5},      {"5.", 5.0},       {"abc", std::nullopt}, {"", std::nullopt},
-      {"-", std::nullopt}, {".", std::nullopt}, {"+7", 7.0},  {"0x10", 0.0},
-      {"1.2.3", 1.2},   {"Infinity", std::numeric_limits<double>::infinity()},
+      {"12.5", 12.5},        {"  -3abc", -3.0},
+      {"1e3x", 1000.0},      {"1e", 1.0},
+      {".5", 0.5},           {"5.", 5.0},
+      {"abc", std::nullopt}, {"", std::nullopt},
+      {"-", std::nullopt},   {".", std::nullopt},
+      {"+7", 7.0},           {"0x10", 0.0},
+      {"1.2.3", 1.2},        {"Infinity", std::numeric_limits<double>::infinity()},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(parseLeadingNumber(text), expected) << text;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "files/csv.h"
-#include "native_ports.h"
 #include "flows/save_booking.h"
+#include "native_ports.h"
 #include "pos/bookings.h"
 #include "records/moments.h"
 #include "store/sales_store.h"

@@ -27,8 +27,8 @@ TEST(Cart, ClicksStopAtTheStockInHand) {
   EXPECT_EQ(lines[0].quantity, 2);
   EXPECT_EQ(lines[0].cost_at_sale, 8);
   EXPECT_TRUE(stockStatus(tea, quantityInCart(lines, "tea")).isOut);
-  EXPECT_EQ(addToCart(lines, tea, "product")[0].quantity, 2);  // third click refused
-  EXPECT_EQ(stepQuantity(lines, "tea", 1)[0].quantity, 2);     // so is a plus step
+  EXPECT_EQ(addToCart(lines, tea, "product")[0].quantity, 2);    // third click refused
+  EXPECT_EQ(stepQuantity(lines, "tea", 1)[0].quantity, 2);       // so is a plus step
   EXPECT_EQ(setLineQuantity(lines, "tea", "5")[0].quantity, 5);  // typing is not checked
 }
 
@@ -82,9 +82,9 @@ TEST(StockStatus, LowAndOut) {
     bool isOut;
     double remaining;
   } cases[] = {
-      {5, 5, 0, true, false, 5}, {5, 4, 0, false, false, 5}, {0, 5, 0, false, true, 0},
-      {3, std::nullopt, 3, false, true, 0}, {-2, 5, 0, false, true, -2},
-      {1, std::nullopt, 0.3, false, false, 0.7},
+      {5, 5, 0, true, false, 5},   {5, 4, 0, false, false, 5},
+      {0, 5, 0, false, true, 0},   {3, std::nullopt, 3, false, true, 0},
+      {-2, 5, 0, false, true, -2}, {1, std::nullopt, 0.3, false, false, 0.7},
   };
   for (const auto& c : cases) {
     const StockStatus status = stockStatus(trackedProduct(c.inHand, c.lowStock), c.inCart);

@@ -2,15 +2,15 @@
 
 #include "accounting/books_store.h"
 #include "api/invoke.h"
-#include "native_ports.h"
 #include "flows/checkout.h"
+#include "native_ports.h"
 #include "records/moments.h"
 #include "store/catalogue_store.h"
 #include "store/main_store.h"
 #include "store/numbering.h"
 #include "store/sales_store.h"
-#include "vault/secure_store.h"
 #include "store/settings_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -281,7 +281,6 @@ TEST(Checkout, AnEditThatDoesNotFitLeavesTheOldSaleAndStock) {
   EXPECT_EQ(getTransactions(shop.ports)[0], original);
   EXPECT_EQ(shop.lampsInHand(), 7);
 }
-
 
 // A storage that refuses every write to keys starting with the given text, once armed.
 class RefusingStorage final : public KeyValueStorage {

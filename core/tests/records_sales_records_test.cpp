@@ -37,16 +37,18 @@ TEST(SalesRecords, ForgivingReadsOfOlderOrDamagedRecords) {
     bool tracks;
     std::string icon;
   };
-  for (const Case& c : std::vector<Case>{{R"({"name":"Imported"})", false, kDefaultProductIcon},
-                                         {R"({"track_stock":"yes","icon":7})", false, kDefaultProductIcon},
-                                         {R"({"track_stock":true,"icon":"🍵"})", true, "🍵"},
-                                         {"[1,2]", false, kDefaultProductIcon}}) {
+  for (const Case& c :
+       std::vector<Case>{{R"({"name":"Imported"})", false, kDefaultProductIcon},
+                         {R"({"track_stock":"yes","icon":7})", false, kDefaultProductIcon},
+                         {R"({"track_stock":true,"icon":"🍵"})", true, "🍵"},
+                         {"[1,2]", false, kDefaultProductIcon}}) {
     const Product p = productFromJson(parseJson(c.json).value());
     EXPECT_EQ(p.tracksStock(), c.tracks) << c.json;
     EXPECT_EQ(p.icon, c.icon) << c.json;
   }
   EXPECT_TRUE(transactionFromJson(parseJson(R"({"payment_mode":"Pay Later"})").value()).isUnpaid());
-  EXPECT_TRUE(transactionFromJson(parseJson(R"({"pay_later":true,"payment_mode":"Cash"})").value()).isUnpaid());
+  EXPECT_TRUE(transactionFromJson(parseJson(R"({"pay_later":true,"payment_mode":"Cash"})").value())
+                  .isUnpaid());
   EXPECT_FALSE(toJson(productFromJson(Json::object())).contains("track_stock"));
 }
 

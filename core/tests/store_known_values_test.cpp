@@ -9,10 +9,10 @@
 #include "api/invoke.h"
 #include "native_ports.h"
 #include "store/catalogue_store.h"
-#include "vault/device_key.h"
 #include "store/main_store.h"
-#include "vault/parsed_form.h"
 #include "store/sales_store.h"
+#include "vault/device_key.h"
+#include "vault/parsed_form.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -45,7 +45,8 @@ class CountingCipher final : public Cipher {
 struct Shop {
   NativeEnvironment env;
   CountingCipher cipher;
-  Ports ports{env.storage, env.session, env.clock, env.random, cipher, env.log, env.persist, env.vault};
+  Ports ports{env.storage, env.session, env.clock,   env.random,
+              cipher,      env.log,     env.persist, env.vault};
 };
 
 // Equal values with equal kinds of numbers all the way down (nlohmann's == takes 5 and 5.0
@@ -135,7 +136,8 @@ TEST(KnownValues, AnUnchangedStoredTextIsDecryptedOnceAndSharedReadOnly) {
 TEST(KnownValues, OtherWritersAndAnotherPassphraseAreSeenAtOnce) {
   Shop shop;
   resolveDeviceId(shop.ports, std::string("11111111-2222-4333-8444-555555555555"));
-  EXPECT_EQ(writeRecord(shop.ports, StoreCopy::Main, CUSTOMERS_KEY, Json::array({"ours"})), WriteStatus::Ok);
+  EXPECT_EQ(writeRecord(shop.ports, StoreCopy::Main, CUSTOMERS_KEY, Json::array({"ours"})),
+            WriteStatus::Ok);
   ASSERT_EQ(getCustomers(shop.ports), Json::array({"ours"}));
 
   // Another tab writes an encrypted value; then the page writes plain JSON directly.
@@ -201,9 +203,11 @@ TEST(KnownValues, ASaleGoesInFrontOfAListWrittenElsewhereAsAFullRewriteWouldWrit
 
 TEST(KnownValues, WhatAnEditKeepsIsWhatAFreshReadGives) {
   Shop shop;
-  EXPECT_EQ(saveCatalogue(shop.ports, Catalogue::Products,
-                Json::array({{{"id", "p1"}, {"track_stock", true}, {"current_qty", 500}},
-                             {{"id", "p2"}, {"track_stock", true}, {"current_qty", 2.5}}})), WriteStatus::Ok);
+  EXPECT_EQ(
+      saveCatalogue(shop.ports, Catalogue::Products,
+                    Json::array({{{"id", "p1"}, {"track_stock", true}, {"current_qty", 500}},
+                                 {{"id", "p2"}, {"track_stock", true}, {"current_qty", 2.5}}})),
+      WriteStatus::Ok);
   ASSERT_EQ(deductStock(shop.ports, {{"p1", 1}, {"p2", 0.25}}), WriteStatus::Ok);
   const int decryptions = shop.cipher.decryptions;
   const SharedJson kept = readSharedRecord(shop.ports, StoreCopy::Main, PRODUCTS_KEY);
@@ -221,11 +225,13 @@ namespace {
 
 TEST(Stock, OfTwoProductsSharingAnIdTheLaterIsDeducted) {
   Shop shop;
-  EXPECT_EQ(saveCatalogue(shop.ports, Catalogue::Products,
-                Json::array({{{"id", "tea"}, {"track_stock", true}, {"current_qty", 5}},
-                             "not a product",
-                             {{"id", 7}, {"track_stock", true}, {"current_qty", 5}},
-                             {{"id", "tea"}, {"track_stock", true}, {"current_qty", 9}}})), WriteStatus::Ok);
+  EXPECT_EQ(
+      saveCatalogue(shop.ports, Catalogue::Products,
+                    Json::array({{{"id", "tea"}, {"track_stock", true}, {"current_qty", 5}},
+                                 "not a product",
+                                 {{"id", 7}, {"track_stock", true}, {"current_qty", 5}},
+                                 {{"id", "tea"}, {"track_stock", true}, {"current_qty", 9}}})),
+      WriteStatus::Ok);
   ASSERT_EQ(deductStock(shop.ports, {{"tea", 1}, {"7", 1}, {"tea", 2}}), WriteStatus::Ok);
   const Json products = getCatalogue(shop.ports, Catalogue::Products);
   EXPECT_EQ(products[0]["current_qty"], 5);

@@ -1,23 +1,25 @@
 #include <gtest/gtest.h>
 
+#include "flows/local_backups.h"
 #include "native_ports.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
-#include "flows/local_backups.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
-#include "vault/persist_snapshot.h"
 #include "store/sales_store.h"
-#include "vault/secure_store.h"
 #include "store/settings_store.h"
+#include "vault/persist_snapshot.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
 
 constexpr int kIndia = 330;
 
-double at(const char* iso) { return *parseIsoTimestamp(iso); }
+double at(const char* iso) {
+  return *parseIsoTimestamp(iso);
+}
 
 struct Store {
   explicit Store(const char* now = "2025-03-05T10:00:00.000Z") {
@@ -49,10 +51,12 @@ TEST(Settings, EmptyStoreGivesDefaultsAndSavesLayFieldsOver) {
   EXPECT_EQ(reread["currency_symbol"], "₹");
 
   // A stored record from an older version gains the defaults it lacks.
-  EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_pos_invoice_config", {{"scope", "continuous"}}), WriteStatus::Ok);
-  EXPECT_EQ(getInvoiceConfig(store.ports),
-            Json({{"template", "{YYYY}{MM}{DD}-INV-{SEQ:4}"}, {"scope", "continuous"},
-                  {"allow_manual", false}}));
+  EXPECT_EQ(
+      writeRecord(store.ports, StoreCopy::Main, "tl_pos_invoice_config", {{"scope", "continuous"}}),
+      WriteStatus::Ok);
+  EXPECT_EQ(getInvoiceConfig(store.ports), Json({{"template", "{YYYY}{MM}{DD}-INV-{SEQ:4}"},
+                                                 {"scope", "continuous"},
+                                                 {"allow_manual", false}}));
   EXPECT_EQ(getTaxSettings(store.ports)["rate"], 18);
 }
 
@@ -104,8 +108,9 @@ TEST(Numbering, SerialsFollowTheScopeAndTheLocalDay) {
     EXPECT_EQ(peeked, issued.value);
   }
   // Peeking with another configuration reads that scope's counter.
-  EXPECT_EQ(peekNextInvoiceNumber(store.ports, Json{{"template", "C-{SEQ}"}, {"scope", "continuous"}}),
-            "C-0003");
+  EXPECT_EQ(
+      peekNextInvoiceNumber(store.ports, Json{{"template", "C-{SEQ}"}, {"scope", "continuous"}}),
+      "C-0003");
 }
 
 TEST(Numbering, CounterThatCannotBeStoredIsReported) {
@@ -129,7 +134,8 @@ TEST(Bookings, NumbersPerDayUnlessGivenAndUpdatesRenewTheMoment) {
   EXPECT_EQ(first["created_at"], first["updated_at"]);
 
   store.setNow("2025-03-05T11:00:00.000Z");
-  EXPECT_EQ(updateBooking(store.ports, first["id"].get<std::string>(), {{"name", "Table 5"}}), WriteStatus::Ok);
+  EXPECT_EQ(updateBooking(store.ports, first["id"].get<std::string>(), {{"name", "Table 5"}}),
+            WriteStatus::Ok);
   EXPECT_EQ(deleteBooking(store.ports, own["id"].get<std::string>()), WriteStatus::Ok);
   const Json bookings = getBookings(store.ports);
   ASSERT_EQ(bookings.size(), 2u);
@@ -141,13 +147,15 @@ TEST(Bookings, NumbersPerDayUnlessGivenAndUpdatesRenewTheMoment) {
 
 TEST(Sales, AddInsertsFirstWithOwnIdentityAndReplaceSwapsWholeRecords) {
   Store store;
-  const Json a = addTransaction(store.ports, {{"id", "x"}, {"created_at", "old"}, {"total", 10}}).value;
+  const Json a =
+      addTransaction(store.ports, {{"id", "x"}, {"created_at", "old"}, {"total", 10}}).value;
   const Json b = addTransaction(store.ports, {{"total", 20}, {"discount_amount", 5}}).value;
   EXPECT_NE(a["id"], "x");
   EXPECT_EQ(a["id"].get<std::string>().size(), 36u);
   EXPECT_EQ(a["created_at"], "2025-03-05T10:00:00.000Z");
   EXPECT_EQ(replaceTransaction(store.ports, b["id"].get<std::string>(),
-                     {{"id", b["id"]}, {"total", 15}, {"edited_at", "now"}}), WriteStatus::Ok);
+                               {{"id", b["id"]}, {"total", 15}, {"edited_at", "now"}}),
+            WriteStatus::Ok);
   const Json sales = getTransactions(store.ports);
   ASSERT_EQ(sales.size(), 2u);
   EXPECT_EQ(sales[0], Json({{"id", b["id"]}, {"total", 15}, {"edited_at", "now"}}));
@@ -169,24 +177,31 @@ TEST(Customers, UpsertMatchesByPhoneThenNameIgnoringCase) {
     Json snapshot;
     Json expectedCustomers;  // names and phones after the upsert, ids aside
   };
-  const Json stored = Json::array({{{"id", "c1"}, {"name", "Asha"}, {"phone", "9000000001"}, {"address", "Pune"}},
-                                   {{"id", "c2"}, {"name", "Ravi Kumar"}, {"phone", ""}, {"address", "Goa"}}});
+  const Json stored =
+      Json::array({{{"id", "c1"}, {"name", "Asha"}, {"phone", "9000000001"}, {"address", "Pune"}},
+                   {{"id", "c2"}, {"name", "Ravi Kumar"}, {"phone", ""}, {"address", "Goa"}}});
   const std::vector<Case> cases = {
-      {"same phone, new name", {{"name", "Asha K"}, {"phone", "9000000001"}, {"address", ""}},
+      {"same phone, new name",
+       {{"name", "Asha K"}, {"phone", "9000000001"}, {"address", ""}},
        {{"Asha K", "9000000001", ""}, {"Ravi Kumar", "", "Goa"}}},
-      {"blank phone, name in other case", {{"name", "RAVI kumar"}, {"phone", ""}, {"address", "Delhi"}},
+      {"blank phone, name in other case",
+       {{"name", "RAVI kumar"}, {"phone", ""}, {"address", "Delhi"}},
        {{"Asha", "9000000001", "Pune"}, {"RAVI kumar", "", "Delhi"}}},
-      {"name matches an earlier customer than the phone", {{"name", "asha"}, {"phone", "9111111111"}, {"address", "x"}},
+      {"name matches an earlier customer than the phone",
+       {{"name", "asha"}, {"phone", "9111111111"}, {"address", "x"}},
        {{"asha", "9111111111", "x"}, {"Ravi Kumar", "", "Goa"}}},
-      {"no match appends", {{"name", "Meera"}, {"phone", "9222222222"}, {"address", ""}},
+      {"no match appends",
+       {{"name", "Meera"}, {"phone", "9222222222"}, {"address", ""}},
        {{"Asha", "9000000001", "Pune"}, {"Ravi Kumar", "", "Goa"}, {"Meera", "9222222222", ""}}},
-      {"both blank writes nothing", {{"name", "  "}, {"phone", ""}, {"address", "Goa"}},
+      {"both blank writes nothing",
+       {{"name", "  "}, {"phone", ""}, {"address", "Goa"}},
        {{"Asha", "9000000001", "Pune"}, {"Ravi Kumar", "", "Goa"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Store store;
-    EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_pos_customers", stored), WriteStatus::Ok);
+    EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_pos_customers", stored),
+              WriteStatus::Ok);
     const int before = store.env.persist.requests;
     EXPECT_EQ(upsertCustomer(store.ports, c.snapshot), WriteStatus::Ok);
     const Json customers = getCustomers(store.ports);
@@ -196,7 +211,8 @@ TEST(Customers, UpsertMatchesByPhoneThenNameIgnoringCase) {
                 c.expectedCustomers[i]);
     }
     EXPECT_EQ(customers[0]["id"], "c1");
-    EXPECT_EQ(store.env.persist.requests - before, std::string(c.name) == "both blank writes nothing" ? 0 : 1);
+    EXPECT_EQ(store.env.persist.requests - before,
+              std::string(c.name) == "both blank writes nothing" ? 0 : 1);
   }
 }
 
@@ -214,9 +230,10 @@ TEST(Stock, DeductAndAdjustTouchOnlyTrackedProducts) {
   EXPECT_EQ(store.env.persist.requests, writes);  // nothing changed, nothing written
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products), products);
 
-  EXPECT_EQ(deductStock(store.ports, {{"tea", 0.1}, {"tea", 0.2}, {"jam", 1.0625}}), WriteStatus::Ok);
+  EXPECT_EQ(deductStock(store.ports, {{"tea", 0.1}, {"tea", 0.2}, {"jam", 1.0625}}),
+            WriteStatus::Ok);
   Json now = getCatalogue(store.ports, Catalogue::Products);
-  EXPECT_EQ(now[0]["current_qty"], 0.7);  // 1 - 0.1 - 0.2 would be 0.7000000000000001
+  EXPECT_EQ(now[0]["current_qty"], 0.7);     // 1 - 0.1 - 0.2 would be 0.7000000000000001
   EXPECT_EQ(now[3]["current_qty"], -1.063);  // an exact tie goes away from zero
 
   const auto adjusted = adjustProductStock(store.ports, "tea", -2.5);
@@ -228,12 +245,16 @@ TEST(Stock, DeductAndAdjustTouchOnlyTrackedProducts) {
 
 TEST(Catalogue, AddUpdateDeleteByIdentity) {
   Store store;
-  const Json tea = addCatalogueItem(store.ports, Catalogue::Products, {{"id", "mine"}, {"name", "Tea"}}).value;
+  const Json tea =
+      addCatalogueItem(store.ports, Catalogue::Products, {{"id", "mine"}, {"name", "Tea"}}).value;
   EXPECT_TRUE(addCatalogueItem(store.ports, Catalogue::Services, {{"name", "Repair"}}).stored());
   EXPECT_NE(tea["id"], "mine");
-  EXPECT_EQ(updateCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>(), {{"price", 12.5}}), WriteStatus::Ok);
+  EXPECT_EQ(updateCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>(),
+                                {{"price", 12.5}}),
+            WriteStatus::Ok);
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products)[0]["price"], 12.5);
-  EXPECT_EQ(deleteCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>()), WriteStatus::Ok);
+  EXPECT_EQ(deleteCatalogueItem(store.ports, Catalogue::Products, tea["id"].get<std::string>()),
+            WriteStatus::Ok);
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products), Json::array());
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Services).size(), 1u);
 }
@@ -244,11 +265,14 @@ TEST(AdminAccess, PasswordsAreStoredHashedAndOldRecordsStillSignIn) {
   EXPECT_TRUE(verifyAdminLogin(store.ports, "admin", "6392", false));
 
   // A record of the older form, password as typed.
-  EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_admin_auth", {{"username", "owner"}, {"password", "s3cret"}}), WriteStatus::Ok);
+  EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_admin_auth",
+                        {{"username", "owner"}, {"password", "s3cret"}}),
+            WriteStatus::Ok);
   EXPECT_FALSE(isDefaultAdminCredentials(store.ports));
   EXPECT_TRUE(verifyAdminLogin(store.ports, "owner", "s3cret", false));
 
-  EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "owner"}, {"password", "n3w pass"}}), WriteStatus::Ok);
+  EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "owner"}, {"password", "n3w pass"}}),
+            WriteStatus::Ok);
   const Json stored = getAdminCredentials(store.ports);
   EXPECT_FALSE(stored.contains("password"));
   EXPECT_EQ(stored["password_iterations"], kPasswordHashIterations);
@@ -269,7 +293,8 @@ TEST(AdminAccess, PasswordsAreStoredHashedAndOldRecordsStillSignIn) {
     EXPECT_EQ(isAdminSessionActive(store.ports), a.accepted);
   }
   // Saving the defaults again, hashed, still counts as the defaults.
-  EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "admin"}, {"password", "6392"}}), WriteStatus::Ok);
+  EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "admin"}, {"password", "6392"}}),
+            WriteStatus::Ok);
   EXPECT_TRUE(isDefaultAdminCredentials(store.ports));
 }
 
@@ -278,7 +303,8 @@ TEST(AdminAccess, RememberedSignInLastsUntilExactlyItsExpiry) {
     double afterMs;
     bool active;
   };
-  for (const Case& c : std::vector<Case>{{0, true}, {kRememberMs - 1, true}, {kRememberMs, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, true}, {kRememberMs - 1, true}, {kRememberMs, false}}) {
     Store store;
     ASSERT_TRUE(verifyAdminLogin(store.ports, "admin", "6392", true));
     store.env.session.remove("tl_admin_session");  // a restart: the window's flag is gone
@@ -309,7 +335,8 @@ TEST(LocalBackups, ElevenBackupsLeaveTheTenNewestListedNewestFirst) {
   EXPECT_EQ(list.back().key, "tl_backup_" + std::to_string(static_cast<long long>(now) + 1000));
   EXPECT_EQ(list.front().timestamp, "2025-03-05T08:30:10.000Z");
   EXPECT_EQ(list.front().label, "05 Mar 2025, 02:00:10 pm");
-  EXPECT_EQ(enInLabel(dateTimeAt(at("2025-03-05T18:34:05.000Z"), kIndia)), "06 Mar 2025, 12:04:05 am");
+  EXPECT_EQ(enInLabel(dateTimeAt(at("2025-03-05T18:34:05.000Z"), kIndia)),
+            "06 Mar 2025, 12:04:05 am");
   deleteLocalBackup(store.ports, list.front().key);
   EXPECT_EQ(listLocalBackups(store.ports).size(), 9u);
 }
@@ -325,11 +352,11 @@ TEST(LocalBackups, RestoreWritesPresentSectionsOnly) {
   const Json snapshot = parseJson(*decryptValue(store.ports, *store.env.storage.get(key))).value();
   std::vector<std::string> members;
   for (const auto& [name, value] : snapshot.items()) members.push_back(name);
-  EXPECT_EQ(members, (std::vector<std::string>{
-                         "timestamp", "app_settings", "pos_products", "pos_services",
-                         "pos_transactions", "customers", "receipt_config", "tax_settings",
-                         "invoice_config", "credentials", "acc_groups", "acc_ledgers",
-                         "acc_vouchers", "acc_settings"}));
+  EXPECT_EQ(members,
+            (std::vector<std::string>{"timestamp", "app_settings", "pos_products", "pos_services",
+                                      "pos_transactions", "customers", "receipt_config",
+                                      "tax_settings", "invoice_config", "credentials", "acc_groups",
+                                      "acc_ledgers", "acc_vouchers", "acc_settings"}));
 
   // Changes after the backup: restored away, except what the snapshot does not hold.
   EXPECT_EQ(saveCatalogue(store.ports, Catalogue::Products, Json::array()), WriteStatus::Ok);
@@ -358,7 +385,8 @@ TEST(LocalBackups, RestoreWritesPresentSectionsOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(addCatalogueItem(store.ports, Catalogue::Products, {{"name", "Tea"}}).stored());
-    EXPECT_EQ(saveCatalogue(store.ports, Catalogue::Products, Json::array({{{"id", "p"}}})), WriteStatus::Ok);
+    EXPECT_EQ(saveCatalogue(store.ports, Catalogue::Products, Json::array({{{"id", "p"}}})),
+              WriteStatus::Ok);
     store.env.storage.set("tl_backup_1", encryptValue(store.ports, c.plaintext));
     EXPECT_EQ(restoreLocalBackup(store.ports, "tl_backup_1").value, c.restored);
     EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products).size(), c.productsAfter);

@@ -41,7 +41,8 @@ TEST(EncryptedStore, RoundTripUsesFreshSaltAndTheOpenSslHeader) {
   const std::string first = *env.storage.get("tl_pos_products");
   EXPECT_TRUE(first.starts_with("U2FsdGVkX1")) << first;  // Base64 of "Salted__"
   EXPECT_EQ(secureGet(ports, StoreCopy::Main, "tl_pos_products"), "[{\"name\":\"चाय\"}]");
-  EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_pos_products", "[{\"name\":\"चाय\"}]"), WriteStatus::Ok);
+  EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_pos_products", "[{\"name\":\"चाय\"}]"),
+            WriteStatus::Ok);
   EXPECT_NE(*env.storage.get("tl_pos_products"), first);
   EXPECT_EQ(env.persist.requests, 2);
 }
@@ -60,8 +61,8 @@ TEST(EncryptedStore, OpenSslReadsOurValuesAndWeReadItsValues) {
             "TL1:{\"gst\":18}");
 
   const auto plain = scratchFile("theirs.txt", "TL1:[\"from openssl\"]");
-  std::string theirs = run("openssl enc -aes-256-cbc -md md5 -base64 -A -pass pass:" +
-                           passphrase + " -in " + plain.string());
+  std::string theirs = run("openssl enc -aes-256-cbc -md md5 -base64 -A -pass pass:" + passphrase +
+                           " -in " + plain.string());
   env.storage.set("tl_pos_services", theirs);
   EXPECT_EQ(secureGet(ports, StoreCopy::Main, "tl_pos_services"), "[\"from openssl\"]");
 }
@@ -168,8 +169,8 @@ TEST(EncryptedStore, WritesThatCannotFitReportTheirFailure) {
       {"main, full", StoreCopy::Main, false, WriteStatus::QuotaExceeded,
        "[storage] Quota exceeded and could not be reclaimed for key: tl_pos_products", 0},
       {"main, broken", StoreCopy::Main, true, WriteStatus::Failed, "[storage] setItem failed:", 2},
-      {"books, full: backups are kept", StoreCopy::Accounting, false,
-       WriteStatus::QuotaExceeded, "[accounting-storage] Quota exceeded, value not stored for key: tl_pos_products", 2},
+      {"books, full: backups are kept", StoreCopy::Accounting, false, WriteStatus::QuotaExceeded,
+       "[accounting-storage] Quota exceeded, value not stored for key: tl_pos_products", 2},
       {"books, broken", StoreCopy::Accounting, true, WriteStatus::Failed,
        "[accounting-storage] setItem failed:", 2},
   };
@@ -205,7 +206,8 @@ TEST(EncryptedStore, RetryFailingForAnotherReasonStopsTheEviction) {
     int writes = 0;
   } storage;
   NativeEnvironment env;
-  Ports ports{storage, env.session, env.clock, env.random, env.cipher, env.log, env.persist, env.vault};
+  Ports ports{storage,    env.session, env.clock,   env.random,
+              env.cipher, env.log,     env.persist, env.vault};
   storage.set("tl_backup_1", "a");
   storage.set("tl_backup_2", "b");
   EXPECT_EQ(safeSetItem(ports, "tl_pos_products", "x"), WriteStatus::Failed);

@@ -43,12 +43,17 @@ class PageStorage final : public KeyValueStorage {
   }
   WriteStatus set(std::string_view key, std::string_view value) override {
     switch (th_storage_set(which_, std::string(key).c_str(), std::string(value).c_str())) {
-      case 0: return WriteStatus::Ok;
-      case 1: return WriteStatus::QuotaExceeded;
-      default: return WriteStatus::Failed;
+      case 0:
+        return WriteStatus::Ok;
+      case 1:
+        return WriteStatus::QuotaExceeded;
+      default:
+        return WriteStatus::Failed;
     }
   }
-  void remove(std::string_view key) override { th_storage_remove(which_, std::string(key).c_str()); }
+  void remove(std::string_view key) override {
+    th_storage_remove(which_, std::string(key).c_str());
+  }
   std::vector<std::string> keys() const override {
     const auto text = adopt(th_storage_keys(which_));
     const auto parsed = text ? parseJson(*text) : std::nullopt;
@@ -103,8 +108,8 @@ class PageCipher final : public Cipher {
                                   std::span<const std::uint8_t> data) {
     if (key.size() != 32 || iv.size() != 16) return std::nullopt;
     std::uint32_t length = 0;
-    std::uint8_t* out = th_cipher_aes(encrypt ? 1 : 0, key.data(), iv.data(), data.data(),
-                                      data.size(), &length);
+    std::uint8_t* out =
+        th_cipher_aes(encrypt ? 1 : 0, key.data(), iv.data(), data.data(), data.size(), &length);
     if (out == nullptr) return std::nullopt;
     Bytes result(out, out + length);
     std::free(out);

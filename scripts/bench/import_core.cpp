@@ -3,8 +3,8 @@
 // ids, one encrypted write), then the stored products read back and their stock marks.
 // Usage: import_core N...
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "api/invoke.h"

@@ -25,7 +25,8 @@ int main() {
   saveVouchers(writerPorts, benchVouchers(count));
   NativeEnvironment env;
   env.clock = writer.clock;
-  for (const std::string& key : writer.storage.keys()) env.storage.set(key, *writer.storage.get(key));
+  for (const std::string& key : writer.storage.keys())
+    env.storage.set(key, *writer.storage.get(key));
   Ports ports = env.ports();
   std::printf("vouchers: %d, stored value: %.1f MB\n", count,
               env.storage.get(ACC_VOUCHERS_KEY)->size() / 1e6);
@@ -45,12 +46,13 @@ int main() {
     for (int run = 0; run < runs; ++run) {
       const auto start = std::chrono::steady_clock::now();
       bytes = invoke(ports, operation, arguments).size();
-      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
       best = std::min(best, took.count());
       if (run == 0) first = took.count();
     }
-    std::printf("native  %-20s first %7.1f ms, best of %d: %7.1f ms  (result %zu bytes)\n", operation, first,
-                runs, best, bytes);
+    std::printf("native  %-20s first %7.1f ms, best of %d: %7.1f ms  (result %zu bytes)\n",
+                operation, first, runs, best, bytes);
   }
   // What a screen pays right after the till posts a sale: the posting itself rewrites the
   // whole list, and the next statement reads the new stored text.
@@ -60,11 +62,14 @@ int main() {
   for (int run = 0; run < 3; ++run) {
     auto start = std::chrono::steady_clock::now();
     invoke(ports, "addVoucher", posting);
-    const std::chrono::duration<double, std::milli> added = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> added =
+        std::chrono::steady_clock::now() - start;
     start = std::chrono::steady_clock::now();
     invoke(ports, "getTrialBalance", calls[0].second);
-    const std::chrono::duration<double, std::milli> after = std::chrono::steady_clock::now() - start;
-    std::printf("native  addVoucher %7.1f ms, then getTrialBalance %7.1f ms\n", added.count(), after.count());
+    const std::chrono::duration<double, std::milli> after =
+        std::chrono::steady_clock::now() - start;
+    std::printf("native  addVoucher %7.1f ms, then getTrialBalance %7.1f ms\n", added.count(),
+                after.count());
   }
   return 0;
 }

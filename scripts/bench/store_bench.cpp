@@ -76,9 +76,10 @@ void benchCheckout(const Json& sale) {
     get += averageMs(1, [&](int) { readArrayText(ports, "tl_pos_transactions"); }) / kReps;
     getProducts += averageMs(1, [&](int) { readArrayText(ports, "tl_pos_products"); }) / kReps;
   }
-  std::printf("native checkout sales=%d products=%d addTransaction=%.2fms deductStock=%.2fms "
-              "getTransactions=%.2fms getProducts=%.2fms together=%.2fms\n",
-              kSales, kProducts, add, deduct, get, getProducts, add + deduct + get + getProducts);
+  std::printf(
+      "native checkout sales=%d products=%d addTransaction=%.2fms deductStock=%.2fms "
+      "getTransactions=%.2fms getProducts=%.2fms together=%.2fms\n",
+      kSales, kProducts, add, deduct, get, getProducts, add + deduct + get + getProducts);
 }
 
 }  // namespace
@@ -100,8 +101,10 @@ int main(int argc, char** argv) {
     writeRecord(ports, StoreCopy::Main, "tl_pos_transactions", storedSales(sale, count));
     Json customers = Json::array();
     for (int i = 0; i < count / 10; ++i) {
-      customers.push_back({{"id", std::to_string(i)}, {"name", "Customer " + std::to_string(i)},
-                           {"phone", std::to_string(9000000000LL + i)}, {"address", ""}});
+      customers.push_back({{"id", std::to_string(i)},
+                           {"name", "Customer " + std::to_string(i)},
+                           {"phone", std::to_string(9000000000LL + i)},
+                           {"address", ""}});
     }
     writeRecord(ports, StoreCopy::Main, "tl_pos_customers", customers);
     const double perSale =
@@ -111,13 +114,15 @@ int main(int argc, char** argv) {
     const double get = averageMs(reps, [&](int) { getTransactions(ports); });
     const double add = averageMs(reps, [&](int) { addTransaction(ports, sale); });
     const double upsert = averageMs(reps, [&](int i) {
-      upsertCustomer(ports, {{"name", "Walk-in " + std::to_string(i)}, {"phone", "98" + std::to_string(i)},
+      upsertCustomer(ports, {{"name", "Walk-in " + std::to_string(i)},
+                             {"phone", "98" + std::to_string(i)},
                              {"address", ""}});
     });
     const double invoice = averageMs(reps, [&](int) { generateInvoiceNumber(ports); });
-    std::printf("native sales=%d addTransaction=%.2fms getTransactions=%.2fms upsertCustomer=%.2fms "
-                "generateInvoiceNumber=%.3fms stored_chars_per_sale=%.0f\n",
-                count, add, get, upsert, invoice, perSale);
+    std::printf(
+        "native sales=%d addTransaction=%.2fms getTransactions=%.2fms upsertCustomer=%.2fms "
+        "generateInvoiceNumber=%.3fms stored_chars_per_sale=%.0f\n",
+        count, add, get, upsert, invoice, perSale);
   }
   benchCheckout(sale);
   return 0;

@@ -154,13 +154,19 @@ std::string prefixOf(std::string_view type) {
 
 // --- identities ---------------------------------------------------------------------------
 
-std::string newRecordId(Ports& ports) { return randomUuidV4(ports.random); }
+std::string newRecordId(Ports& ports) {
+  return randomUuidV4(ports.random);
+}
 
-std::string nowMoment(Ports& ports) { return isoTimestamp(ports.clock.nowMs()); }
+std::string nowMoment(Ports& ports) {
+  return isoTimestamp(ports.clock.nowMs());
+}
 
 // --- groups and ledgers -------------------------------------------------------------------
 
-Json getGroups(Ports& ports) { return readArrayValue(ports, ACC_GROUPS_KEY); }
+Json getGroups(Ports& ports) {
+  return readArrayValue(ports, ACC_GROUPS_KEY);
+}
 WriteStatus saveGroups(Ports& ports, const Json& groups) {
   return writeValue(ports, ACC_GROUPS_KEY, groups);
 }
@@ -201,7 +207,9 @@ Outcome deleteGroup(Ports& ports, std::string_view id) {
   }));
 }
 
-Json getLedgers(Ports& ports) { return readArrayValue(ports, ACC_LEDGERS_KEY); }
+Json getLedgers(Ports& ports) {
+  return readArrayValue(ports, ACC_LEDGERS_KEY);
+}
 WriteStatus saveLedgers(Ports& ports, const Json& ledgers) {
   return writeValue(ports, ACC_LEDGERS_KEY, ledgers);
 }
@@ -234,7 +242,9 @@ Outcome deleteLedger(Ports& ports, std::string_view id) {
 
 // --- vouchers -----------------------------------------------------------------------------
 
-Json getVouchers(Ports& ports) { return *readList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY); }
+Json getVouchers(Ports& ports) {
+  return *readList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+}
 
 WriteStatus saveVouchers(Ports& ports, const Json& vouchers) {
   return replaceList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY,
@@ -257,7 +267,8 @@ Saved<Json> addVoucher(Ports& ports, const Json& fields) {
   voucher["number"] = passed.empty() ? generated.value : passed;
   voucher["created_at"] = nowMoment(ports);
   const std::uint64_t before = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
-  const WriteStatus status = putFirstInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, voucher);
+  const WriteStatus status =
+      putFirstInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, voucher);
   if (status == WriteStatus::Ok) addToOwnBooks(ports, before, voucher);
   return {std::move(voucher), status};
 }
@@ -309,8 +320,7 @@ Saved<std::string> generateVoucherNumber(Ports& ports, std::string_view type) {
   const long long serial = serialOf(settings, type) + 1;
   Json serials = settings["last_serials"];
   serials[std::string(type)] = serial;
-  const WriteStatus status =
-      saveAccountingSettings(ports, Json{{"last_serials", serials}}).status;
+  const WriteStatus status = saveAccountingSettings(ports, Json{{"last_serials", serials}}).status;
   return {formatVoucherNumber(prefixOf(type), localStamp(ports), serial), status};
 }
 
@@ -339,7 +349,8 @@ Json mergeAccountingSettings(const Json& stored) {
 }
 
 Json getAccountingSettings(Ports& ports) {
-  return mergeAccountingSettings(readRecord(ports, StoreCopy::Accounting, ACC_SETTINGS_KEY, Json::object()));
+  return mergeAccountingSettings(
+      readRecord(ports, StoreCopy::Accounting, ACC_SETTINGS_KEY, Json::object()));
 }
 
 Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch) {
@@ -378,7 +389,8 @@ WriteStatus resetChartOfAccounts(Ports& ports) {
 }
 
 void clearAllAccounting(Ports& ports) {
-  for (std::string_view key : {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {
+  for (std::string_view key :
+       {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {
     ports.storage.remove(key);
   }
   ports.persist.schedulePersist();

@@ -42,7 +42,8 @@ Json getVouchers(Ports& ports);
 Saved<Json> addVoucher(Ports& ports, const Json& fields);
 [[nodiscard]] WriteStatus updateVoucher(Ports& ports, std::string_view id, const Json& patch);
 [[nodiscard]] WriteStatus deleteVoucher(Ports& ports, std::string_view id);
-[[nodiscard]] WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source, std::string_view sourceRef);
+[[nodiscard]] WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
+                                                 std::string_view sourceRef);
 
 // Prefix-YYYYMMDD-serial, the serial one running count per type (never restarts), padded to
 // four digits and written in full beyond.

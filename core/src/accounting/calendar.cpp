@@ -6,7 +6,9 @@
 namespace tallyhall {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -57,6 +59,8 @@ CalendarDate localToday(const Clock& clock) {
   return dateOfMoment(now, clock.utcOffsetMinutes(now));
 }
 
-CalendarDate utcToday(const Clock& clock) { return dateOfMoment(clock.nowMs()); }
+CalendarDate utcToday(const Clock& clock) {
+  return dateOfMoment(clock.nowMs());
+}
 
 }  // namespace tallyhall

@@ -31,7 +31,8 @@ bool byName(const std::string& a, const std::string& b) {
   return la != lb ? la < lb : a < b;
 }
 
-const LedgerBalance* balanceOf(const std::vector<LedgerBalance>& balances, const std::string& ledgerId) {
+const LedgerBalance* balanceOf(const std::vector<LedgerBalance>& balances,
+                               const std::string& ledgerId) {
   for (const LedgerBalance& balance : balances) {
     if (balance.ledger_id == ledgerId) return &balance;
   }
@@ -170,15 +171,16 @@ Json chartExportRows(const std::vector<Group>& groups, const std::vector<Ledger>
                                            [&](const Ledger& l) { return l.group_id == group.id; });
     const auto total = totals.find(group.id);
     const std::string path = groupPath(group, groups);
-    rows.push_back(Row{path, Json::array({group.name, path, group.nature,
-                                          parent != nullptr ? parent->name : "",
-                                          group.is_pl ? "Yes" : "", group.is_default ? "Yes" : "",
-                                          ledgerCount, round2(total == totals.end() ? 0.0 : total->second),
-                                          group.notes})});
+    rows.push_back(Row{
+        path, Json::array({group.name, path, group.nature, parent != nullptr ? parent->name : "",
+                           group.is_pl ? "Yes" : "", group.is_default ? "Yes" : "", ledgerCount,
+                           round2(total == totals.end() ? 0.0 : total->second), group.notes})});
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.path < b.path; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.path < b.path; });
   Json out = Json::array();
-  out.push_back(Json::array({"Name", "Path", "Nature", "Parent", "P&L", "Default", "Ledgers", "Balance", "Notes"}));
+  out.push_back(Json::array(
+      {"Name", "Path", "Nature", "Parent", "P&L", "Default", "Ledgers", "Balance", "Notes"}));
   for (Row& row : rows) out.push_back(std::move(row.cells));
   return out;
 }
@@ -195,11 +197,11 @@ Json ledgerExportRows(const std::vector<Ledger>& shown, const std::vector<Group>
     const double debit = balance != nullptr ? balance->debit : 0;
     const double credit = balance != nullptr ? balance->credit : 0;
     const double net = balance != nullptr ? balance->net : 0;
-    out.push_back(Json::array({ledger.name, group != nullptr ? group->name : "", ledger.opening_balance,
-                               ledger.opening_type == Side::Debit ? "Dr" : "Cr", debit, credit,
-                               net < 0 ? -net : net, net > 0 ? "Dr" : (net < 0 ? "Cr" : ""),
-                               ledger.party_phone, ledger.party_address, ledger.notes,
-                               ledger.is_default ? "Yes" : ""}));
+    out.push_back(Json::array(
+        {ledger.name, group != nullptr ? group->name : "", ledger.opening_balance,
+         ledger.opening_type == Side::Debit ? "Dr" : "Cr", debit, credit, net < 0 ? -net : net,
+         net > 0 ? "Dr" : (net < 0 ? "Cr" : ""), ledger.party_phone, ledger.party_address,
+         ledger.notes, ledger.is_default ? "Yes" : ""}));
   }
   return out;
 }
@@ -210,10 +212,13 @@ std::vector<CustomerBreakdownLine> customerBreakdown(const LedgerStatement& allT
   std::unordered_map<std::string, std::size_t> lineOf;
   for (const LedgerStatementRow& row : allTime.rows) {
     const std::size_t at = row.narration.find(dash);
-    const std::string customer = at == std::string::npos ? "" : trimmed(row.narration.substr(at + dash.size()));
+    const std::string customer =
+        at == std::string::npos ? "" : trimmed(row.narration.substr(at + dash.size()));
     const std::string key = customer.empty() ? "__other__" : lowerCase(customer);
     auto [slot, created] = lineOf.emplace(key, lines.size());
-    if (created) lines.push_back(CustomerBreakdownLine{key, customer.empty() ? "Manual / Other" : customer, 0, 0, {}});
+    if (created)
+      lines.push_back(
+          CustomerBreakdownLine{key, customer.empty() ? "Manual / Other" : customer, 0, 0, {}});
     CustomerBreakdownLine& line = lines[slot->second];
     line.debit += row.debit;
     line.credit += row.credit;

@@ -24,15 +24,20 @@ Json accountsDashboard(const Books& books, const CalendarDate& today) {
 
   Json closures = Json::array();
   const auto& history = books.settings.fy_history;
-  for (auto closure = history.rbegin(); closure != history.rend() && closures.size() < 5; ++closure) {
+  for (auto closure = history.rbegin(); closure != history.rend() && closures.size() < 5;
+       ++closure) {
     closures.push_back(toJson(*closure));
   }
   Json recent = Json::array();
   for (std::size_t i = 0; i < books.vouchers.size() && i < 5; ++i) {
     const Voucher& v = books.vouchers[i];
-    recent.push_back(Json{{"id", v.id}, {"number", v.number}, {"type", v.type},
-                          {"narration", v.narration}, {"date", v.date},
-                          {"debit_total", debitTotal(v)}, {"source", v.source}});
+    recent.push_back(Json{{"id", v.id},
+                          {"number", v.number},
+                          {"type", v.type},
+                          {"narration", v.narration},
+                          {"date", v.date},
+                          {"debit_total", debitTotal(v)},
+                          {"source", v.source}});
   }
   return Json{
       {"income_total", allTime.income_total},

@@ -86,7 +86,8 @@ std::string periodSlug(std::string_view label) {
 
 std::optional<PeriodChoice> periodPreset(std::string_view preset, const CalendarDate& today,
                                          const FinancialYear& activeYear,
-                                         const std::string& customFrom, const std::string& customTo) {
+                                         const std::string& customFrom,
+                                         const std::string& customTo) {
   const std::string todayText = isoDate(today);
   PeriodRange range;
   if (preset == "fy") {

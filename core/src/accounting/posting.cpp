@@ -41,16 +41,19 @@ SaleForPosting saleForPosting(const Json& transaction) {
   sale.id = textMember(transaction, "id");
   sale.invoiceNumber = textMember(transaction, "invoice_number");
   sale.paymentMode = textMember(transaction, "payment_mode");
-  if (const auto items = transaction.find("items"); items != transaction.end() && items->is_array()) {
+  if (const auto items = transaction.find("items");
+      items != transaction.end() && items->is_array()) {
     for (const Json& item : *items) {
       if (!item.is_object()) continue;
       sale.items.push_back(SaleLine{numberMember(item, "price"), numberMember(item, "quantity"),
-                                    textMember(item, "kind") == "service", numberMember(item, "cost_at_sale")});
+                                    textMember(item, "kind") == "service",
+                                    numberMember(item, "cost_at_sale")});
     }
   }
   sale.subtotal = numberMember(transaction, "subtotal");
   const auto taxEnabled = transaction.find("tax_enabled");
-  sale.taxEnabled = taxEnabled != transaction.end() && taxEnabled->is_boolean() && taxEnabled->get<bool>();
+  sale.taxEnabled =
+      taxEnabled != transaction.end() && taxEnabled->is_boolean() && taxEnabled->get<bool>();
   sale.taxAmount = numberMember(transaction, "tax_amount");
   sale.total = numberMember(transaction, "total");
   if (const auto received = transaction.find("received");
@@ -88,12 +91,15 @@ std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale) {
 
   std::vector<VoucherEntry> entries;
   if (received > 0) entries.push_back(entry(money, received, Side::Debit));
-  if (outstanding > 0) entries.push_back(entry(DEFAULT_LEDGER_IDS::debtors, outstanding, Side::Debit));
-  if (goodsRevenue > 0) entries.push_back(entry(DEFAULT_LEDGER_IDS::sales, goodsRevenue, Side::Credit));
+  if (outstanding > 0)
+    entries.push_back(entry(DEFAULT_LEDGER_IDS::debtors, outstanding, Side::Debit));
+  if (goodsRevenue > 0)
+    entries.push_back(entry(DEFAULT_LEDGER_IDS::sales, goodsRevenue, Side::Credit));
   if (serviceRevenue > 0) {
     entries.push_back(entry(DEFAULT_LEDGER_IDS::service_income, serviceRevenue, Side::Credit));
   }
-  if (sale.taxEnabled && tax > 0) entries.push_back(entry(DEFAULT_LEDGER_IDS::gst_output, tax, Side::Credit));
+  if (sale.taxEnabled && tax > 0)
+    entries.push_back(entry(DEFAULT_LEDGER_IDS::gst_output, tax, Side::Credit));
   return entries;
 }
 
@@ -129,8 +135,9 @@ SalePosting planSalePosting(const SaleForPosting& sale) {
     if (line.costAtSale > 0) cost += line.costAtSale * line.quantity;
   }
   if (cost > 0) {
-    std::vector<VoucherEntry> costEntries = {entry(DEFAULT_LEDGER_IDS::cogs, round2(cost), Side::Debit),
-                                             entry(DEFAULT_LEDGER_IDS::stock, round2(cost), Side::Credit)};
+    std::vector<VoucherEntry> costEntries = {
+        entry(DEFAULT_LEDGER_IDS::cogs, round2(cost), Side::Debit),
+        entry(DEFAULT_LEDGER_IDS::stock, round2(cost), Side::Credit)};
     if (validateEntries(costEntries).ok) {
       posting.cost = PlannedVoucher{"journal",
                                     "POS-" + sale.invoiceNumber + "-COGS",
@@ -168,7 +175,8 @@ OpeningStock openingStockFromJson(const Json& json) {
   return stock;
 }
 
-std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const std::string& today) {
+std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock,
+                                               const std::string& today) {
   if (!(stock.qty > 0) || !(stock.cost > 0)) return std::nullopt;
   const double amount = round2(stock.qty * stock.cost);
   std::vector<VoucherEntry> entries = {entry(DEFAULT_LEDGER_IDS::stock, amount, Side::Debit),
@@ -188,14 +196,17 @@ WriteStatus postPOSTransaction(Ports& ports, const Json& transaction) {
   WriteStatus status = worse(deleteVouchersBySource(ports, "pos", sale.id),
                              deleteVouchersBySource(ports, "pos", sale.id + ":cogs"));
   const SalePosting posting = planSalePosting(sale);
-  if (posting.sales) status = worse(status, addVoucher(ports, toVoucherFields(*posting.sales)).status);
-  if (posting.cost) status = worse(status, addVoucher(ports, toVoucherFields(*posting.cost)).status);
+  if (posting.sales)
+    status = worse(status, addVoucher(ports, toVoucherFields(*posting.sales)).status);
+  if (posting.cost)
+    status = worse(status, addVoucher(ports, toVoucherFields(*posting.cost)).status);
   return status;
 }
 
 WriteStatus postOpeningStock(Ports& ports, const Json& openingStock) {
   const OpeningStock stock = openingStockFromJson(openingStock);
-  const std::optional<PlannedVoucher> planned = planOpeningStock(stock, isoDate(utcToday(ports.clock)));
+  const std::optional<PlannedVoucher> planned =
+      planOpeningStock(stock, isoDate(utcToday(ports.clock)));
   if (!planned) return WriteStatus::Ok;
   WriteStatus status = deleteVouchersBySource(ports, "pos", planned->source_ref);
   if (validateEntries(planned->entries).ok) {

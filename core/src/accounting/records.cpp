@@ -22,7 +22,9 @@ List readArray(const Json& json, Read read) {
 
 }  // namespace
 
-std::string_view sideName(Side side) { return side == Side::Debit ? "debit" : "credit"; }
+std::string_view sideName(Side side) {
+  return side == Side::Debit ? "debit" : "credit";
+}
 
 const std::vector<VoucherTypeInfo>& voucherTypes() {
   static const std::vector<VoucherTypeInfo> types = {
@@ -30,7 +32,8 @@ const std::vector<VoucherTypeInfo>& voucherTypes() {
       {"purchase", "PUR", "Purchase", "Dr Purchase / Cr Cash, Bank or Creditor"},
       {"receipt", "RCT", "Receipt", "Money in: Dr Cash/Bank / Cr Debtor or Income"},
       {"payment", "PMT", "Payment", "Money out: Cr Cash/Bank / Dr Creditor or Expense"},
-      {"sales_return", "SRT", "Sales Return", "Goods returned: Dr Sales Return / Cr Debtor or Cash"},
+      {"sales_return", "SRT", "Sales Return",
+       "Goods returned: Dr Sales Return / Cr Debtor or Cash"},
       {"customer_return", "CRT", "Customer Return", "Refund: Dr Sales Return / Cr Cash/Bank"},
       {"journal", "JRN", "Journal", "Free-form double entry"},
       {"contra", "CTR", "Contra", "Cash ↔ Bank only"},
@@ -46,26 +49,27 @@ const VoucherTypeInfo* findVoucherType(std::string_view type) {
 }
 
 Group groupFromJson(const Json& json) {
-  return Group{textMember(json, "id"),         textMember(json, "name"),       optionalTextMember(json, "parent_id"),
-               textMember(json, "nature"),     flagMember(json, "is_pl"),      flagMember(json, "is_default"),
-               textMember(json, "notes"),      textMember(json, "created_at")};
+  return Group{textMember(json, "id"),
+               textMember(json, "name"),
+               optionalTextMember(json, "parent_id"),
+               textMember(json, "nature"),
+               flagMember(json, "is_pl"),
+               flagMember(json, "is_default"),
+               textMember(json, "notes"),
+               textMember(json, "created_at")};
 }
 
 Ledger ledgerFromJson(const Json& json) {
-  return Ledger{textMember(json, "id"),
-                textMember(json, "name"),
-                textMember(json, "group_id"),
-                numberMember(json, "opening_balance"),
-                side(json, "opening_type"),
-                flagMember(json, "is_default"),
-                textMember(json, "party_phone"),
-                textMember(json, "party_address"),
-                textMember(json, "notes"),
-                textMember(json, "created_at")};
+  return Ledger{textMember(json, "id"),          textMember(json, "name"),
+                textMember(json, "group_id"),    numberMember(json, "opening_balance"),
+                side(json, "opening_type"),      flagMember(json, "is_default"),
+                textMember(json, "party_phone"), textMember(json, "party_address"),
+                textMember(json, "notes"),       textMember(json, "created_at")};
 }
 
 VoucherEntry entryFromJson(const Json& json) {
-  return VoucherEntry{textMember(json, "ledger_id"), numberMember(json, "amount"), side(json, "type")};
+  return VoucherEntry{textMember(json, "ledger_id"), numberMember(json, "amount"),
+                      side(json, "type")};
 }
 
 std::vector<VoucherEntry> entriesFromJson(const Json& json) {
@@ -90,8 +94,9 @@ Voucher voucherFromJson(const Json& json) {
 }
 
 FinancialYearClosure closureFromJson(const Json& json) {
-  return FinancialYearClosure{textMember(json, "from"), textMember(json, "to"), textMember(json, "closed_at"),
-                              numberMember(json, "net_profit"), optionalTextMember(json, "closing_voucher_id")};
+  return FinancialYearClosure{textMember(json, "from"), textMember(json, "to"),
+                              textMember(json, "closed_at"), numberMember(json, "net_profit"),
+                              optionalTextMember(json, "closing_voucher_id")};
 }
 
 AccountingSettings settingsFromJson(const Json& json) {
@@ -137,7 +142,8 @@ Json toJson(const Ledger& ledger) {
 }
 
 Json toJson(const VoucherEntry& entry) {
-  return Json{{"ledger_id", entry.ledger_id}, {"amount", entry.amount}, {"type", sideName(entry.type)}};
+  return Json{
+      {"ledger_id", entry.ledger_id}, {"amount", entry.amount}, {"type", sideName(entry.type)}};
 }
 
 Json entriesToJson(const std::vector<VoucherEntry>& entries) {
@@ -179,8 +185,10 @@ Json toJson(const FinancialYearClosure& closure) {
 
 Books booksFromJson(const Json& groups, const Json& ledgers, const Json& vouchers,
                     const Json& mergedSettings) {
-  return Books{readArray<Group>(groups, groupFromJson), readArray<Ledger>(ledgers, ledgerFromJson),
-               readArray<Voucher, Voucher (*)(const Json&), std::deque<Voucher>>(vouchers, voucherFromJson), settingsFromJson(mergedSettings)};
+  return Books{
+      readArray<Group>(groups, groupFromJson), readArray<Ledger>(ledgers, ledgerFromJson),
+      readArray<Voucher, Voucher (*)(const Json&), std::deque<Voucher>>(vouchers, voucherFromJson),
+      settingsFromJson(mergedSettings)};
 }
 
 }  // namespace tallyhall

@@ -4,11 +4,11 @@
 // rules compute with. Reading is forgiving (a missing or mistyped field reads as its empty
 // value) because the stored arrays may come from older versions or hand-restored backups.
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 #include "json/json.h"

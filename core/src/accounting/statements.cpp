@@ -20,7 +20,9 @@ Index indexById(const Records& records) {
   return index;
 }
 
-bool debitNature(const std::string& nature) { return nature == "asset" || nature == "expense"; }
+bool debitNature(const std::string& nature) {
+  return nature == "asset" || nature == "expense";
+}
 
 double sumOfSubtotals(const std::vector<StatementSection>& sections) {
   double total = 0;
@@ -31,7 +33,8 @@ double sumOfSubtotals(const std::vector<StatementSection>& sections) {
 // Groups whose chain of ancestors (themselves included) reaches one of `roots`. The walk
 // stops at a missing parent, and after as many steps as there are groups so that a parent
 // cycle written by hand cannot hang the statements.
-std::unordered_set<std::string> groupsUnder(const Books& books, std::initializer_list<std::string_view> roots) {
+std::unordered_set<std::string> groupsUnder(const Books& books,
+                                            std::initializer_list<std::string_view> roots) {
   const Index byId = indexById(books.groups);
   std::unordered_set<std::string> found;
   for (const Group& group : books.groups) {
@@ -78,14 +81,16 @@ std::vector<LedgerBalance> ledgerBalances(const Books& books, const PeriodRange&
     if (group == groupIndex.end()) continue;
     groupOf[i] = &books.groups[group->second];
     ledgerIndex.emplace(ledger.id, i);
-    (ledger.opening_type == Side::Debit ? totals[i].debit : totals[i].credit) += ledger.opening_balance;
+    (ledger.opening_type == Side::Debit ? totals[i].debit : totals[i].credit) +=
+        ledger.opening_balance;
   }
   for (const Voucher& voucher : books.vouchers) {
     if (!range.contains(voucher.date)) continue;
     for (const VoucherEntry& entry : voucher.entries) {
       const auto found = ledgerIndex.find(entry.ledger_id);
       if (found == ledgerIndex.end()) continue;
-      (entry.type == Side::Debit ? totals[found->second].debit : totals[found->second].credit) += entry.amount;
+      (entry.type == Side::Debit ? totals[found->second].debit : totals[found->second].credit) +=
+          entry.amount;
     }
   }
   std::vector<LedgerBalance> balances;
@@ -102,7 +107,8 @@ std::vector<LedgerBalance> ledgerBalances(const Books& books, const PeriodRange&
 }
 
 double natureAmount(const LedgerBalance& balance) {
-  return debitNature(balance.nature) ? balance.debit - balance.credit : balance.credit - balance.debit;
+  return debitNature(balance.nature) ? balance.debit - balance.credit
+                                     : balance.credit - balance.debit;
 }
 
 TrialBalance trialBalance(const Books& books, const PeriodRange& range) {
@@ -111,8 +117,12 @@ TrialBalance trialBalance(const Books& books, const PeriodRange& range) {
   double creditSum = 0;
   for (const LedgerBalance& balance : ledgerBalances(books, range)) {
     if (balance.debit == 0 && balance.credit == 0) continue;
-    TrialBalanceRow row{balance.ledger_id, balance.ledger_name, balance.group_name, balance.debit,
-                        balance.credit,    balance.net > 0 ? balance.net : 0,
+    TrialBalanceRow row{balance.ledger_id,
+                        balance.ledger_name,
+                        balance.group_name,
+                        balance.debit,
+                        balance.credit,
+                        balance.net > 0 ? balance.net : 0,
                         balance.net < 0 ? -balance.net : 0};
     debitSum += row.net_debit;
     creditSum += row.net_credit;
@@ -124,7 +134,8 @@ TrialBalance trialBalance(const Books& books, const PeriodRange& range) {
 }
 
 std::vector<StatementSection> buildSections(const std::vector<LedgerBalance>& balances,
-                                            const std::string& nature, const std::vector<bool>& keep) {
+                                            const std::string& nature,
+                                            const std::vector<bool>& keep) {
   std::vector<StatementSection> sections;
   std::unordered_map<std::string_view, std::size_t> sectionOf;
   for (std::size_t i = 0; i < balances.size(); ++i) {
@@ -138,8 +149,9 @@ std::vector<StatementSection> buildSections(const std::vector<LedgerBalance>& ba
     section.ledgers.push_back(StatementLine{balance.ledger_id, balance.ledger_name, amount});
     section.subtotal = round2(section.subtotal + amount);
   }
-  std::stable_sort(sections.begin(), sections.end(),
-                   [](const StatementSection& a, const StatementSection& b) { return a.subtotal > b.subtotal; });
+  std::stable_sort(
+      sections.begin(), sections.end(),
+      [](const StatementSection& a, const StatementSection& b) { return a.subtotal > b.subtotal; });
   return sections;
 }
 
@@ -157,8 +169,8 @@ ProfitAndLoss profitAndLoss(const Books& books, const PeriodRange& range) {
 TradingAccount tradingAccount(const Books& books, const PeriodRange& range) {
   const auto revenueGroups =
       groupsUnder(books, {DEFAULT_GROUP_IDS::sales_accounts, DEFAULT_GROUP_IDS::direct_income});
-  const auto costGroups =
-      groupsUnder(books, {DEFAULT_GROUP_IDS::purchase_accounts, DEFAULT_GROUP_IDS::direct_expenses});
+  const auto costGroups = groupsUnder(
+      books, {DEFAULT_GROUP_IDS::purchase_accounts, DEFAULT_GROUP_IDS::direct_expenses});
   const std::vector<LedgerBalance> balances = ledgerBalances(books, range);
   std::vector<bool> revenue(balances.size());
   std::vector<bool> cost(balances.size());
@@ -220,7 +232,8 @@ std::optional<LedgerStatement> ledgerStatement(const Books& books, const std::st
 
   std::vector<const Voucher*> selected;
   for (const Voucher& voucher : books.vouchers) {
-    if (range.contains(voucher.date) && mentionsLedger(voucher, ledgerId)) selected.push_back(&voucher);
+    if (range.contains(voucher.date) && mentionsLedger(voucher, ledgerId))
+      selected.push_back(&voucher);
   }
   std::stable_sort(selected.begin(), selected.end(), [](const Voucher* a, const Voucher* b) {
     if (a->date != b->date) return a->date < b->date;
@@ -231,7 +244,8 @@ std::optional<LedgerStatement> ledgerStatement(const Books& books, const std::st
   statement.total_debit = statement.opening_debit;
   statement.total_credit = statement.opening_credit;
   for (const Voucher* voucher : selected) {
-    LedgerStatementRow row{voucher->id, voucher->number, voucher->type, voucher->date, voucher->narration};
+    LedgerStatementRow row{voucher->id, voucher->number, voucher->type, voucher->date,
+                           voucher->narration};
     for (const VoucherEntry& entry : voucher->entries) {
       if (entry.ledger_id != ledgerId) continue;
       (entry.type == Side::Debit ? row.debit : row.credit) += entry.amount;
@@ -249,20 +263,25 @@ std::optional<LedgerStatement> ledgerStatement(const Books& books, const std::st
 }
 
 Json toJson(const LedgerBalance& b) {
-  return Json{{"ledger_id", b.ledger_id}, {"ledger_name", b.ledger_name}, {"group_id", b.group_id},
-              {"group_name", b.group_name}, {"nature", b.nature}, {"debit", b.debit},
-              {"credit", b.credit}, {"net", b.net}};
+  return Json{{"ledger_id", b.ledger_id}, {"ledger_name", b.ledger_name},
+              {"group_id", b.group_id},   {"group_name", b.group_name},
+              {"nature", b.nature},       {"debit", b.debit},
+              {"credit", b.credit},       {"net", b.net}};
 }
 
 Json toJson(const TrialBalance& trial) {
   Json rows = Json::array();
   for (const TrialBalanceRow& r : trial.rows) {
-    rows.push_back(Json{{"ledger_id", r.ledger_id}, {"ledger_name", r.ledger_name},
-                        {"group_name", r.group_name}, {"debit_total", r.debit_total},
-                        {"credit_total", r.credit_total}, {"net_debit", r.net_debit},
+    rows.push_back(Json{{"ledger_id", r.ledger_id},
+                        {"ledger_name", r.ledger_name},
+                        {"group_name", r.group_name},
+                        {"debit_total", r.debit_total},
+                        {"credit_total", r.credit_total},
+                        {"net_debit", r.net_debit},
                         {"net_credit", r.net_credit}});
   }
-  return Json{{"rows", rows}, {"debit_total", trial.debit_total}, {"credit_total", trial.credit_total}};
+  return Json{
+      {"rows", rows}, {"debit_total", trial.debit_total}, {"credit_total", trial.credit_total}};
 }
 
 Json toJson(const StatementSection& section) {
@@ -270,19 +289,25 @@ Json toJson(const StatementSection& section) {
   for (const StatementLine& line : section.ledgers) {
     ledgers.push_back(Json{{"id", line.id}, {"name", line.name}, {"amount", line.amount}});
   }
-  return Json{{"group_id", section.group_id}, {"group_name", section.group_name},
-              {"ledgers", ledgers}, {"subtotal", section.subtotal}};
+  return Json{{"group_id", section.group_id},
+              {"group_name", section.group_name},
+              {"ledgers", ledgers},
+              {"subtotal", section.subtotal}};
 }
 
 Json toJson(const ProfitAndLoss& s) {
-  return Json{{"income", sectionsJson(s.income)}, {"expense", sectionsJson(s.expense)},
-              {"income_total", s.income_total}, {"expense_total", s.expense_total},
+  return Json{{"income", sectionsJson(s.income)},
+              {"expense", sectionsJson(s.expense)},
+              {"income_total", s.income_total},
+              {"expense_total", s.expense_total},
               {"net_profit", s.net_profit}};
 }
 
 Json toJson(const TradingAccount& s) {
-  return Json{{"income", sectionsJson(s.income)}, {"expense", sectionsJson(s.expense)},
-              {"income_total", s.income_total}, {"expense_total", s.expense_total},
+  return Json{{"income", sectionsJson(s.income)},
+              {"expense", sectionsJson(s.expense)},
+              {"income_total", s.income_total},
+              {"expense_total", s.expense_total},
               {"gross_profit", s.gross_profit}};
 }
 
@@ -297,7 +322,12 @@ Json toJson(const BalanceSheet& s) {
 void writeJson(JsonWriter& out, const LedgerStatementRow& r) {
   out.beginObject();
   out.key("voucher_id").text(r.voucher_id).key("voucher_number").text(r.voucher_number);
-  out.key("voucher_type").text(r.voucher_type).key("date").text(r.date).key("narration").text(r.narration);
+  out.key("voucher_type")
+      .text(r.voucher_type)
+      .key("date")
+      .text(r.date)
+      .key("narration")
+      .text(r.narration);
   out.key("debit").number(r.debit).key("credit").number(r.credit);
   out.key("running_balance").number(r.running_balance).endObject();
 }

@@ -13,7 +13,9 @@
 namespace tallyhall {
 namespace {
 
-double numberOrZero(double value) { return std::isnan(value) ? 0.0 : value; }
+double numberOrZero(double value) {
+  return std::isnan(value) ? 0.0 : value;
+}
 
 VoucherFormRow row(Side side, std::string_view ledger) {
   return VoucherFormRow{side, std::string(ledger), 0};
@@ -23,12 +25,17 @@ VoucherFormRow row(Side side, std::string_view ledger) {
 
 std::optional<VoucherStart> startingVoucher(const std::string& type) {
   namespace L = DEFAULT_LEDGER_IDS;
-  if (type == "sales") return VoucherStart{"", {row(Side::Debit, L::cash), row(Side::Credit, L::sales)}};
-  if (type == "purchase") return VoucherStart{"", {row(Side::Debit, L::purchase), row(Side::Credit, L::cash)}};
-  if (type == "receipt") return VoucherStart{"", {row(Side::Debit, L::cash), row(Side::Credit, L::debtors)}};
-  if (type == "payment") return VoucherStart{"", {row(Side::Debit, L::creditors), row(Side::Credit, L::cash)}};
+  if (type == "sales")
+    return VoucherStart{"", {row(Side::Debit, L::cash), row(Side::Credit, L::sales)}};
+  if (type == "purchase")
+    return VoucherStart{"", {row(Side::Debit, L::purchase), row(Side::Credit, L::cash)}};
+  if (type == "receipt")
+    return VoucherStart{"", {row(Side::Debit, L::cash), row(Side::Credit, L::debtors)}};
+  if (type == "payment")
+    return VoucherStart{"", {row(Side::Debit, L::creditors), row(Side::Credit, L::cash)}};
   if (type == "contra") {
-    return VoucherStart{"Cash withdrawal/deposit", {row(Side::Debit, L::upi_bank), row(Side::Credit, L::cash)}};
+    return VoucherStart{"Cash withdrawal/deposit",
+                        {row(Side::Debit, L::upi_bank), row(Side::Credit, L::cash)}};
   }
   if (type == "sales_return") {
     return VoucherStart{"Goods returned by customer",
@@ -76,7 +83,8 @@ std::vector<VoucherEntry> entriesToSave(const std::vector<VoucherFormRow>& rows)
 bool isContraLedger(const Ledger& ledger, const std::vector<Group>& groups) {
   for (const Group& group : groups) {
     if (group.id != ledger.group_id) continue;
-    if (group.parent_id != std::optional<std::string>(std::string(DEFAULT_GROUP_IDS::current_assets))) {
+    if (group.parent_id !=
+        std::optional<std::string>(std::string(DEFAULT_GROUP_IDS::current_assets))) {
       return false;
     }
     const std::string name = lowerCase(group.name);
@@ -119,7 +127,9 @@ VoucherSave saveVoucherForm(Ports& ports, const VoucherForm& form) {
   const std::string number = trimmed(form.number);
   const std::string narration = trimmed(form.narration);
   if (form.editingId) {
-    Json patch{{"type", form.type}, {"date", form.date}, {"narration", narration},
+    Json patch{{"type", form.type},
+               {"date", form.date},
+               {"narration", narration},
                {"entries", entriesToJson(entries)}};
     if (!number.empty()) patch["number"] = number;
     if (const Outcome written = writtenOrRefused(updateVoucher(ports, *form.editingId, patch));
@@ -127,12 +137,16 @@ VoucherSave saveVoucherForm(Ports& ports, const VoucherForm& form) {
       return {written, nullptr};
     }
     for (const Json& stored : getVouchers(ports)) {
-      if (stored.is_object() && stored.value("id", "") == *form.editingId) return {Outcome::success(), stored};
+      if (stored.is_object() && stored.value("id", "") == *form.editingId)
+        return {Outcome::success(), stored};
     }
     return {Outcome::success(), nullptr};
   }
-  Json fields{{"type", form.type}, {"date", form.date}, {"narration", narration},
-              {"entries", entriesToJson(entries)}, {"source", "manual"}};
+  Json fields{{"type", form.type},
+              {"date", form.date},
+              {"narration", narration},
+              {"entries", entriesToJson(entries)},
+              {"source", "manual"}};
   if (!number.empty()) fields["number"] = number;
   Saved<Json> added = addVoucher(ports, fields);
   if (!added.stored()) return {writtenOrRefused(added.status), nullptr};

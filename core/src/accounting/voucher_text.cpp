@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -53,8 +53,12 @@ class VoucherListReader final : public nlohmann::json_sax<Json> {
 
   bool null() override { return scalar(); }
   bool boolean(bool) override { return scalar(); }
-  bool number_integer(number_integer_t value) override { return number(static_cast<double>(value)); }
-  bool number_unsigned(number_unsigned_t value) override { return number(static_cast<double>(value)); }
+  bool number_integer(number_integer_t value) override {
+    return number(static_cast<double>(value));
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    return number(static_cast<double>(value));
+  }
   bool number_float(number_float_t value, const string_t&) override { return number(value); }
   bool binary(binary_t&) override { return scalar(); }
 
@@ -65,8 +69,10 @@ class VoucherListReader final : public nlohmann::json_sax<Json> {
       if (std::optional<std::string>* optional = optionalMemberOf(v, key_)) *optional = value;
     } else if (depth_ == 4 && inEntry()) {
       VoucherEntry& e = vouchers.back().entries.back();
-      if (key_ == "ledger_id") e.ledger_id = value;
-      else if (key_ == "type") e.type = value == "credit" ? Side::Credit : Side::Debit;
+      if (key_ == "ledger_id")
+        e.ledger_id = value;
+      else if (key_ == "type")
+        e.type = value == "credit" ? Side::Credit : Side::Debit;
     }
     return true;
   }
@@ -178,7 +184,8 @@ class WrittenListReader {
 
   // False at the end of the text.
   bool skipSpace() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t')) {
       ++at_;
     }
     return at_ < text_.size();
@@ -211,7 +218,8 @@ class WrittenListReader {
       if (key == "entries" && peek() == '[') return readEntries(v.entries);
       if (peek() != '"') return skipScalar();
       if (std::string* text = textMemberOf(v, key)) return readText(*text);
-      if (std::optional<std::string>* optional = optionalMemberOf(v, key)) return readText(optional->emplace());
+      if (std::optional<std::string>* optional = optionalMemberOf(v, key))
+        return readText(optional->emplace());
       return readText(scratch_);
     });
   }
@@ -276,7 +284,9 @@ class WrittenListReader {
     std::uint64_t digits = 0;
     int count = 0;
     int scale = 0;
-    const auto digitAt = [&] { return at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9'; };
+    const auto digitAt = [&] {
+      return at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9';
+    };
     const auto take = [&](bool fraction) {
       if (digits != 0 || text_[at_] != '0') ++count;
       digits = digits * 10 + static_cast<std::uint64_t>(text_[at_++] - '0');
@@ -288,7 +298,8 @@ class WrittenListReader {
     } else {
       while (digitAt()) take(false);
     }
-    const bool whole = at_ >= text_.size() || (text_[at_] != '.' && text_[at_] != 'e' && text_[at_] != 'E');
+    const bool whole =
+        at_ >= text_.size() || (text_[at_] != '.' && text_[at_] != 'e' && text_[at_] != 'E');
     if (at_ < text_.size() && text_[at_] == '.') {
       ++at_;
       if (!digitAt()) return false;
@@ -307,7 +318,8 @@ class WrittenListReader {
     }
     if (whole) {
       if (count > 18) return false;
-      number = negative ? -static_cast<double>(static_cast<std::int64_t>(digits)) + 0.0 : static_cast<double>(digits);
+      number = negative ? -static_cast<double>(static_cast<std::int64_t>(digits)) + 0.0
+                        : static_cast<double>(digits);
       return true;
     }
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -346,20 +358,36 @@ class WrittenListReader {
       out.append(text_, plainFrom, at_ - plainFrom);
       if (++at_ >= text_.size()) return false;
       switch (text_[at_]) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           unsigned code = 0;
           for (int k = 0; k < 4; ++k) {
             if (++at_ >= text_.size()) return false;
             const char h = text_[at_];
-            const int nibble = h >= '0' && h <= '9' ? h - '0'
+            const int nibble = h >= '0' && h <= '9'   ? h - '0'
                                : h >= 'a' && h <= 'f' ? h - 'a' + 10
                                : h >= 'A' && h <= 'F' ? h - 'A' + 10
                                                       : -1;
@@ -370,7 +398,8 @@ class WrittenListReader {
           appendUtf8(code, out);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
       plainFrom = at_ + 1;
     }

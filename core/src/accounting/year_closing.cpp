@@ -25,8 +25,11 @@ std::vector<VoucherEntry> closingEntries(const ProfitAndLoss& yearProfit) {
   close(yearProfit.income, Side::Debit);
   close(yearProfit.expense, Side::Credit);
   const double net = round2(yearProfit.net_profit);
-  if (net > 0) entries.push_back(VoucherEntry{std::string(DEFAULT_LEDGER_IDS::capital), net, Side::Credit});
-  if (net < 0) entries.push_back(VoucherEntry{std::string(DEFAULT_LEDGER_IDS::capital), round2(-net), Side::Debit});
+  if (net > 0)
+    entries.push_back(VoucherEntry{std::string(DEFAULT_LEDGER_IDS::capital), net, Side::Credit});
+  if (net < 0)
+    entries.push_back(
+        VoucherEntry{std::string(DEFAULT_LEDGER_IDS::capital), round2(-net), Side::Debit});
   return entries;
 }
 
@@ -52,14 +55,14 @@ ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal) {
   if (postClosingJournal) {
     const std::vector<VoucherEntry> entries = closingEntries(yearProfit);
     if (entries.size() >= 2) {
-      const Saved<Json> voucher = addVoucher(
-          ports, Json{{"type", "journal"},
-                      {"date", year.to},
-                      {"narration", "Closing entries for " + year.label + " — net " +
-                                        (net >= 0 ? "profit" : "loss") + " " +
-                                        formatFixed(std::fabs(net), 2)},
-                      {"entries", entriesToJson(entries)},
-                      {"source", "manual"}});
+      const Saved<Json> voucher =
+          addVoucher(ports, Json{{"type", "journal"},
+                                 {"date", year.to},
+                                 {"narration", "Closing entries for " + year.label + " — net " +
+                                                   (net >= 0 ? "profit" : "loss") + " " +
+                                                   formatFixed(std::fabs(net), 2)},
+                                 {"entries", entriesToJson(entries)},
+                                 {"source", "manual"}});
       if (!voucher.stored()) return {writtenOrRefused(voucher.status), std::nullopt};
       closure.closing_voucher_id = voucher.value["id"].get<std::string>();
     }
@@ -71,9 +74,9 @@ ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal) {
   history.push_back(toJson(closure));
   const CalendarDate start = *parseIsoDate(year.from);
   const Saved<Json> settings = saveAccountingSettings(
-      ports, Json{{"current_fy_start",
-                   isoDate(normalizedDate(start.year + 1, start.month, start.day))},
-                  {"fy_history", history}});
+      ports,
+      Json{{"current_fy_start", isoDate(normalizedDate(start.year + 1, start.month, start.day))},
+           {"fy_history", history}});
   if (!settings.stored()) return {writtenOrRefused(settings.status), std::nullopt};
   return {Outcome::success(), closure};
 }
@@ -87,9 +90,9 @@ Outcome reopenLastFinancialYear(Ports& ports) {
     if (!removed.ok) return removed;
   }
   history.erase(history.end() - 1);
-  return writtenOrRefused(
-      saveAccountingSettings(ports, Json{{"current_fy_start", newest.from}, {"fy_history", history}})
-          .status);
+  return writtenOrRefused(saveAccountingSettings(ports, Json{{"current_fy_start", newest.from},
+                                                             {"fy_history", history}})
+                              .status);
 }
 
 }  // namespace tallyhall

@@ -37,8 +37,10 @@ std::size_t limitArgument(const Json& a) {
   return value >= 1e15 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(value);
 }
 
-std::vector<const Voucher*> firstOf(const std::vector<const Voucher*>& vouchers, std::size_t limit) {
-  return {vouchers.begin(), vouchers.begin() + static_cast<std::ptrdiff_t>(std::min(limit, vouchers.size()))};
+std::vector<const Voucher*> firstOf(const std::vector<const Voucher*>& vouchers,
+                                    std::size_t limit) {
+  return {vouchers.begin(),
+          vouchers.begin() + static_cast<std::ptrdiff_t>(std::min(limit, vouchers.size()))};
 }
 
 Json idMap(const std::vector<std::pair<std::string_view, std::string_view>>& ids) {
@@ -59,7 +61,9 @@ std::vector<VoucherFormRow> rowsArgument(const Json& a) {
   return rows;
 }
 
-Json ok(const Outcome& outcome) { return toJson(outcome); }
+Json ok(const Outcome& outcome) {
+  return toJson(outcome);
+}
 
 }  // namespace
 
@@ -67,52 +71,123 @@ std::vector<Operation> accountingOperations() {
   return {
       // --- the store ------------------------------------------------------------------------
       {"getGroups", {}, "Group[]", [](const Json&, Ports& p) { return getGroups(p); }},
-      {"saveGroups", {"groups: array"}, "StoreStatus | null",
-       [](const Json& a, Ports& p) { return nullOrFailure(saveGroups(p, requireArray(a, "groups"))); }},
-      {"addGroup", {"group: object"}, "Group & StoreStatus", [](const Json& a, Ports& p) { return saved(addGroup(p, requireObject(a, "group"))); }},
-      {"updateGroup", {"id: string", "patch: object"}, "Outcome",
-       [](const Json& a, Ports& p) { return ok(updateGroup(p, requireString(a, "id"), requireObject(a, "patch"))); }},
-      {"deleteGroup", {"id: string"}, "Outcome", [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
+      {"saveGroups",
+       {"groups: array"},
+       "StoreStatus | null",
+       [](const Json& a, Ports& p) {
+         return nullOrFailure(saveGroups(p, requireArray(a, "groups")));
+       }},
+      {"addGroup",
+       {"group: object"},
+       "Group & StoreStatus",
+       [](const Json& a, Ports& p) { return saved(addGroup(p, requireObject(a, "group"))); }},
+      {"updateGroup",
+       {"id: string", "patch: object"},
+       "Outcome",
+       [](const Json& a, Ports& p) {
+         return ok(updateGroup(p, requireString(a, "id"), requireObject(a, "patch")));
+       }},
+      {"deleteGroup",
+       {"id: string"},
+       "Outcome",
+       [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
       {"getLedgers", {}, "Ledger[]", [](const Json&, Ports& p) { return getLedgers(p); }},
-      {"saveLedgers", {"ledgers: array"}, "StoreStatus | null",
-       [](const Json& a, Ports& p) { return nullOrFailure(saveLedgers(p, requireArray(a, "ledgers"))); }},
-      {"addLedger", {"ledger: object"}, "Ledger & StoreStatus", [](const Json& a, Ports& p) { return saved(addLedger(p, requireObject(a, "ledger"))); }},
-      {"updateLedger", {"id: string", "patch: object"}, "StoreStatus | null",
+      {"saveLedgers",
+       {"ledgers: array"},
+       "StoreStatus | null",
+       [](const Json& a, Ports& p) {
+         return nullOrFailure(saveLedgers(p, requireArray(a, "ledgers")));
+       }},
+      {"addLedger",
+       {"ledger: object"},
+       "Ledger & StoreStatus",
+       [](const Json& a, Ports& p) { return saved(addLedger(p, requireObject(a, "ledger"))); }},
+      {"updateLedger",
+       {"id: string", "patch: object"},
+       "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(updateLedger(p, requireString(a, "id"), requireObject(a, "patch")));
        }},
-      {"deleteLedger", {"id: string"}, "Outcome", [](const Json& a, Ports& p) { return ok(deleteLedger(p, requireString(a, "id"))); }},
+      {"deleteLedger",
+       {"id: string"},
+       "Outcome",
+       [](const Json& a, Ports& p) { return ok(deleteLedger(p, requireString(a, "id"))); }},
       {"getVouchers", {}, "Voucher[]", [](const Json&, Ports& p) { return getVouchers(p); }},
-      {"saveVouchers", {"vouchers: array"}, "StoreStatus | null",
-       [](const Json& a, Ports& p) { return nullOrFailure(saveVouchers(p, requireArray(a, "vouchers"))); }},
-      {"addVoucher", {"voucher: object"}, "Voucher & StoreStatus",
+      {"saveVouchers",
+       {"vouchers: array"},
+       "StoreStatus | null",
+       [](const Json& a, Ports& p) {
+         return nullOrFailure(saveVouchers(p, requireArray(a, "vouchers")));
+       }},
+      {"addVoucher",
+       {"voucher: object"},
+       "Voucher & StoreStatus",
        [](const Json& a, Ports& p) { return saved(addVoucher(p, requireObject(a, "voucher"))); }},
-      {"updateVoucher", {"id: string", "patch: object"}, "StoreStatus | null",
+      {"updateVoucher",
+       {"id: string", "patch: object"},
+       "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(updateVoucher(p, requireString(a, "id"), requireObject(a, "patch")));
        }},
-      {"deleteVoucher", {"id: string"}, "StoreStatus | null",
-       [](const Json& a, Ports& p) { return nullOrFailure(deleteVoucher(p, requireString(a, "id"))); }},
-      {"deleteVouchersBySource", {"source: string", "sourceRef: string"}, "StoreStatus | null",
+      {"deleteVoucher",
+       {"id: string"},
+       "StoreStatus | null",
+       [](const Json& a, Ports& p) {
+         return nullOrFailure(deleteVoucher(p, requireString(a, "id")));
+       }},
+      {"deleteVouchersBySource",
+       {"source: string", "sourceRef: string"},
+       "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(
              deleteVouchersBySource(p, requireString(a, "source"), requireString(a, "sourceRef")));
        }},
-      {"generateVoucherNumber", {"type: string"}, "string | StoreStatus",
-       [](const Json& a, Ports& p) { return saved(generateVoucherNumber(p, requireString(a, "type"))); }},
-      {"peekNextVoucherNumber", {"type: string"}, "string",
-       [](const Json& a, Ports& p) { return Json(peekNextVoucherNumber(p, requireString(a, "type"))); }},
-      {"getAccountingSettings", {}, "AccountingSettings", [](const Json&, Ports& p) { return getAccountingSettings(p); }},
-      {"saveAccountingSettings", {"patch: object"}, "AccountingSettings & StoreStatus",
-       [](const Json& a, Ports& p) { return saved(saveAccountingSettings(p, requireObject(a, "patch"))); }},
-      {"seedDefaultsIfNeeded", {}, "StoreStatus | null", [](const Json&, Ports& p) { return nullOrFailure(seedDefaultsIfNeeded(p)); }},
-      {"resetChartOfAccounts", {}, "StoreStatus | null", [](const Json&, Ports& p) { return nullOrFailure(resetChartOfAccounts(p)); }},
-      {"clearAllAccounting", {}, "null", [](const Json&, Ports& p) { clearAllAccounting(p); return Json(nullptr); }},
-      {"getAccountingConstants", {}, "AccountingConstants",
+      {"generateVoucherNumber",
+       {"type: string"},
+       "string | StoreStatus",
+       [](const Json& a, Ports& p) {
+         return saved(generateVoucherNumber(p, requireString(a, "type")));
+       }},
+      {"peekNextVoucherNumber",
+       {"type: string"},
+       "string",
+       [](const Json& a, Ports& p) {
+         return Json(peekNextVoucherNumber(p, requireString(a, "type")));
+       }},
+      {"getAccountingSettings",
+       {},
+       "AccountingSettings",
+       [](const Json&, Ports& p) { return getAccountingSettings(p); }},
+      {"saveAccountingSettings",
+       {"patch: object"},
+       "AccountingSettings & StoreStatus",
+       [](const Json& a, Ports& p) {
+         return saved(saveAccountingSettings(p, requireObject(a, "patch")));
+       }},
+      {"seedDefaultsIfNeeded",
+       {},
+       "StoreStatus | null",
+       [](const Json&, Ports& p) { return nullOrFailure(seedDefaultsIfNeeded(p)); }},
+      {"resetChartOfAccounts",
+       {},
+       "StoreStatus | null",
+       [](const Json&, Ports& p) { return nullOrFailure(resetChartOfAccounts(p)); }},
+      {"clearAllAccounting",
+       {},
+       "null",
+       [](const Json&, Ports& p) {
+         clearAllAccounting(p);
+         return Json(nullptr);
+       }},
+      {"getAccountingConstants",
+       {},
+       "AccountingConstants",
        [](const Json&, Ports&) {
          Json types = Json::array();
          for (const VoucherTypeInfo& info : voucherTypes()) {
-           types.push_back(Json{{"type", info.type}, {"prefix", info.prefix}, {"label", info.label},
+           types.push_back(Json{{"type", info.type},
+                                {"prefix", info.prefix},
+                                {"label", info.label},
                                 {"help", info.help}});
          }
          return Json{{"DEFAULT_GROUP_IDS", idMap(defaultGroupIds())},
@@ -121,53 +196,92 @@ std::vector<Operation> accountingOperations() {
        }},
 
       // --- posting --------------------------------------------------------------------------
-      {"postPOSTransaction", {"transaction: object"}, "StoreStatus | null",
+      {"postPOSTransaction",
+       {"transaction: object"},
+       "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(postPOSTransaction(p, requireObject(a, "transaction")));
        }},
-      {"postOpeningStock", {"openingStock: object"}, "StoreStatus | null",
+      {"postOpeningStock",
+       {"openingStock: object"},
+       "StoreStatus | null",
        [](const Json& a, Ports& p) {
          return nullOrFailure(postOpeningStock(p, requireObject(a, "openingStock")));
        }},
-      {"validateEntries", {"entries: array"}, "Outcome",
-       [](const Json& a, Ports&) { return ok(validateEntries(entriesFromJson(requireArray(a, "entries")))); }},
+      {"validateEntries",
+       {"entries: array"},
+       "Outcome",
+       [](const Json& a, Ports&) {
+         return ok(validateEntries(entriesFromJson(requireArray(a, "entries"))));
+       }},
 
       // --- periods and statements -----------------------------------------------------------
-      {"getCurrentFinancialYear", {}, "FinancialYear",
+      {"getCurrentFinancialYear",
+       {},
+       "FinancialYear",
        [](const Json&, Ports& p) {
          return toJson(currentFinancialYear(readBooks(p)->settings, localToday(p.clock)));
        }},
-      {"periodPreset", {"preset: string", "customFrom?: string", "customTo?: string"}, "PeriodChoice",
+      {"periodPreset",
+       {"preset: string", "customFrom?: string", "customTo?: string"},
+       "PeriodChoice",
        [](const Json& a, Ports& p) {
          const CalendarDate today = localToday(p.clock);
-         const FinancialYear year = currentFinancialYear(settingsFromJson(getAccountingSettings(p)), today);
-         const auto choice = periodPreset(requireString(a, "preset"), today, year,
-                                          optionalString(a, "customFrom"), optionalString(a, "customTo"));
+         const FinancialYear year =
+             currentFinancialYear(settingsFromJson(getAccountingSettings(p)), today);
+         const auto choice =
+             periodPreset(requireString(a, "preset"), today, year, optionalString(a, "customFrom"),
+                          optionalString(a, "customTo"));
          if (!choice) throw ArgumentError("unknown preset");
-         return Json{{"range", toJson(choice->range)}, {"label", choice->label}, {"slug", choice->slug}};
+         return Json{
+             {"range", toJson(choice->range)}, {"label", choice->label}, {"slug", choice->slug}};
        }},
-      {"getLedgerBalances", {"range?: object"}, "LedgerBalance[]",
+      {"getLedgerBalances",
+       {"range?: object"},
+       "LedgerBalance[]",
        [](const Json& a, Ports& p) {
          Json out = Json::array();
-         for (const LedgerBalance& b : ledgerBalances(*readBooks(p), rangeArgument(a))) out.push_back(toJson(b));
+         for (const LedgerBalance& b : ledgerBalances(*readBooks(p), rangeArgument(a)))
+           out.push_back(toJson(b));
          return out;
        }},
-      {"getTrialBalance", {"range?: object"}, "TrialBalance",
-       [](const Json& a, Ports& p) { return toJson(trialBalance(*readBooks(p), rangeArgument(a))); }},
-      {"getProfitAndLoss", {"range?: object"}, "ProfitAndLoss",
-       [](const Json& a, Ports& p) { return toJson(profitAndLoss(*readBooks(p), rangeArgument(a))); }},
-      {"getTradingAccount", {"range?: object"}, "TradingAccount",
-       [](const Json& a, Ports& p) { return toJson(tradingAccount(*readBooks(p), rangeArgument(a))); }},
-      {"getBalanceSheet", {"asOf?: string"}, "BalanceSheet",
+      {"getTrialBalance",
+       {"range?: object"},
+       "TrialBalance",
+       [](const Json& a, Ports& p) {
+         return toJson(trialBalance(*readBooks(p), rangeArgument(a)));
+       }},
+      {"getProfitAndLoss",
+       {"range?: object"},
+       "ProfitAndLoss",
+       [](const Json& a, Ports& p) {
+         return toJson(profitAndLoss(*readBooks(p), rangeArgument(a)));
+       }},
+      {"getTradingAccount",
+       {"range?: object"},
+       "TradingAccount",
+       [](const Json& a, Ports& p) {
+         return toJson(tradingAccount(*readBooks(p), rangeArgument(a)));
+       }},
+      {"getBalanceSheet",
+       {"asOf?: string"},
+       "BalanceSheet",
        [](const Json& a, Ports& p) {
          const std::string asOf = optionalString(a, "asOf");
-         return toJson(balanceSheet(*readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
+         return toJson(
+             balanceSheet(*readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
        }},
-      {"getDayBook", {"range?: object"}, "Voucher[]",
-       [](const Json& a, Ports& p) { return writtenJson(orderedDayBook(p, readBooks(p), rangeArgument(a))); }},
+      {"getDayBook",
+       {"range?: object"},
+       "Voucher[]",
+       [](const Json& a, Ports& p) {
+         return writtenJson(orderedDayBook(p, readBooks(p), rangeArgument(a)));
+       }},
       // The day book screen: the count and turnover of the period's vouchers of one type (all
       // types when empty) and the first `limit` of them in day-book order.
-      {"getDayBookView", {"range?: object", "type?: string", "limit?: number"}, "DayBookView",
+      {"getDayBookView",
+       {"range?: object", "type?: string", "limit?: number"},
+       "DayBookView",
        [](const Json& a, Ports& p) {
          const auto books = readBooks(p);
          const std::string type = optionalString(a, "type");
@@ -182,17 +296,23 @@ std::vector<Operation> accountingOperations() {
                      {"turnover", turnover},
                      {"vouchers", writtenJson(firstOf(listed, limitArgument(a)))}};
        }},
-      {"getLedgerStatement", {"ledgerId: string", "range?: object"}, "LedgerStatement | null",
+      {"getLedgerStatement",
+       {"ledgerId: string", "range?: object"},
+       "LedgerStatement | null",
        [](const Json& a, Ports& p) {
-         const auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
+         const auto statement =
+             ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
          return statement ? writtenJson(*statement) : Json(nullptr);
        }},
 
       // The ledger statement screen: the whole statement's figures with only its first `limit`
       // rows, and how many rows there are in all.
-      {"getLedgerStatementView", {"ledgerId: string", "range?: object", "limit?: number"}, "LedgerStatementView | null",
+      {"getLedgerStatementView",
+       {"ledgerId: string", "range?: object", "limit?: number"},
+       "LedgerStatementView | null",
        [](const Json& a, Ports& p) {
-         auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
+         auto statement =
+             ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
          if (!statement) return Json(nullptr);
          const std::size_t count = statement->rows.size();
          statement->rows.resize(std::min(count, limitArgument(a)));
@@ -200,20 +320,28 @@ std::vector<Operation> accountingOperations() {
        }},
 
       // --- year closing and the dashboard ---------------------------------------------------
-      {"closeFinancialYear", {"options?: object"}, "ClosingResult",
+      {"closeFinancialYear",
+       {"options?: object"},
+       "ClosingResult",
        [](const Json& a, Ports& p) {
          const Json* options = optionalMember(a, "options");
-         const bool post = options == nullptr ||
-                           !(options->contains("post_closing_journal") &&
-                             (*options)["post_closing_journal"] == false);
+         const bool post = options == nullptr || !(options->contains("post_closing_journal") &&
+                                                   (*options)["post_closing_journal"] == false);
          return toJson(closeFinancialYear(p, post));
        }},
-      {"reopenLastFinancialYear", {}, "Outcome", [](const Json&, Ports& p) { return ok(reopenLastFinancialYear(p)); }},
-      {"getAccountsDashboard", {}, "AccountsDashboard",
+      {"reopenLastFinancialYear",
+       {},
+       "Outcome",
+       [](const Json&, Ports& p) { return ok(reopenLastFinancialYear(p)); }},
+      {"getAccountsDashboard",
+       {},
+       "AccountsDashboard",
        [](const Json&, Ports& p) { return accountsDashboard(*readBooks(p), localToday(p.clock)); }},
 
       // --- the voucher form and list --------------------------------------------------------
-      {"startingVoucher", {"type: string"}, "StartingVoucher",
+      {"startingVoucher",
+       {"type: string"},
+       "StartingVoucher",
        [](const Json& a, Ports& p) {
          const std::string type = requireString(a, "type");
          const auto start = startingVoucher(type);
@@ -226,16 +354,23 @@ std::vector<Operation> accountingOperations() {
                      {"entries", rowsJson(start->entries)},
                      {"balanced_entries", rowsJson(rows)}};
        }},
-      {"autoBalance", {"entries: array"}, "VoucherFormRow[]",
+      {"autoBalance",
+       {"entries: array"},
+       "VoucherFormRow[]",
        [](const Json& a, Ports&) { return rowsJson(autoBalance(rowsArgument(a))); }},
-      {"saveVoucherForm", {"form: object"}, "VoucherSaveAnswer",
+      {"saveVoucherForm",
+       {"form: object"},
+       "VoucherSaveAnswer",
        [](const Json& a, Ports& p) {
-         const VoucherSave saved = saveVoucherForm(p, voucherFormFromJson(requireObject(a, "form")));
+         const VoucherSave saved =
+             saveVoucherForm(p, voucherFormFromJson(requireObject(a, "form")));
          Json out = toJson(saved.outcome);
          if (saved.outcome.ok) out["voucher"] = saved.voucher;
          return out;
        }},
-      {"getContraLedgers", {}, "Ledger[]",
+      {"getContraLedgers",
+       {},
+       "Ledger[]",
        [](const Json&, Ports& p) {
          const auto books = readBooks(p);
          Json out = Json::array();
@@ -244,7 +379,9 @@ std::vector<Operation> accountingOperations() {
          }
          return out;
        }},
-      {"searchVouchers", {"search?: string", "type?: string", "limit?: number"}, "VoucherSearch",
+      {"searchVouchers",
+       {"search?: string", "type?: string", "limit?: number"},
+       "VoucherSearch",
        [](const Json& a, Ports& p) {
          const auto books = readBooks(p);
          const std::vector<const Voucher*> matching =
@@ -255,36 +392,54 @@ std::vector<Operation> accountingOperations() {
        }},
 
       // --- groups and ledgers screens -------------------------------------------------------
-      {"getGroupTree", {"filter?: object"}, "GroupTree",
+      {"getGroupTree",
+       {"filter?: object"},
+       "GroupTree",
        [](const Json& a, Ports& p) {
          const Json* filter = optionalMember(a, "filter");
-         return groupTreeView(*readBooks(p), groupFilterFromJson(filter ? *filter : Json::object()));
+         return groupTreeView(*readBooks(p),
+                              groupFilterFromJson(filter ? *filter : Json::object()));
        }},
-      {"getChartExportRows", {}, "ExportRow[]",
+      {"getChartExportRows",
+       {},
+       "ExportRow[]",
        [](const Json&, Ports& p) {
          const auto books = readBooks(p);
-         return chartExportRows(books->groups, books->ledgers, ledgerBalances(*books, PeriodRange{}));
+         return chartExportRows(books->groups, books->ledgers,
+                                ledgerBalances(*books, PeriodRange{}));
        }},
-      {"getShownLedgers", {"search?: string", "groupId?: string"}, "ShownLedgers",
+      {"getShownLedgers",
+       {"search?: string", "groupId?: string"},
+       "ShownLedgers",
        [](const Json& a, Ports& p) {
          return shownLedgersView(*readBooks(p), optionalString(a, "search"),
                                  optionalString(a, "groupId"));
        }},
-      {"getLedgerExportRows", {"search?: string", "groupId?: string"}, "ExportRow[]",
+      {"getLedgerExportRows",
+       {"search?: string", "groupId?: string"},
+       "ExportRow[]",
        [](const Json& a, Ports& p) {
          const auto books = readBooks(p);
-         const auto shown = shownLedgers(books->ledgers, optionalString(a, "search"), optionalString(a, "groupId"));
+         const auto shown = shownLedgers(books->ledgers, optionalString(a, "search"),
+                                         optionalString(a, "groupId"));
          return ledgerExportRows(shown, books->groups, ledgerBalances(*books, PeriodRange{}));
        }},
-      {"getCustomerBreakdown", {"ledgerId: string"}, "CustomerBreakdown | null",
+      {"getCustomerBreakdown",
+       {"ledgerId: string"},
+       "CustomerBreakdown | null",
        [](const Json& a, Ports& p) {
-         const auto statement = ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), PeriodRange{});
+         const auto statement =
+             ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), PeriodRange{});
          if (!statement) return Json(nullptr);
          JsonWriter out;
          out.beginObject().key("lines").beginArray();
-         for (const CustomerBreakdownLine& line : customerBreakdown(*statement)) writeJson(out, line);
+         for (const CustomerBreakdownLine& line : customerBreakdown(*statement))
+           writeJson(out, line);
          out.endArray().key("row_count").number(static_cast<double>(statement->rows.size()));
-         out.key("total_debit").number(statement->total_debit).key("total_credit").number(statement->total_credit);
+         out.key("total_debit")
+             .number(statement->total_debit)
+             .key("total_credit")
+             .number(statement->total_credit);
          return prewrittenJson(out.endObject().take());
        }},
   };

@@ -45,7 +45,10 @@ MessagingChannel channelOf(const Json& arguments) {
 
 std::vector<Operation> adminOperations() {
   return {
-      {"buildBackupFile", {}, "string", [](const Json&, Ports& p) { return Json(buildBackupFile(p)); }},
+      {"buildBackupFile",
+       {},
+       "string",
+       [](const Json&, Ports& p) { return Json(buildBackupFile(p)); }},
       {"planAutoBackup",
        {"runtime: string"},
        "AutoBackupPlan",

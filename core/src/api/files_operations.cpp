@@ -76,7 +76,9 @@ TextAlign alignFromJson(const Json& command) {
   throw ArgumentError("argument 'align' must be \"left\", \"center\" or \"right\"");
 }
 
-bool isBold(const Json& object) { return optionalBool(object, "bold"); }
+bool isBold(const Json& object) {
+  return optionalBool(object, "bold");
+}
 
 TextStyle textStyleFromJson(const Json& command) {
   return {optionalNumber(command, "size", 10),
@@ -95,8 +97,8 @@ void drawCommand(PdfDocument& document, const Json& command) {
     const double y = requireNumber(command, "y");
     if (optionalMember(command, "maxWidth") != nullptr) {
       drawWrappedText(document, text, x, y, positiveNumber(command, "maxWidth"),
-                      optionalNumber(command, "lineHeight", style.sizePt * 1.15 * 25.4 / 72),
-                      style, alignFromJson(command));
+                      optionalNumber(command, "lineHeight", style.sizePt * 1.15 * 25.4 / 72), style,
+                      alignFromJson(command));
     } else {
       drawText(document, text, x, y, style, alignFromJson(command));
     }
@@ -127,30 +129,43 @@ PdfDocument documentFromJson(const Json& drawing) {
 
 std::vector<Operation> filesOperations() {
   return {
-      {"buildCsv", {"fileName: string", "rows: array"}, "GeneratedFile",
+      {"buildCsv",
+       {"fileName: string", "rows: array"},
+       "GeneratedFile",
        [](const Json& a, Ports&) {
          return fileResult(
              csvFile(requireString(a, "fileName"), rowsFromJson(requireArray(a, "rows"))));
        }},
-      {"buildWorkbook", {"fileName: string", "sheets: array"}, "GeneratedFile",
+      {"buildWorkbook",
+       {"fileName: string", "sheets: array"},
+       "GeneratedFile",
        [](const Json& a, Ports&) {
-         return fileResult(workbookFile(requireString(a, "fileName"),
-                                        sheetsFromJson(requireArray(a, "sheets"))));
+         return fileResult(
+             workbookFile(requireString(a, "fileName"), sheetsFromJson(requireArray(a, "sheets"))));
        }},
-      {"buildPdf", {"fileName: string", "drawing: object"}, "GeneratedFile",
+      {"buildPdf",
+       {"fileName: string", "drawing: object"},
+       "GeneratedFile",
        [](const Json& a, Ports&) {
          return fileResult(
              pdfFile(requireString(a, "fileName"), documentFromJson(requireObject(a, "drawing"))));
        }},
-      {"wrapPdfText", {"text: string", "width: number", "size: number", "bold?: boolean"}, "string[]",
+      {"wrapPdfText",
+       {"text: string", "width: number", "size: number", "bold?: boolean"},
+       "string[]",
        [](const Json& a, Ports&) {
          return Json(wrapText(requireString(a, "text"), positiveNumber(a, "width"),
                               positiveNumber(a, "size"),
                               isBold(a) ? PdfFont::HelveticaBold : PdfFont::Helvetica));
        }},
-      {"pdfSafeText", {"text: string"}, "string",
+      {"pdfSafeText",
+       {"text: string"},
+       "string",
        [](const Json& a, Ports&) { return Json(pdfSafeText(requireString(a, "text"))); }},
-      {"todayStamp", {}, "string", [](const Json&, Ports& ports) { return Json(todayStamp(ports.clock)); }},
+      {"todayStamp",
+       {},
+       "string",
+       [](const Json&, Ports& ports) { return Json(todayStamp(ports.clock)); }},
   };
 }
 

@@ -211,7 +211,8 @@ std::vector<Operation> mastersOperations() {
          const Json customers = readArray(p, CUSTOMERS_KEY);
          const Json transactions = readArray(p, TRANSACTIONS_KEY);
          Json rows = Json::array();
-         for (const CustomerRow& row : searchedRows(customers, transactions, optionalString(a, "search"))) {
+         for (const CustomerRow& row :
+              searchedRows(customers, transactions, optionalString(a, "search"))) {
            rows.push_back(summaryJson(row));
          }
          return Json{{"customerCount", customers.size()}, {"rows", std::move(rows)}};

@@ -69,7 +69,8 @@ const char* refusalName(CheckoutRefusal refusal) {
 }
 
 Json checkoutJson(const CheckoutResult& result) {
-  if (result.ok()) return withStatus(Json{{"ok", true}, {"sale", *result.sale}}, result.laterWrites);
+  if (result.ok())
+    return withStatus(Json{{"ok", true}, {"sale", *result.sale}}, result.laterWrites);
   return Json{{"ok", false},
               {"reason", result.reason},
               {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};
@@ -362,9 +363,7 @@ std::vector<Operation> posOperations() {
       {"safeImageSource",
        {"source: string"},
        "string | null",
-       [](const Json& a, Ports&) {
-         return nullable(safeImageSource(requireString(a, "source")));
-       }},
+       [](const Json& a, Ports&) { return nullable(safeImageSource(requireString(a, "source"))); }},
       {"buildThermalInvoice",
        {"sale: object"},
        "string",

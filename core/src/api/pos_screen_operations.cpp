@@ -58,8 +58,7 @@ std::vector<Operation> posScreenOperations() {
        [](const Json& a, Ports&) {
          const ReceivedPreview preview =
              receivedPreview(requireString(a, "receivedText"), requireNumber(a, "total"));
-         return Json{{"change", nullable(preview.change)},
-                     {"due", nullable(preview.due)}};
+         return Json{{"change", nullable(preview.change)}, {"due", nullable(preview.due)}};
        }},
   };
 }

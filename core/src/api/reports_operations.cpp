@@ -295,7 +295,8 @@ void writeLedger(JsonWriter& out, const std::vector<Transaction>& sales, const s
 std::vector<Operation> reportsOperations() {
   return {
       {"statisticsView",
-       {"period: string", "view: string", "productSort: string", "search: string", "symbol?: string"},
+       {"period: string", "view: string", "productSort: string", "search: string",
+        "symbol?: string"},
        "StatisticsView",
        [](const Json& a, Ports& p) {
          // The whole of one view from one reading of the stored sales. Which downloads the

@@ -16,16 +16,16 @@
 #include "api/registry.h"
 #include "api/results.h"
 #include "api/store_failure.h"
+#include "flows/local_backups.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
-#include "vault/device_key.h"
-#include "flows/local_backups.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
-#include "vault/persist_snapshot.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "vault/device_key.h"
+#include "vault/persist_snapshot.h"
 
 namespace tallyhall {
 namespace {
@@ -38,18 +38,28 @@ Json storedArray(Ports& ports, std::string_view key) {
 void appendCatalogueOperations(Catalogue which, std::vector<Operation>& out) {
   const bool products = which == Catalogue::Products;
   const std::string noun = products ? "Product" : "Service";
-  out.push_back({products ? "getProducts" : "getServices", {}, "CatalogueItem[]",
+  out.push_back({products ? "getProducts" : "getServices",
+                 {},
+                 "CatalogueItem[]",
                  [key = products ? PRODUCTS_KEY : SERVICES_KEY](const Json&, Ports& p) {
                    return storedArray(p, key);
                  }});
-  out.push_back({products ? "saveProducts" : "saveServices", {"array: array"}, "StoreStatus",
+  out.push_back({products ? "saveProducts" : "saveServices",
+                 {"array: array"},
+                 "StoreStatus",
                  [which](const Json& a, Ports& p) {
                    return statusOnly(saveCatalogue(p, which, requireArray(a, "array")));
                  }});
-  out.push_back({"add" + noun, {"fields: object"}, "CatalogueItem & StoreStatus", [which](const Json& a, Ports& p) {
+  out.push_back({"add" + noun,
+                 {"fields: object"},
+                 "CatalogueItem & StoreStatus",
+                 [which](const Json& a, Ports& p) {
                    return saved(addCatalogueItem(p, which, requireObject(a, "fields")));
                  }});
-  out.push_back({"update" + noun, {"id: string", "fields: object"}, "StoreStatus", [which](const Json& a, Ports& p) {
+  out.push_back({"update" + noun,
+                 {"id: string", "fields: object"},
+                 "StoreStatus",
+                 [which](const Json& a, Ports& p) {
                    return statusOnly(updateCatalogueItem(p, which, requireString(a, "id"),
                                                          requireObject(a, "fields")));
                  }});
@@ -75,123 +85,217 @@ LocalDateTime calendarDate(const std::string& text) {
 
 std::vector<Operation> operationsOfTheStore() {
   std::vector<Operation> ops = {
-      {"getAppSettings", {}, "AppSettings", [](const Json&, Ports& p) { return getAppSettings(p); }},
-      {"saveAppSettings", {"fields: object"}, "AppSettings & StoreStatus",
-       [](const Json& a, Ports& p) { return saved(saveAppSettings(p, requireObject(a, "fields"))); }},
-      {"getReceiptConfig", {}, "ReceiptConfig", [](const Json&, Ports& p) { return getReceiptConfig(p); }},
-      {"saveReceiptConfig", {"fields: object"}, "ReceiptConfig & StoreStatus",
+      {"getAppSettings",
+       {},
+       "AppSettings",
+       [](const Json&, Ports& p) { return getAppSettings(p); }},
+      {"saveAppSettings",
+       {"fields: object"},
+       "AppSettings & StoreStatus",
+       [](const Json& a, Ports& p) {
+         return saved(saveAppSettings(p, requireObject(a, "fields")));
+       }},
+      {"getReceiptConfig",
+       {},
+       "ReceiptConfig",
+       [](const Json&, Ports& p) { return getReceiptConfig(p); }},
+      {"saveReceiptConfig",
+       {"fields: object"},
+       "ReceiptConfig & StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(saveReceiptConfig(p, requireObject(a, "fields")));
        }},
-      {"getInvoiceConfig", {}, "InvoiceConfig", [](const Json&, Ports& p) { return getInvoiceConfig(p); }},
-      {"saveInvoiceConfig", {"fields: object"}, "InvoiceConfig & StoreStatus",
+      {"getInvoiceConfig",
+       {},
+       "InvoiceConfig",
+       [](const Json&, Ports& p) { return getInvoiceConfig(p); }},
+      {"saveInvoiceConfig",
+       {"fields: object"},
+       "InvoiceConfig & StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(saveInvoiceConfig(p, requireObject(a, "fields")));
        }},
-      {"getTaxSettings", {}, "TaxSettings", [](const Json&, Ports& p) { return getTaxSettings(p); }},
+      {"getTaxSettings",
+       {},
+       "TaxSettings",
+       [](const Json&, Ports& p) { return getTaxSettings(p); }},
   };
   appendCatalogueOperations(Catalogue::Products, ops);
   appendCatalogueOperations(Catalogue::Services, ops);
   std::vector<Operation> rest = {
-      {"adjustProductStock", {"id: string", "quantity: number"}, "(CatalogueItem & StoreStatus) | StoreStatus | null",
+      {"adjustProductStock",
+       {"id: string", "quantity: number"},
+       "(CatalogueItem & StoreStatus) | StoreStatus | null",
        [](const Json& a, Ports& p) {
          const auto result =
              adjustProductStock(p, requireString(a, "id"), requireNumber(a, "quantity"));
          return withStatus(result.value ? *result.value : Json(nullptr), result.status);
        }},
-      {"deductStock", {"lines: array"}, "StoreStatus",
+      {"deductStock",
+       {"lines: array"},
+       "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(deductStock(p, stockLines(requireArray(a, "lines"))));
        }},
-      {"getTransactions", {}, "Sale[]",
+      {"getTransactions",
+       {},
+       "Sale[]",
        [](const Json&, Ports& p) { return storedArray(p, TRANSACTIONS_KEY); }},
-      {"addTransaction", {"sale: object"}, "Sale & StoreStatus",
+      {"addTransaction",
+       {"sale: object"},
+       "Sale & StoreStatus",
        [](const Json& a, Ports& p) { return saved(addTransaction(p, requireObject(a, "sale"))); }},
-      {"replaceTransaction", {"id: string", "sale: object"}, "StoreStatus",
+      {"replaceTransaction",
+       {"id: string", "sale: object"},
+       "StoreStatus",
        [](const Json& a, Ports& p) {
-         return statusOnly(
-             replaceTransaction(p, requireString(a, "id"), requireObject(a, "sale")));
+         return statusOnly(replaceTransaction(p, requireString(a, "id"), requireObject(a, "sale")));
        }},
-      {"getBookings", {}, "Booking[]",
+      {"getBookings",
+       {},
+       "Booking[]",
        [](const Json&, Ports& p) { return storedArray(p, BOOKINGS_KEY); }},
-      {"addBooking", {"booking: object"}, "Booking & StoreStatus",
+      {"addBooking",
+       {"booking: object"},
+       "Booking & StoreStatus",
        [](const Json& a, Ports& p) { return saved(addBooking(p, requireObject(a, "booking"))); }},
-      {"updateBooking", {"id: string", "fields: object"}, "StoreStatus",
+      {"updateBooking",
+       {"id: string", "fields: object"},
+       "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(updateBooking(p, requireString(a, "id"), requireObject(a, "fields")));
        }},
-      {"deleteBooking", {"id: string"}, "StoreStatus",
-       [](const Json& a, Ports& p) { return statusOnly(deleteBooking(p, requireString(a, "id"))); }},
-      {"getCustomers", {}, "Customer[]",
+      {"deleteBooking",
+       {"id: string"},
+       "StoreStatus",
+       [](const Json& a, Ports& p) {
+         return statusOnly(deleteBooking(p, requireString(a, "id")));
+       }},
+      {"getCustomers",
+       {},
+       "Customer[]",
        [](const Json&, Ports& p) { return storedArray(p, CUSTOMERS_KEY); }},
-      {"upsertCustomer", {"snapshot: object"}, "StoreStatus",
+      {"upsertCustomer",
+       {"snapshot: object"},
+       "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(upsertCustomer(p, requireObject(a, "snapshot")));
        }},
-      {"formatInvoiceNumber", {"template: string", "serial: number", "date: string"}, "string",
+      {"formatInvoiceNumber",
+       {"template: string", "serial: number", "date: string"},
+       "string",
        [](const Json& a, Ports&) {
          const double serial = requireNumber(a, "serial");
-         if (serial < 0 || serial > 9e15 || serial != static_cast<double>(static_cast<long long>(serial))) {
+         if (serial < 0 || serial > 9e15 ||
+             serial != static_cast<double>(static_cast<long long>(serial))) {
            throw ArgumentError("argument 'serial' must be a whole number");
          }
          return Json(formatInvoiceNumber(requireString(a, "template"),
                                          static_cast<long long>(serial),
                                          calendarDate(requireString(a, "date"))));
        }},
-      {"generateInvoiceNumber", {}, "string | StoreStatus", [](const Json&, Ports& p) {
+      {"generateInvoiceNumber",
+       {},
+       "string | StoreStatus",
+       [](const Json&, Ports& p) {
          // The number as text, as always; a serial that could not be consumed is reported.
          return saved(generateInvoiceNumber(p));
        }},
-      {"peekNextInvoiceNumber", {"config?: object"}, "string",
+      {"peekNextInvoiceNumber",
+       {"config?: object"},
+       "string",
        [](const Json& a, Ports& p) {
          const Json* config = optionalMember(a, "config");
-         return Json(peekNextInvoiceNumber(p, config ? std::optional<Json>(*config) : std::nullopt));
+         return Json(
+             peekNextInvoiceNumber(p, config ? std::optional<Json>(*config) : std::nullopt));
        }},
-      {"getAdminCredentials", {}, "AdminCredentials", [](const Json&, Ports& p) { return getAdminCredentials(p); }},
-      {"saveAdminCredentials", {"record: object"}, "StoreStatus",
+      {"getAdminCredentials",
+       {},
+       "AdminCredentials",
+       [](const Json&, Ports& p) { return getAdminCredentials(p); }},
+      {"saveAdminCredentials",
+       {"record: object"},
+       "StoreStatus",
        [](const Json& a, Ports& p) {
          return statusOnly(saveAdminCredentials(p, requireObject(a, "record")));
        }},
-      {"verifyAdminLogin", {"username: string", "password: string", "remember?: boolean"}, "boolean",
+      {"verifyAdminLogin",
+       {"username: string", "password: string", "remember?: boolean"},
+       "boolean",
        [](const Json& a, Ports& p) {
-         return Json(verifyAdminLogin(p, requireString(a, "username"),
-                                      requireString(a, "password"), optionalBool(a, "remember")));
+         return Json(verifyAdminLogin(p, requireString(a, "username"), requireString(a, "password"),
+                                      optionalBool(a, "remember")));
        }},
-      {"adminLogout", {}, "Record<string, never>", [](const Json&, Ports& p) {
+      {"adminLogout",
+       {},
+       "Record<string, never>",
+       [](const Json&, Ports& p) {
          adminLogout(p);
          return Json::object();
        }},
-      {"isAdminSessionActive", {}, "boolean", [](const Json&, Ports& p) { return Json(isAdminSessionActive(p)); }},
-      {"isDefaultAdminCredentials", {}, "boolean",
+      {"isAdminSessionActive",
+       {},
+       "boolean",
+       [](const Json&, Ports& p) { return Json(isAdminSessionActive(p)); }},
+      {"isDefaultAdminCredentials",
+       {},
+       "boolean",
        [](const Json&, Ports& p) { return Json(isDefaultAdminCredentials(p)); }},
-      {"createLocalBackup", {}, "StoreStatus", [](const Json&, Ports& p) { return statusOnly(createLocalBackup(p)); }},
-      {"listLocalBackups", {}, "LocalBackup[]", [](const Json&, Ports& p) {
+      {"createLocalBackup",
+       {},
+       "StoreStatus",
+       [](const Json&, Ports& p) { return statusOnly(createLocalBackup(p)); }},
+      {"listLocalBackups",
+       {},
+       "LocalBackup[]",
+       [](const Json&, Ports& p) {
          Json list = Json::array();
          for (const LocalBackupEntry& entry : listLocalBackups(p)) {
-           list.push_back({{"key", entry.key}, {"timestamp", entry.timestamp}, {"label", entry.label}});
+           list.push_back(
+               {{"key", entry.key}, {"timestamp", entry.timestamp}, {"label", entry.label}});
          }
          return list;
        }},
-      {"restoreLocalBackup", {"key: string"}, "boolean | StoreStatus",
-       [](const Json& a, Ports& p) { return saved(restoreLocalBackup(p, requireString(a, "key"))); }},
-      {"deleteLocalBackup", {"key: string"}, "Record<string, never>", [](const Json& a, Ports& p) {
+      {"restoreLocalBackup",
+       {"key: string"},
+       "boolean | StoreStatus",
+       [](const Json& a, Ports& p) {
+         return saved(restoreLocalBackup(p, requireString(a, "key")));
+       }},
+      {"deleteLocalBackup",
+       {"key: string"},
+       "Record<string, never>",
+       [](const Json& a, Ports& p) {
          deleteLocalBackup(p, requireString(a, "key"));
          return Json::object();
        }},
-      {"scrambleDeviceId", {"text: string"}, "string",
+      {"scrambleDeviceId",
+       {"text: string"},
+       "string",
        [](const Json& a, Ports&) { return Json(scrambleDeviceId(requireString(a, "text"))); }},
-      {"unscrambleDeviceId", {"text: string"}, "string",
+      {"unscrambleDeviceId",
+       {"text: string"},
+       "string",
        [](const Json& a, Ports&) { return Json(unscrambleDeviceId(requireString(a, "text"))); }},
-      {"resolveDeviceId", {"hostDeviceId?: string"}, "string",
+      {"resolveDeviceId",
+       {"hostDeviceId?: string"},
+       "string",
        [](const Json& a, Ports& p) {
          const Json* host = optionalMember(a, "hostDeviceId");
          return Json(
              resolveDeviceId(p, host ? std::optional(host->get<std::string>()) : std::nullopt));
        }},
-      {"buildPersistSnapshot", {}, "string", [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p)); }},
-      {"needsRestoreFromPersisted", {}, "boolean",
+      {"buildPersistSnapshot",
+       {},
+       "string",
+       [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p)); }},
+      {"needsRestoreFromPersisted",
+       {},
+       "boolean",
        [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); }},
-      {"restoreFromPersisted", {"snapshot: string"}, "boolean",
+      {"restoreFromPersisted",
+       {"snapshot: string"},
+       "boolean",
        [](const Json& a, Ports& p) {
          return Json(restoreFromPersistSnapshot(p.storage, requireString(a, "snapshot")));
        }},
@@ -202,6 +306,8 @@ std::vector<Operation> operationsOfTheStore() {
 
 }  // namespace
 
-std::vector<Operation> storeOperations() { return operationsOfTheStore(); }
+std::vector<Operation> storeOperations() {
+  return operationsOfTheStore();
+}
 
 }  // namespace tallyhall

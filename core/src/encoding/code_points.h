@@ -14,6 +14,8 @@ std::u32string decodeUtf8(std::string_view bytes);
 void appendUtf8(std::string& out, char32_t codePoint);
 
 // How many UTF-16 code units the character takes in a browser's string.
-inline std::size_t utf16Units(char32_t codePoint) { return codePoint > 0xFFFF ? 2 : 1; }
+inline std::size_t utf16Units(char32_t codePoint) {
+  return codePoint > 0xFFFF ? 2 : 1;
+}
 
 }  // namespace tallyhall

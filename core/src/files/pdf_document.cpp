@@ -9,8 +9,12 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kPageHeightPt = kA4HeightMm * kPointsPerMm;
 
-double xPt(double mm) { return mm * kPointsPerMm; }
-double yPt(double mmFromTop) { return kPageHeightPt - mmFromTop * kPointsPerMm; }
+double xPt(double mm) {
+  return mm * kPointsPerMm;
+}
+double yPt(double mmFromTop) {
+  return kPageHeightPt - mmFromTop * kPointsPerMm;
+}
 
 std::string colorOperands(PdfColor color) {
   return pdfNumber(color.red / 255.0) + " " + pdfNumber(color.green / 255.0) + " " +
@@ -31,7 +35,9 @@ PdfDocument newPdfDocument(std::string title) {
   return document;
 }
 
-void addPage(PdfDocument& document) { document.pages.emplace_back(); }
+void addPage(PdfDocument& document) {
+  document.pages.emplace_back();
+}
 
 void drawText(PdfDocument& document, std::string_view utf8, double xMm, double yMm,
               const TextStyle& style, TextAlign align) {

@@ -34,7 +34,9 @@ struct PdfColor {
   double blue = 0;
 };
 
-inline PdfColor grey(double level) { return {level, level, level}; }
+inline PdfColor grey(double level) {
+  return {level, level, level};
+}
 
 struct TextStyle {
   double sizePt = 10;

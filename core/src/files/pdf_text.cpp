@@ -12,13 +12,12 @@ constexpr double kMmPerPoint = 25.4 / 72.0;
 
 // WinAnsiEncoding's codes 0x80-0x9F, where it departs from Latin-1.
 constexpr std::array<std::pair<char32_t, std::uint8_t>, 27> kWinAnsiExtras = {{
-    {U'\u20AC', 0x80}, {U'\u201A', 0x82}, {U'\u0192', 0x83}, {U'\u201E', 0x84},
-    {U'\u2026', 0x85}, {U'\u2020', 0x86}, {U'\u2021', 0x87}, {U'\u02C6', 0x88},
-    {U'\u2030', 0x89}, {U'\u0160', 0x8A}, {U'\u2039', 0x8B}, {U'\u0152', 0x8C},
-    {U'\u017D', 0x8E}, {U'\u2018', 0x91}, {U'\u2019', 0x92}, {U'\u201C', 0x93},
-    {U'\u201D', 0x94}, {U'\u2022', 0x95}, {U'\u2013', 0x96}, {U'\u2014', 0x97},
-    {U'\u02DC', 0x98}, {U'\u2122', 0x99}, {U'\u0161', 0x9A}, {U'\u203A', 0x9B},
-    {U'\u0153', 0x9C}, {U'\u017E', 0x9E}, {U'\u0178', 0x9F},
+    {U'\u20AC', 0x80}, {U'\u201A', 0x82}, {U'\u0192', 0x83}, {U'\u201E', 0x84}, {U'\u2026', 0x85},
+    {U'\u2020', 0x86}, {U'\u2021', 0x87}, {U'\u02C6', 0x88}, {U'\u2030', 0x89}, {U'\u0160', 0x8A},
+    {U'\u2039', 0x8B}, {U'\u0152', 0x8C}, {U'\u017D', 0x8E}, {U'\u2018', 0x91}, {U'\u2019', 0x92},
+    {U'\u201C', 0x93}, {U'\u201D', 0x94}, {U'\u2022', 0x95}, {U'\u2013', 0x96}, {U'\u2014', 0x97},
+    {U'\u02DC', 0x98}, {U'\u2122', 0x99}, {U'\u0161', 0x9A}, {U'\u203A', 0x9B}, {U'\u0153', 0x9C},
+    {U'\u017E', 0x9E}, {U'\u0178', 0x9F},
 }};
 
 std::uint8_t winAnsiCode(char32_t c) {
@@ -94,11 +93,21 @@ std::string pdfSafeText(std::string_view utf8) {
   std::string out;
   for (const char32_t c : decodeUtf8(utf8)) {
     switch (c) {
-      case U'\u20B9': out += "Rs."; break;
-      case U'\u20AC': out += "EUR"; break;
-      case U'\u00A3': out += "GBP"; break;
-      case U'\u00A5': out += "JPY"; break;
-      case U'\u20A9': out += "KRW"; break;
+      case U'\u20B9':
+        out += "Rs.";
+        break;
+      case U'\u20AC':
+        out += "EUR";
+        break;
+      case U'\u00A3':
+        out += "GBP";
+        break;
+      case U'\u00A5':
+        out += "JPY";
+        break;
+      case U'\u20A9':
+        out += "KRW";
+        break;
       default:
         if (c <= 0xFF) {
           appendUtf8(out, c);

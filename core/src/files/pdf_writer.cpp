@@ -17,10 +17,16 @@ constexpr int kFirstFont = 3;
 constexpr int kInfo = 5;
 constexpr int kFirstPage = 6;
 
-int pageObject(std::size_t page) { return kFirstPage + 2 * static_cast<int>(page); }
-int contentObject(std::size_t page) { return pageObject(page) + 1; }
+int pageObject(std::size_t page) {
+  return kFirstPage + 2 * static_cast<int>(page);
+}
+int contentObject(std::size_t page) {
+  return pageObject(page) + 1;
+}
 
-std::string reference(int object) { return std::to_string(object) + " 0 R"; }
+std::string reference(int object) {
+  return std::to_string(object) + " 0 R";
+}
 
 class ObjectWriter {
  public:
@@ -81,22 +87,22 @@ std::string pdfBytes(const PdfDocument& document) {
     if (i > 0) kids += ' ';
     kids += reference(pageObject(i));
   }
-  writer.add(kPageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                            std::to_string(pages.size()) + " >>");
+  writer.add(kPageTree,
+             "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
   writer.add(kFirstFont, fontObject(PdfFont::Helvetica));
   writer.add(kFirstFont + 1, fontObject(PdfFont::HelveticaBold));
   writer.add(kInfo, "<< /Title " + pdfTextString(document.title) + " /Producer (Tallyhall) >>");
 
-  const std::string resources = "<< /Font << /F1 " + reference(kFirstFont) + " /F2 " +
-                                reference(kFirstFont + 1) + " >> >>";
-  const std::string mediaBox = "[0 0 " + pdfNumber(kA4WidthMm * 72 / 25.4) + " " +
-                               pdfNumber(kA4HeightMm * 72 / 25.4) + "]";
+  const std::string resources =
+      "<< /Font << /F1 " + reference(kFirstFont) + " /F2 " + reference(kFirstFont + 1) + " >> >>";
+  const std::string mediaBox =
+      "[0 0 " + pdfNumber(kA4WidthMm * 72 / 25.4) + " " + pdfNumber(kA4HeightMm * 72 / 25.4) + "]";
   for (std::size_t i = 0; i < pages.size(); ++i) {
     writer.add(pageObject(i), "<< /Type /Page /Parent " + reference(kPageTree) + " /MediaBox " +
                                   mediaBox + " /Resources " + resources + " /Contents " +
                                   reference(contentObject(i)) + " >>");
-    writer.add(contentObject(i), "<< /Length " + std::to_string(pages[i].size()) +
-                                     " >>\nstream\n" + pages[i] + "\nendstream");
+    writer.add(contentObject(i), "<< /Length " + std::to_string(pages[i].size()) + " >>\nstream\n" +
+                                     pages[i] + "\nendstream");
   }
   return writer.finish();
 }

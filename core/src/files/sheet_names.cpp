@@ -56,7 +56,9 @@ std::string toUtf8(std::u32string_view text) {
   return out;
 }
 
-std::u32string fromAscii(const std::string& text) { return {text.begin(), text.end()}; }
+std::u32string fromAscii(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 }  // namespace
 

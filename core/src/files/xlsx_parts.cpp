@@ -25,9 +25,8 @@ std::string sheetPart(std::size_t index) {
 }
 
 std::string relationship(std::string_view id, std::string_view type, std::string_view target) {
-  return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" +
-         std::string(kRelationshipTypes) + std::string(type) + "\" Target=\"" +
-         std::string(target) + "\"/>";
+  return "<Relationship Id=\"" + std::string(id) + "\" Type=\"" + std::string(kRelationshipTypes) +
+         std::string(type) + "\" Target=\"" + std::string(target) + "\"/>";
 }
 
 }  // namespace
@@ -55,7 +54,8 @@ std::string contentTypesXml(std::size_t sheetCount) {
       "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
       "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
       "<Override PartName=\"/xl/workbook.xml\" "
-      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+      "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/"
+      ">";
   for (std::size_t i = 0; i < sheetCount; ++i) {
     out += "<Override PartName=\"/xl/" + sheetPart(i) +
            "\" ContentType=\"application/"
@@ -100,8 +100,7 @@ std::string workbookRelationshipsXml(std::size_t sheetCount) {
     out += relationship("rId" + std::to_string(i + 1), "worksheet", sheetPart(i));
   }
   out += relationship("rId" + std::to_string(sheetCount + 1), "styles", "styles.xml");
-  out += relationship("rId" + std::to_string(sheetCount + 2), "sharedStrings",
-                      "sharedStrings.xml");
+  out += relationship("rId" + std::to_string(sheetCount + 2), "sharedStrings", "sharedStrings.xml");
   out += "</Relationships>";
   return out;
 }

@@ -20,12 +20,23 @@ bool needsCodePointPass(std::string_view text) {
 
 void appendEscaped(std::string& out, char32_t c) {
   switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += "&quot;"; break;
-    case '\r': out += "&#13;"; break;
-    default: appendUtf8(out, c);
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\r':
+      out += "&#13;";
+      break;
+    default:
+      appendUtf8(out, c);
   }
 }
 

@@ -17,8 +17,8 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable() {
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
 
-constexpr std::uint16_t kVersion = 20;             // 2.0: the oldest that every reader takes
-constexpr std::uint16_t kDosTime = 0;              // 00:00:00
+constexpr std::uint16_t kVersion = 20;  // 2.0: the oldest that every reader takes
+constexpr std::uint16_t kDosTime = 0;   // 00:00:00
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 
 void put16(std::string& out, std::uint16_t value) {
@@ -49,7 +49,8 @@ void putCommonFields(std::string& out, const ZipEntry& entry, std::uint32_t crc)
 
 std::uint32_t crc32(std::string_view bytes) {
   std::uint32_t c = 0xFFFFFFFFu;
-  for (const char byte : bytes) c = kCrcTable[(c ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (c >> 8);
+  for (const char byte : bytes)
+    c = kCrcTable[(c ^ static_cast<std::uint8_t>(byte)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 

@@ -79,8 +79,8 @@ GeneratedFile customersCsvFile(const std::vector<CustomerRow>& rows, const Json&
     return csvFile(fileName(detail, clock, ".csv"), lines);
   }
   lines.push_back({"Phone"s, "Name"s, "Address"s, "Invoice Count"s, "Total Spent"s, "Total Due"s,
-                   "Last Visit"s, "Invoice #"s, "Invoice Date"s, "Invoice Total"s,
-                   "Payment Mode"s, "Balance"s});
+                   "Last Visit"s, "Invoice #"s, "Invoice Date"s, "Invoice Total"s, "Payment Mode"s,
+                   "Balance"s});
   for (const CustomerRow& row : rows) {
     const Row person = {textMember(row.customer, "phone"), textMember(row.customer, "name"),
                         textMember(row.customer, "address")};

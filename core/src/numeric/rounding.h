@@ -9,7 +9,11 @@ namespace tallyhall {
 
 double roundToDecimals(double value, int decimals);
 
-inline double round2(double value) { return roundToDecimals(value, 2); }
-inline double round3(double value) { return roundToDecimals(value, 3); }
+inline double round2(double value) {
+  return roundToDecimals(value, 2);
+}
+inline double round3(double value) {
+  return roundToDecimals(value, 3);
+}
 
 }  // namespace tallyhall

@@ -69,7 +69,8 @@ class Cipher {
  public:
   virtual ~Cipher() = default;
   // AES-256-CBC with PKCS#7 padding. Decryption gives nullopt for a wrong key or padding.
-  virtual Bytes aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+  virtual Bytes aes256CbcEncrypt(std::span<const std::uint8_t> key,
+                                 std::span<const std::uint8_t> iv,
                                  std::span<const std::uint8_t> plaintext) = 0;
   virtual std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key,
                                                 std::span<const std::uint8_t> iv,

@@ -140,8 +140,9 @@ SheetDocumentInput sheetDocumentInputFromJson(const Json& json) {
     input.customer = customerSnapshotFromJson(*customer);
   }
   if (const auto payment = json.find("payment"); payment != json.end() && payment->is_object()) {
-    input.payment = DocumentPayment{textMember(*payment, "mode"), numberMember(*payment, "received"),
-                                    numberMember(*payment, "balance"), flagMember(*payment, "pay_later")};
+    input.payment =
+        DocumentPayment{textMember(*payment, "mode"), numberMember(*payment, "received"),
+                        numberMember(*payment, "balance"), flagMember(*payment, "pay_later")};
   }
   if (const auto items = json.find("items"); items != json.end() && items->is_array()) {
     for (const Json& item : *items) input.items.push_back(lineItemFromJson(item));

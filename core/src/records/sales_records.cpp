@@ -49,14 +49,18 @@ Product productFromJson(const Json& j) {
 }
 
 Service serviceFromJson(const Json& j) {
-  return {textMember(j, "id"),          textMember(j, "name"),
-          textMember(j, "sku"),         numberMember(j, "price"),
-          textMember(j, "icon", kDefaultServiceIcon), textMember(j, "description"),
+  return {textMember(j, "id"),
+          textMember(j, "name"),
+          textMember(j, "sku"),
+          numberMember(j, "price"),
+          textMember(j, "icon", kDefaultServiceIcon),
+          textMember(j, "description"),
           optionalNumberMember(j, "tax_rate")};
 }
 
 Customer customerFromJson(const Json& j) {
-  return {textMember(j, "id"), textMember(j, "name"), textMember(j, "phone"), textMember(j, "address")};
+  return {textMember(j, "id"), textMember(j, "name"), textMember(j, "phone"),
+          textMember(j, "address")};
 }
 
 CustomerSnapshot customerSnapshotFromJson(const Json& j) {
@@ -130,9 +134,8 @@ Booking bookingFromJson(const Json& j) {
 }
 
 Json toJson(const Product& p) {
-  Json j = {{"id", p.id},     {"name", p.name},
-            {"sku", p.sku},   {"price", p.price},
-            {"icon", p.icon}, {"description", p.description}};
+  Json j = {{"id", p.id},       {"name", p.name}, {"sku", p.sku},
+            {"price", p.price}, {"icon", p.icon}, {"description", p.description}};
   putIf(j, "tax_rate", p.tax_rate);
   putIf(j, "track_stock", p.track_stock);
   putIf(j, "cost_price", p.cost_price);
@@ -143,9 +146,8 @@ Json toJson(const Product& p) {
 }
 
 Json toJson(const Service& s) {
-  Json j = {{"id", s.id},     {"name", s.name},
-            {"sku", s.sku},   {"price", s.price},
-            {"icon", s.icon}, {"description", s.description}};
+  Json j = {{"id", s.id},       {"name", s.name}, {"sku", s.sku},
+            {"price", s.price}, {"icon", s.icon}, {"description", s.description}};
   putIf(j, "tax_rate", s.tax_rate);
   return j;
 }
@@ -159,9 +161,8 @@ Json toJson(const CustomerSnapshot& c) {
 }
 
 Json toJson(const LineItem& l) {
-  Json j = {{"id", l.id},     {"name", l.name},
-            {"sku", l.sku},   {"price", l.price},
-            {"icon", l.icon}, {"description", l.description}};
+  Json j = {{"id", l.id},       {"name", l.name}, {"sku", l.sku},
+            {"price", l.price}, {"icon", l.icon}, {"description", l.description}};
   putIf(j, "tax_rate", l.tax_rate);
   putIf(j, "track_stock", l.track_stock);
   putIf(j, "cost_price", l.cost_price);

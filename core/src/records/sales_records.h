@@ -15,7 +15,7 @@
 
 namespace tallyhall {
 
-inline constexpr char kDefaultProductIcon[] = "\xF0\x9F\x93\xA6";            // package
+inline constexpr char kDefaultProductIcon[] = "\xF0\x9F\x93\xA6";              // package
 inline constexpr char kDefaultServiceIcon[] = "\xF0\x9F\x9B\xA0\xEF\xB8\x8F";  // hammer and wrench
 
 struct Product {

@@ -32,8 +32,8 @@ bool passwordMatches(Ports& ports, const Json& credentials, std::string_view pas
     const auto hash = decodeBase64(textMember(credentials, "password_hash"));
     const auto salt = decodeBase64(textMember(credentials, "password_salt"));
     const Json iterations = credentials.value("password_iterations", Json());
-    if (!hash || !salt || !iterations.is_number_unsigned() || iterations.get<std::uint64_t>() == 0 ||
-        iterations.get<std::uint64_t>() > 10'000'000) {
+    if (!hash || !salt || !iterations.is_number_unsigned() ||
+        iterations.get<std::uint64_t>() == 0 || iterations.get<std::uint64_t>() > 10'000'000) {
       return false;
     }
     const Bytes typed = ports.cipher.pbkdf2HmacSha256(

@@ -29,7 +29,7 @@ Json catalogueForUpdate(Ports& ports, Catalogue which);
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields);
 // Lays `fields` over every item with that `id`; the array is written even when none matched.
 [[nodiscard]] WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view id,
-                                const Json& fields);
+                                              const Json& fields);
 // Removes every item with that `id`; written even when none matched.
 [[nodiscard]] WriteStatus deleteCatalogueItem(Ports& ports, Catalogue which, std::string_view id);
 

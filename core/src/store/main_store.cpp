@@ -26,6 +26,8 @@ SharedText readArrayText(Ports& ports, std::string_view key) {
   return empty;
 }
 
-std::string newId(Ports& ports) { return randomUuidV4(ports.random); }
+std::string newId(Ports& ports) {
+  return randomUuidV4(ports.random);
+}
 
 }  // namespace tallyhall

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "records/settings_records.h"
-#include "vault/secure_store.h"
 #include "store/settings_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -15,7 +15,9 @@ std::string padded(long long serial, std::size_t width) {
   return digits;
 }
 
-std::string twoDigits(int value) { return padded(value, 2); }
+std::string twoDigits(int value) {
+  return padded(value, 2);
+}
 
 void replaceAll(std::string& text, std::string_view token, const std::string& by) {
   for (std::size_t at = text.find(token); at != std::string::npos;

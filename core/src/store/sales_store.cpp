@@ -31,7 +31,9 @@ Json stamped(const Json& record, std::initializer_list<std::pair<const char*, Js
 
 }  // namespace
 
-Json getTransactions(Ports& ports) { return readArray(ports, TRANSACTIONS_KEY); }
+Json getTransactions(Ports& ports) {
+  return readArray(ports, TRANSACTIONS_KEY);
+}
 
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {
   Json stored =
@@ -48,7 +50,9 @@ WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sa
   });
 }
 
-Json getBookings(Ports& ports) { return readArray(ports, BOOKINGS_KEY); }
+Json getBookings(Ports& ports) {
+  return readArray(ports, BOOKINGS_KEY);
+}
 
 Saved<Json> addBooking(Ports& ports, const Json& booking) {
   const double now = ports.clock.nowMs();
@@ -83,7 +87,9 @@ WriteStatus deleteBooking(Ports& ports, std::string_view id) {
                         [&](const Json& booking) { return hasId(booking, id); });
 }
 
-Json getCustomers(Ports& ports) { return readArray(ports, CUSTOMERS_KEY); }
+Json getCustomers(Ports& ports) {
+  return readArray(ports, CUSTOMERS_KEY);
+}
 
 WriteStatus upsertCustomer(Ports& ports, const Json& snapshot) {
   const std::string name = textMember(snapshot, "name");

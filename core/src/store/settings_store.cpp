@@ -30,7 +30,9 @@ Json getInvoiceConfig(Ports& ports) {
   return merged(ports, INVOICE_CONFIG_KEY, defaultInvoiceConfig());
 }
 
-Json getTaxSettings(Ports& ports) { return merged(ports, TAX_SETTINGS_KEY, defaultTaxSettings()); }
+Json getTaxSettings(Ports& ports) {
+  return merged(ports, TAX_SETTINGS_KEY, defaultTaxSettings());
+}
 
 Saved<Json> saveAppSettings(Ports& ports, const Json& fields) {
   Json record = layOver(getAppSettings(ports), fields);

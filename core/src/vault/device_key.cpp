@@ -38,8 +38,7 @@ std::string devicePassphrase(std::string_view deviceId) {
   for (const char c : deviceId) {
     if (c != '-') compact += c;
   }
-  return std::string(installation::kDevicePassphrasePrefix) +
-         std::string(utf16Prefix(compact, 24));
+  return std::string(installation::kDevicePassphrasePrefix) + std::string(utf16Prefix(compact, 24));
 }
 
 std::string storePassphrase(const KeyValueStorage& storage) {

@@ -59,6 +59,8 @@ void KnownValues::remember(std::string_view key, std::shared_ptr<KnownValue> val
   byKey_.insert_or_assign(std::string(key), std::move(value));
 }
 
-void KnownValues::forget(std::string_view key) { byKey_.erase(std::string(key)); }
+void KnownValues::forget(std::string_view key) {
+  byKey_.erase(std::string(key));
+}
 
 }  // namespace tallyhall

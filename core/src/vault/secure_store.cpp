@@ -187,8 +187,7 @@ Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& 
   return record ? *record : fallback;
 }
 
-Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key,
-                         const Json& fallback) {
+Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback) {
   const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
   std::optional<Json> record = value ? value->takeParsed() : std::nullopt;
   return record ? std::move(*record) : fallback;

@@ -27,7 +27,7 @@ std::optional<std::string> secureGet(Ports& ports, StoreCopy copy, std::string_v
 // Encrypts and writes `plaintext`; on success asks the mirror to persist. The status tells
 // the caller whether the value really reached the storage.
 [[nodiscard]] WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
-                      std::string_view plaintext);
+                                    std::string_view plaintext);
 
 // A JSON record under `key`: the stored value, or `fallback` when it is absent or does not
 // parse.
@@ -52,19 +52,20 @@ SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key);
 
 // The record to change and write back with writeRecord: like readRecord, but the store's
 // own parsed value is handed over rather than copied when nothing else shares it.
-Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key,
-                         const Json& fallback);
+Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback);
 
 // Writes a JSON record (compact, browser number form) with secureSet.
-[[nodiscard]] WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record);
+[[nodiscard]] WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key,
+                                      const Json& record);
 // The same for a record the caller gives up: once written it is kept as the parsed value, so
 // the next read neither decrypts nor parses.
-[[nodiscard]] WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, Json&& record);
+[[nodiscard]] WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key,
+                                      Json&& record);
 
 // Writes `jsonText`, which must be exactly what toJsonText writes for some value (say, such
 // texts spliced together), so that readRecordText can hand it out as it is.
 [[nodiscard]] WriteStatus writeRecordText(Ports& ports, StoreCopy copy, std::string_view key,
-                            std::string jsonText);
+                                          std::string jsonText);
 
 inline constexpr std::string_view kBackupKeyPrefix = "tl_backup_";
 

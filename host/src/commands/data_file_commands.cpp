@@ -24,7 +24,8 @@ CommandResult save_db(const CommandContext& context, std::string_view data) {
 CommandResult get_data_path(const CommandContext& context) {
   auto folder = get_app_dir(context);
   if (auto* error = std::get_if<std::string>(&folder)) return CommandResult::failure(*error);
-  return CommandResult::text(tallyhall::repairUtf8(std::get<std::filesystem::path>(folder).string()));
+  return CommandResult::text(
+      tallyhall::repairUtf8(std::get<std::filesystem::path>(folder).string()));
 }
 
 }  // namespace corvane

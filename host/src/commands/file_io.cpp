@@ -26,7 +26,8 @@ CommandResult readTextFileOrNull(const fs::path& path) {
   bytes << in.rdbuf();
   if (in.bad()) return CommandResult::failure(osErrorText(errno));
   std::string text = std::move(bytes).str();
-  if (!tallyhall::isValidUtf8(text)) return CommandResult::failure("stream did not contain valid UTF-8");
+  if (!tallyhall::isValidUtf8(text))
+    return CommandResult::failure("stream did not contain valid UTF-8");
   return CommandResult::text(std::move(text));
 }
 
