@@ -23,6 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The identifier the window bench puts beside the database as ".device-id".
+constexpr const char* kBenchDeviceId = "5b0c7d52-3a8e-4f61-9d2b-7e4a1c9f0b36";
+
 double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
     std::vector<Json> products;
     {
       Shop shop(file);
+      // The window reads this data folder's ".device-id"; the books are encrypted under it.
+      shop.call("resolveDeviceId", toJsonText(Json{{"hostDeviceId", kBenchDeviceId}}));
       products = catalogue(shop);
       const int have = static_cast<int>(parseJson(shop.call("getTransactions", "{}"))->size());
       const auto build = std::chrono::steady_clock::now();

@@ -1,7 +1,8 @@
 """Times cold starts, from spawning the program to its first-paint marker line on stdout.
 
 Every start gets fresh HOME and XDG folders (and corvane a fresh copy next to an empty data
-directory), so no run profits from the web view's caches of an earlier one.
+directory, or a copy of a given one), so no run profits from the web view's caches of an
+earlier one.
 """
 import os
 import shutil
@@ -14,7 +15,7 @@ import time
 RUNS = 5
 
 
-def one_start(command, marker, extra_env, copy_executable):
+def one_start(command, marker, extra_env, copy_executable, data=None):
     with tempfile.TemporaryDirectory(prefix="corvane-bench-") as root:
         home = os.path.join(root, "home")
         os.makedirs(home)
@@ -26,6 +27,8 @@ def one_start(command, marker, extra_env, copy_executable):
             extensions = os.path.join(os.path.dirname(command[0]), "web-extensions")
             if os.path.isdir(extensions):
                 shutil.copytree(extensions, os.path.join(root, "bin", "web-extensions"))
+            if data:
+                shutil.copytree(data, os.path.join(root, "bin", "data"))
         env = {
             "PATH": os.environ["PATH"],
             "DISPLAY": os.environ["DISPLAY"],
@@ -51,14 +54,18 @@ def one_start(command, marker, extra_env, copy_executable):
             process.wait()
 
 
-def median_of(label, command, marker, extra_env=None, copy_executable=False):
-    times = [one_start(command, marker, extra_env or {}, copy_executable) for _ in range(RUNS)]
+def median_of(label, command, marker, extra_env=None, copy_executable=False, data=None):
+    times = [one_start(command, marker, extra_env or {}, copy_executable, data) for _ in range(RUNS)]
     print(f"{label:<48} median {statistics.median(times):7.0f} ms   "
           f"(runs: {', '.join(f'{t:.0f}' for t in times)})", flush=True)
 
 
 def main():
     corvane, floor = sys.argv[1], sys.argv[2]
+    # Further arguments: data folders (a database and its .device-id) to start on as well.
+    for data in sys.argv[3:]:
+        median_of(f"corvane, database of {os.path.basename(data)}", [corvane], "first paint of /pos",
+                  {"CORVANE_REPORT_FIRST_PAINT": "1"}, copy_executable=True, data=data)
     median_of("corvane, database, start to first paint of /pos", [corvane], "first paint of /pos",
               {"CORVANE_REPORT_FIRST_PAINT": "1"}, copy_executable=True)
     median_of("corvane, web view storage (WebAssembly core)", [corvane], "first paint of /pos",

@@ -1,0 +1,87 @@
+// The books of the capacity bench in the real desktop window: for each data folder that
+// scripts/bench/capacity --window prepared (/tmp/tallyhall-capacity-SIZE-data, a copy of the
+// fixture database and its .device-id), the window starts on a copy of it and the figures
+// are taken inside the page: F2 → saved banner, History → first sales painted, and the
+// year's trial balance and one day's day book through the window's core (the first call
+// opens the books). Start-up on the same folders is timed by scripts/bench/startup.
+import { cpSync, existsSync } from 'node:fs';
+import { printFigure } from './shop_fixture.mjs';
+import { evaluate, openPath, openWindow } from './window_fixture.mjs';
+
+const RUNS = 7;
+const sizes = process.argv.slice(2).filter((a) => /^\d+$/.test(a)).map(Number);
+
+// In the page: rings up one sale from the first tiles and times F2 to its banner.
+async function timedSale() {
+  document.querySelectorAll('.catalogue-tile')[2].click();
+  await window.afterPaint();
+  if (!document.querySelector('input[aria-label="Name"]')) document.querySelector('.customer-section__header').click();
+  await window.afterPaint();
+  for (const [label, value] of [['Phone', '9000000001'], ['Name', 'Bench']]) {
+    const field = document.querySelector(`input[aria-label="${label}"]`);
+    field.value = value;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+  await window.afterPaint();
+  const banner = () => document.querySelector('.pos-banner')?.textContent ?? '';
+  const before = banner();
+  const elapsed = await window.timeUntil(
+    () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F2', bubbles: true })),
+    () => banner() !== '' && banner() !== before,
+  );
+  [...document.querySelectorAll('button')].find((b) => b.textContent === 'Skip (Print Later)')?.click();
+  await new Promise((done) => setTimeout(done, 300));
+  return elapsed;
+}
+
+// In the page: History → the first sales painted, then closed again.
+async function timedHistory() {
+  const open = [...document.querySelectorAll('button')].find((b) => b.textContent.trim().startsWith('History'));
+  const elapsed = await window.timeUntil(
+    () => open.click(),
+    () => document.querySelectorAll('.history-dialog__list li').length > 0,
+  );
+  document.querySelector('[aria-label="Close transaction history"]')?.click();
+  await window.afterPaint();
+  return elapsed;
+}
+
+// In the page: one core call through the window's bridge, in milliseconds.
+function timedCall(operation, args) {
+  const start = performance.now();
+  window.tallyhallCall(operation, args);
+  return performance.now() - start;
+}
+
+for (const size of sizes) {
+  const fixture = `/tmp/tallyhall-capacity-${size}-data`;
+  if (!existsSync(fixture)) {
+    console.log(`${size}: no data folder at ${fixture}; run scripts/bench/capacity --window ${size}`);
+    continue;
+  }
+  const app = await openWindow({ beforeStart: (dataDir) => cpSync(fixture, dataDir, { recursive: true }) });
+  try {
+    await app.waitFor(`return document.querySelectorAll('.catalogue-tile').length > 0`, { timeoutMs: 120000, what: '/pos' });
+    await openPath(app, '/pos', `return document.querySelectorAll('.catalogue-tile').length > 0`);
+    const sales = [];
+    for (let run = 0; run < RUNS; run++) sales.push(await evaluate(app, timedSale));
+    const history = [];
+    for (let run = 0; run < RUNS; run++) history.push(await evaluate(app, timedHistory));
+    const year = { range: { from: '2024-04-01', to: '2025-03-31' } };
+    const day = { range: { from: '2024-10-01', to: '2024-10-01' }, limit: 100 };
+    const trial = [];
+    const dayBook = [];
+    for (let run = 0; run < RUNS; run++) {
+      trial.push(await evaluate(app, timedCall, 'getTrialBalance', year));
+      dayBook.push(await evaluate(app, timedCall, 'getDayBookView', day));
+    }
+    const count = await evaluate(app, () => window.tallyhallCall('getTransactions').length);
+    console.log(`${count} sales in the window's database (fixture of ${size})`);
+    printFigure('F2 → saved banner', sales);
+    printFigure('History → first sales painted', history);
+    printFigure('trial balance for the year (core, first then again)', trial);
+    printFigure('day book for one day (core, first then again)', dayBook);
+  } finally {
+    await app.dispose();
+  }
+}
