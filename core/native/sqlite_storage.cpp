@@ -82,6 +82,12 @@ std::string notWritable(const std::filesystem::path& path, const std::string& de
          "). Check that the data folder exists and may be written to.";
 }
 
+// Damage shows at whichever step of opening first reads the broken page, so each step's
+// failure is told by what the database said, not by the step.
+std::string refusedBy(sqlite3* db, const std::filesystem::path& path, const std::string& detail) {
+  return isDamage(sqlite3_extended_errcode(db)) ? damaged(path, detail) : notWritable(path, detail);
+}
+
 }  // namespace
 
 std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
@@ -112,19 +118,20 @@ std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
            "; this version reads format " + std::to_string(kDatabaseFormat) +
            " and older). Nothing was changed in it; open it " + "with the newer version.";
   }
-  // No whole check here: it reads every page, seconds on years of books. SQLite refuses a
-  // file shorter than its header says (a failed copy, a full disk) at the first read above,
-  // and damage inside the file is reported by the read that meets it.
+  // No whole check here: it reads every page, seconds on years of books. A file cut short
+  // (a failed copy, a full disk) or spoiled at its start fails one of the steps below, which
+  // tell it as damage; damage deeper in is reported by the read that meets it.
 
   const std::optional<std::string> journal = pragmaText(db, "PRAGMA journal_mode = WAL");
   if (!journal || *journal != "wal") {
-    return notWritable(path, journal ? "the journal cannot be kept beside it" : sqlite3_errmsg(db));
+    return refusedBy(db, path,
+                     journal ? "the journal cannot be kept beside it" : sqlite3_errmsg(db));
   }
   // Years of books are hundreds of megabytes; the default two-megabyte page cache would
   // read the lists' indexes from the file again at every sale.
   if (!storage->execute("PRAGMA synchronous = FULL") ||
       !storage->execute("PRAGMA cache_size = -65536") || !storage->execute("BEGIN IMMEDIATE")) {
-    return notWritable(path, storage->state_.lastError);
+    return refusedBy(db, path, storage->state_.lastError);
   }
   storage->lists_ = std::make_unique<SqliteRecordLists>(db, &storage->state_);
   const bool created =
@@ -134,8 +141,9 @@ std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
       storage->execute("COMMIT");
   if (!created) {
     const std::string detail = storage->lists_->problem().value_or(storage->state_.lastError);
+    std::string refusal = refusedBy(db, path, detail);
     storage->execute("ROLLBACK");
-    return notWritable(path, detail);
+    return refusal;
   }
   for (int i = 0; i < StatementCount; ++i) {
     if (sqlite3_prepare_v3(db, kStatementTexts[i], -1, SQLITE_PREPARE_PERSISTENT,
