@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The identifier the window bench puts beside the database as ".device-id".
+// The identifier the books are encrypted under, written beside each fixture as
+// "SIZE.device-id" for the window bench to put beside its copy as ".device-id".
 constexpr const char* kBenchDeviceId = "5b0c7d52-3a8e-4f61-9d2b-7e4a1c9f0b36";
 
 double msSince(std::chrono::steady_clock::time_point start) {
@@ -118,8 +120,8 @@ int main(int argc, char** argv) {
     std::vector<Json> products;
     {
       Shop shop(file);
-      // The window reads this data folder's ".device-id"; the books are encrypted under it.
       shop.call("resolveDeviceId", toJsonText(Json{{"hostDeviceId", kBenchDeviceId}}));
+      std::ofstream(fs::path(file).replace_extension(".device-id")) << kBenchDeviceId << '\n';
       products = catalogue(shop);
       const int have = static_cast<int>(parseJson(shop.call("getTransactions", "{}"))->size());
       const auto build = std::chrono::steady_clock::now();

@@ -5,34 +5,11 @@
 // year's trial balance and one day's day book through the window's core (the first call
 // opens the books). Start-up on the same folders is timed by scripts/bench/startup.
 import { cpSync, existsSync } from 'node:fs';
-import { printFigure } from './shop_fixture.mjs';
+import { printFigure, timedSale } from './shop_fixture.mjs';
 import { evaluate, openPath, openWindow } from './window_fixture.mjs';
 
 const RUNS = 7;
 const sizes = process.argv.slice(2).filter((a) => /^\d+$/.test(a)).map(Number);
-
-// In the page: rings up one sale from the first tiles and times F2 to its banner.
-async function timedSale() {
-  document.querySelectorAll('.catalogue-tile')[2].click();
-  await window.afterPaint();
-  if (!document.querySelector('input[aria-label="Name"]')) document.querySelector('.customer-section__header').click();
-  await window.afterPaint();
-  for (const [label, value] of [['Phone', '9000000001'], ['Name', 'Bench']]) {
-    const field = document.querySelector(`input[aria-label="${label}"]`);
-    field.value = value;
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-  }
-  await window.afterPaint();
-  const banner = () => document.querySelector('.pos-banner')?.textContent ?? '';
-  const before = banner();
-  const elapsed = await window.timeUntil(
-    () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F2', bubbles: true })),
-    () => banner() !== '' && banner() !== before,
-  );
-  [...document.querySelectorAll('button')].find((b) => b.textContent === 'Skip (Print Later)')?.click();
-  await new Promise((done) => setTimeout(done, 300));
-  return elapsed;
-}
 
 // In the page: History → the first sales painted, then closed again.
 async function timedHistory() {

@@ -2,7 +2,7 @@
 // stored sales. Each figure is the median of several runs, measured inside the page from the
 // input event to the animation frame that paints the result.
 import { launchBrowser, startServer } from '../../tests/browser/harness.mjs';
-import { benchProducts, openBenchShop, printFigure, timeSearch } from './shop_fixture.mjs';
+import { benchProducts, openBenchShop, printFigure, timedSale, timeSearch } from './shop_fixture.mjs';
 
 const PRODUCTS = 2000;
 const SALES = Number(process.env.BENCH_SALES ?? 1000);
@@ -41,31 +41,7 @@ try {
 
   const checkout = [];
   for (let run = 0; run < RUNS; run++) {
-    checkout.push(
-      await page.evaluate(async () => {
-        document.querySelectorAll('.catalogue-tile')[2].click();
-        await window.afterPaint();
-        const name = document.querySelector('input[aria-label="Name"]');
-        if (!name) document.querySelector('.customer-section__header').click();
-        await window.afterPaint();
-        for (const [label, value] of [['Phone', '9000000001'], ['Name', 'Bench']]) {
-          const field = document.querySelector(`input[aria-label="${label}"]`);
-          field.value = value;
-          field.dispatchEvent(new Event('input', { bubbles: true }));
-        }
-        await window.afterPaint();
-        // Each sale has its own number, so a new banner differs from the one still showing.
-        const banner = () => document.querySelector('.pos-banner')?.textContent ?? '';
-        const before = banner();
-        const elapsed = await window.timeUntil(
-          () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F2', bubbles: true })),
-          () => banner() !== '' && banner() !== before,
-        );
-        [...document.querySelectorAll('button')].find((b) => b.textContent === 'Skip (Print Later)')?.click();
-        await new Promise((done) => setTimeout(done, 400));
-        return elapsed;
-      }),
-    );
+    checkout.push(await page.evaluate(timedSale));
   }
 
   printFigure('search keystroke → filtered catalogue', search);

@@ -109,6 +109,30 @@ export async function searchTimed(typed) {
   );
 }
 
+// In the page: rings up one sale from the first tiles and times F2 to its banner. Each sale
+// has its own number, so a new banner differs from the one still showing.
+export async function timedSale() {
+  document.querySelectorAll('.catalogue-tile')[2].click();
+  await window.afterPaint();
+  if (!document.querySelector('input[aria-label="Name"]')) document.querySelector('.customer-section__header').click();
+  await window.afterPaint();
+  for (const [label, value] of [['Phone', '9000000001'], ['Name', 'Bench']]) {
+    const field = document.querySelector(`input[aria-label="${label}"]`);
+    field.value = value;
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+  await window.afterPaint();
+  const banner = () => document.querySelector('.pos-banner')?.textContent ?? '';
+  const before = banner();
+  const elapsed = await window.timeUntil(
+    () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F2', bubbles: true })),
+    () => banner() !== '' && banner() !== before,
+  );
+  [...document.querySelectorAll('button')].find((b) => b.textContent === 'Skip (Print Later)')?.click();
+  await new Promise((done) => setTimeout(done, 400));
+  return elapsed;
+}
+
 export function timeSearch(page, typed) {
   return page.evaluate(searchTimed, typed);
 }
