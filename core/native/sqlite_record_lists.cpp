@@ -6,13 +6,39 @@
 namespace tallyhall {
 namespace {
 
+// Rows are versioned so that a copy of a list costs one row, however long the list: a row
+// lives from the generation it was born in until the one it died in (NULL while alive), and
+// a copy taken at generation g is a view of its list's rows alive at g. Taking a copy moves
+// the generation on, so later writes never touch what a view sees. A row no view can see is
+// changed or removed in place; one a view sees is marked dead instead, and goes when the last
+// such view does. A value goes with the last row referring to it.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS tl_record_values(vid INTEGER PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS tl_record_rows("
-    "  list TEXT NOT NULL, id TEXT NOT NULL, pos INTEGER NOT NULL, vid INTEGER NOT NULL,"
-    "  PRIMARY KEY(list, id)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS tl_record_rows_order ON tl_record_rows(list, pos);"
-    "CREATE INDEX IF NOT EXISTS tl_record_rows_value ON tl_record_rows(vid);";
+    "CREATE TABLE IF NOT EXISTS tl_list_rows("
+    "  list TEXT NOT NULL, id TEXT NOT NULL, born INTEGER NOT NULL, died INTEGER,"
+    "  pos INTEGER NOT NULL, vid INTEGER NOT NULL,"
+    "  PRIMARY KEY(list, id, born)) WITHOUT ROWID;"
+    "CREATE UNIQUE INDEX IF NOT EXISTS tl_list_rows_alive ON tl_list_rows(list, id) "
+    "  WHERE died IS NULL;"
+    "CREATE INDEX IF NOT EXISTS tl_list_rows_order ON tl_list_rows(list, pos);"
+    "CREATE INDEX IF NOT EXISTS tl_list_rows_dead ON tl_list_rows(list, died) "
+    "  WHERE died IS NOT NULL;"
+    "CREATE INDEX IF NOT EXISTS tl_list_rows_value ON tl_list_rows(vid);"
+    "CREATE TABLE IF NOT EXISTS tl_list_views("
+    "  name TEXT PRIMARY KEY, list TEXT NOT NULL, generation INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS tl_list_views_list ON tl_list_views(list, generation);"
+    "CREATE TABLE IF NOT EXISTS tl_list_generation("
+    "  one INTEGER PRIMARY KEY CHECK (one = 1), generation INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO tl_list_generation VALUES(1, 1);";
+
+// The rows of the second format, without generations: each becomes a row alive from the
+// start. Copies taken then stay lists of their own.
+constexpr const char* kTakeUpUnversionedRows =
+    "SAVEPOINT tl_take_up;"
+    "INSERT INTO tl_list_rows(list, id, born, died, pos, vid) "
+    "  SELECT list, id, 0, NULL, pos, vid FROM tl_record_rows;"
+    "DROP TABLE tl_record_rows;"
+    "RELEASE tl_take_up;";
 
 // A failed step: the SQLite result code that stopped it.
 struct StepFailed {
@@ -54,6 +80,12 @@ class Statement {
     while (step()) {
     }
   }
+  // The first column of every row.
+  std::vector<sqlite3_int64> integers() {
+    std::vector<sqlite3_int64> out;
+    while (step()) out.push_back(integer(0));
+    return out;
+  }
   void reset() {
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
@@ -79,38 +111,149 @@ void execute(sqlite3* db, const char* sql) {
   }
 }
 
+bool tableExists(sqlite3* db, const char* name) {
+  Statement find(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+  return find.bind(1, name).step();
+}
+
 sqlite3_int64 storeValue(sqlite3* db, std::string_view value) {
   Statement(db, "INSERT INTO tl_record_values(value) VALUES(?)").bind(1, value).run();
   return sqlite3_last_insert_rowid(db);
 }
 
-// Drops the value once no row refers to it any more (a snapshot's copy of a list shares
-// the values of the list it was taken of).
-void releaseValue(sqlite3* db, sqlite3_int64 vid) {
-  Statement(db,
-            "DELETE FROM tl_record_values WHERE vid = ?1 "
-            "AND NOT EXISTS (SELECT 1 FROM tl_record_rows WHERE vid = ?1)")
-      .bind(1, vid)
-      .run();
+// Drops each value no row refers to any more.
+void releaseValues(sqlite3* db, const std::vector<sqlite3_int64>& vids) {
+  Statement release(db,
+                    "DELETE FROM tl_record_values WHERE vid = ?1 "
+                    "AND NOT EXISTS (SELECT 1 FROM tl_list_rows WHERE vid = ?1)");
+  for (const sqlite3_int64 vid : vids) {
+    release.bind(1, vid).run();
+    release.reset();
+  }
 }
 
-// Empties the list, dropping the values no other list refers to. Only the list's own values
-// are visited: a scan of every value would read the whole database.
-void clear(sqlite3* db, std::string_view list) {
-  Statement(db,
-            "DELETE FROM tl_record_values WHERE vid IN (SELECT vid FROM tl_record_rows "
-            "WHERE list = ?1) AND NOT EXISTS (SELECT 1 FROM tl_record_rows r "
-            "WHERE r.vid = tl_record_values.vid AND r.list <> ?1)")
+// The generation writes are made in now; every view was taken in an earlier one.
+sqlite3_int64 generation(sqlite3* db) {
+  Statement now(db, "SELECT generation FROM tl_list_generation");
+  return now.step() ? now.integer(0) : throw StepFailed{SQLITE_CORRUPT};
+}
+
+struct View {
+  std::string list;
+  sqlite3_int64 generation;
+};
+
+std::optional<View> viewNamed(sqlite3* db, std::string_view name) {
+  Statement find(db, "SELECT list, generation FROM tl_list_views WHERE name = ?");
+  if (!find.bind(1, name).step()) return std::nullopt;
+  return View{find.text(0), find.integer(1)};
+}
+
+// The generation of the newest view of the list; rows born after it are seen by none.
+sqlite3_int64 newestView(sqlite3* db, std::string_view list) {
+  Statement newest(db, "SELECT coalesce(max(generation), -1) FROM tl_list_views WHERE list = ?");
+  newest.bind(1, list).step();
+  return newest.integer(0);
+}
+
+// Removes the dead rows of the list that no view sees any more, with their values.
+void collect(sqlite3* db, std::string_view list) {
+  Statement dead(db,
+                 "DELETE FROM tl_list_rows WHERE list = ?1 AND died IS NOT NULL "
+                 "AND NOT EXISTS (SELECT 1 FROM tl_list_views v WHERE v.list = ?1 "
+                 "AND v.generation >= tl_list_rows.born AND v.generation < tl_list_rows.died) "
+                 "RETURNING vid");
+  releaseValues(db, dead.bind(1, list).integers());
+}
+
+void dropView(sqlite3* db, std::string_view name, const View& view) {
+  Statement(db, "DELETE FROM tl_list_views WHERE name = ?").bind(1, name).run();
+  collect(db, view.list);
+}
+
+// The rows of the list alive now end in this generation: marked dead where a view sees them,
+// removed otherwise.
+void retireAll(sqlite3* db, std::string_view list, sqlite3_int64 now) {
+  Statement(db, "UPDATE tl_list_rows SET died = ?3 WHERE list = ?1 AND died IS NULL AND born <= ?2")
       .bind(1, list)
+      .bind(2, newestView(db, list))
+      .bind(3, now)
       .run();
-  Statement(db, "DELETE FROM tl_record_rows WHERE list = ?").bind(1, list).run();
+  Statement unseen(db, "DELETE FROM tl_list_rows WHERE list = ? AND died IS NULL RETURNING vid");
+  releaseValues(db, unseen.bind(1, list).integers());
 }
 
-std::optional<sqlite3_int64> valueOfRow(sqlite3* db, std::string_view list, std::string_view id) {
-  Statement find(db, "SELECT vid FROM tl_record_rows WHERE list = ? AND id = ?");
-  find.bind(1, list).bind(2, id);
-  if (!find.step()) return std::nullopt;
-  return find.integer(0);
+// Puts in `to` (which has no live rows) the rows the view sees, sharing their values.
+void materialise(sqlite3* db, const View& view, std::string_view to, sqlite3_int64 now) {
+  Statement(db,
+            "INSERT INTO tl_list_rows(list, id, born, died, pos, vid) "
+            "SELECT ?1, id, ?2, NULL, pos, vid FROM tl_list_rows "
+            "WHERE list = ?3 AND born <= ?4 AND (died IS NULL OR died > ?4)")
+      .bind(1, to)
+      .bind(2, now)
+      .bind(3, view.list)
+      .bind(4, view.generation)
+      .run();
+}
+
+// Empties the list, whether it has rows of its own or is a view.
+void clear(sqlite3* db, std::string_view list, sqlite3_int64 now) {
+  if (const std::optional<View> view = viewNamed(db, list)) {
+    dropView(db, list, *view);
+  } else {
+    retireAll(db, list, now);
+  }
+}
+
+// A list about to be changed row by row gets rows of its own when it is a view.
+void ownRows(sqlite3* db, std::string_view list, sqlite3_int64 now) {
+  const std::optional<View> view = viewNamed(db, list);
+  if (!view) return;
+  materialise(db, *view, list, now);
+  dropView(db, list, *view);
+}
+
+struct AliveRow {
+  sqlite3_int64 born;
+  sqlite3_int64 pos;
+  sqlite3_int64 vid;
+};
+
+std::optional<AliveRow> aliveRow(sqlite3* db, std::string_view list, std::string_view id) {
+  Statement find(db,
+                 "SELECT born, pos, vid FROM tl_list_rows "
+                 "WHERE list = ? AND id = ? AND died IS NULL");
+  if (!find.bind(1, list).bind(2, id).step()) return std::nullopt;
+  return AliveRow{find.integer(0), find.integer(1), find.integer(2)};
+}
+
+// The row ends in this generation, as retireAll does for a whole list.
+void retire(sqlite3* db, std::string_view list, std::string_view id, const AliveRow& row,
+            sqlite3_int64 now) {
+  if (row.born <= newestView(db, list)) {
+    Statement(db, "UPDATE tl_list_rows SET died = ? WHERE list = ? AND id = ? AND born = ?")
+        .bind(1, now)
+        .bind(2, list)
+        .bind(3, id)
+        .bind(4, row.born)
+        .run();
+    return;
+  }
+  Statement(db, "DELETE FROM tl_list_rows WHERE list = ? AND id = ? AND born = ?")
+      .bind(1, list)
+      .bind(2, id)
+      .bind(3, row.born)
+      .run();
+  releaseValues(db, {row.vid});
+}
+
+constexpr const char* kInsertRow =
+    "INSERT INTO tl_list_rows(list, id, born, died, pos, vid) VALUES(?, ?, ?, NULL, ?, ?)";
+
+void insertRow(Statement& insert, std::string_view list, std::string_view id, sqlite3_int64 now,
+               sqlite3_int64 pos, sqlite3_int64 vid) {
+  insert.bind(1, list).bind(2, id).bind(3, now).bind(4, pos).bind(5, vid).run();
+  insert.reset();
 }
 
 }  // namespace
@@ -119,6 +262,7 @@ SqliteRecordLists::SqliteRecordLists(sqlite3* database, SqliteWriteState* state)
     : db_(database), state_(state ? *state : ownState_) {
   try {
     execute(db_, kSchema);
+    if (tableExists(db_, "tl_record_rows")) execute(db_, kTakeUpUnversionedRows);
   } catch (const StepFailed& failed) {
     problem_ = std::string("cannot prepare the record tables: ") + sqlite3_errstr(failed.code);
   }
@@ -139,7 +283,7 @@ WriteStatus SqliteRecordLists::atomically(Steps steps) {
     return failure(failed.code);
   }
   try {
-    steps();
+    steps(generation(db_));
     execute(db_, "RELEASE tl_record_lists");
     ++ownWrites_;
     return WriteStatus::Ok;
@@ -169,10 +313,12 @@ std::vector<std::string> SqliteRecordLists::lists() {
   try {
     // One index seek per list: a plain DISTINCT would walk every row of every list.
     Statement all(db_,
-                  "WITH RECURSIVE names(list) AS (SELECT min(list) FROM tl_record_rows "
-                  "UNION ALL SELECT (SELECT min(list) FROM tl_record_rows r WHERE r.list > "
+                  "WITH RECURSIVE names(list) AS (SELECT min(list) FROM tl_list_rows "
+                  "UNION ALL SELECT (SELECT min(list) FROM tl_list_rows r WHERE r.list > "
                   "names.list) FROM names WHERE names.list IS NOT NULL) "
-                  "SELECT list FROM names WHERE list IS NOT NULL");
+                  "SELECT list FROM names WHERE list IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                  "tl_list_rows r WHERE r.list = names.list AND r.died IS NULL) "
+                  "UNION SELECT name FROM tl_list_views");
     while (all.step()) out.push_back(all.text(0));
   } catch (const StepFailed&) {
     out.clear();
@@ -183,10 +329,18 @@ std::vector<std::string> SqliteRecordLists::lists() {
 std::vector<ListRow> SqliteRecordLists::rows(std::string_view list) {
   std::vector<ListRow> out;
   try {
+    const std::optional<View> view = viewNamed(db_, list);
     Statement all(db_,
-                  "SELECT r.id, v.value FROM tl_record_rows r JOIN tl_record_values v "
-                  "ON v.vid = r.vid WHERE r.list = ? ORDER BY r.pos");
-    all.bind(1, list);
+                  view ? "SELECT r.id, v.value FROM tl_list_rows r JOIN tl_record_values v "
+                         "ON v.vid = r.vid WHERE r.list = ?1 AND r.born <= ?2 "
+                         "AND (r.died IS NULL OR r.died > ?2) ORDER BY r.pos"
+                       : "SELECT r.id, v.value FROM tl_list_rows r JOIN tl_record_values v "
+                         "ON v.vid = r.vid WHERE r.list = ?1 AND r.died IS NULL ORDER BY r.pos");
+    if (view) {
+      all.bind(1, view->list).bind(2, view->generation);
+    } else {
+      all.bind(1, list);
+    }
     while (all.step()) out.push_back({all.text(0), all.text(1)});
   } catch (const StepFailed& failed) {
     // A list that cannot be read must not pass for an empty one: the operation fails with
@@ -198,20 +352,16 @@ std::vector<ListRow> SqliteRecordLists::rows(std::string_view list) {
 }
 
 WriteStatus SqliteRecordLists::put(std::string_view list, const ListRow& row, bool first) {
-  return atomically([&] {
-    Statement end(db_,
-                  first ? "SELECT coalesce(min(pos), 1) - 1 FROM tl_record_rows WHERE list = ?"
-                        : "SELECT coalesce(max(pos), -1) + 1 FROM tl_record_rows WHERE list = ?");
-    end.bind(1, list);
-    end.step();
+  return atomically([&](sqlite3_int64 now) {
+    ownRows(db_, list, now);
+    // Over dead rows too, so that no two rows a view may see share a place.
+    Statement end(db_, first
+                           ? "SELECT coalesce(min(pos), 1) - 1 FROM tl_list_rows WHERE list = ?"
+                           : "SELECT coalesce(max(pos), -1) + 1 FROM tl_list_rows WHERE list = ?");
+    end.bind(1, list).step();
     const sqlite3_int64 pos = end.integer(0);
-    const sqlite3_int64 vid = storeValue(db_, row.value);
-    Statement(db_, "INSERT INTO tl_record_rows(list, id, pos, vid) VALUES(?, ?, ?, ?)")
-        .bind(1, list)
-        .bind(2, row.id)
-        .bind(3, pos)
-        .bind(4, vid)
-        .run();
+    Statement insert(db_, kInsertRow);
+    insertRow(insert, list, row.id, now, pos, storeValue(db_, row.value));
   });
 }
 
@@ -224,54 +374,52 @@ WriteStatus SqliteRecordLists::putLast(std::string_view list, const ListRow& row
 }
 
 WriteStatus SqliteRecordLists::replace(std::string_view list, const ListRow& row) {
-  return atomically([&] {
-    const std::optional<sqlite3_int64> old = valueOfRow(db_, list, row.id);
+  return atomically([&](sqlite3_int64 now) {
+    ownRows(db_, list, now);
+    const std::optional<AliveRow> old = aliveRow(db_, list, row.id);
     if (!old) throw StepFailed{SQLITE_NOTFOUND};
     const sqlite3_int64 vid = storeValue(db_, row.value);
-    Statement(db_, "UPDATE tl_record_rows SET vid = ? WHERE list = ? AND id = ?")
-        .bind(1, vid)
-        .bind(2, list)
-        .bind(3, row.id)
-        .run();
-    releaseValue(db_, *old);
+    retire(db_, list, row.id, *old, now);
+    Statement insert(db_, kInsertRow);
+    insertRow(insert, list, row.id, now, old->pos, vid);
   });
 }
 
 WriteStatus SqliteRecordLists::remove(std::string_view list, std::string_view id) {
-  return atomically([&] {
-    const std::optional<sqlite3_int64> old = valueOfRow(db_, list, id);
-    if (!old) return;
-    Statement(db_, "DELETE FROM tl_record_rows WHERE list = ? AND id = ?")
-        .bind(1, list)
-        .bind(2, id)
-        .run();
-    releaseValue(db_, *old);
+  return atomically([&](sqlite3_int64 now) {
+    ownRows(db_, list, now);
+    if (const std::optional<AliveRow> old = aliveRow(db_, list, id))
+      retire(db_, list, id, *old, now);
   });
 }
 
 WriteStatus SqliteRecordLists::replaceAll(std::string_view list, const std::vector<ListRow>& rows) {
-  return atomically([&] {
-    clear(db_, list);
-    Statement insert(db_, "INSERT INTO tl_record_rows(list, id, pos, vid) VALUES(?, ?, ?, ?)");
+  return atomically([&](sqlite3_int64 now) {
+    clear(db_, list, now);
+    Statement insert(db_, kInsertRow);
     sqlite3_int64 pos = 0;
     for (const ListRow& row : rows) {
-      const sqlite3_int64 vid = storeValue(db_, row.value);
-      insert.bind(1, list).bind(2, row.id).bind(3, pos++).bind(4, vid);
-      insert.run();
-      insert.reset();
+      insertRow(insert, list, row.id, now, pos++, storeValue(db_, row.value));
     }
   });
 }
 
 WriteStatus SqliteRecordLists::copy(std::string_view from, std::string_view to) {
-  return atomically([&] {
-    clear(db_, to);
-    Statement(db_,
-              "INSERT INTO tl_record_rows(list, id, pos, vid) "
-              "SELECT ?2, id, pos, vid FROM tl_record_rows WHERE list = ?1")
-        .bind(1, from)
-        .bind(2, to)
+  return atomically([&](sqlite3_int64 now) {
+    if (from == to) return;
+    const std::optional<View> source = viewNamed(db_, from);
+    clear(db_, to, now);
+    if (source) {
+      // A copy of a view (a snapshot restored) is rows of its own: the view may go first.
+      materialise(db_, *source, to, now);
+      return;
+    }
+    Statement(db_, "INSERT INTO tl_list_views(name, list, generation) VALUES(?, ?, ?)")
+        .bind(1, to)
+        .bind(2, from)
+        .bind(3, now)
         .run();
+    Statement(db_, "UPDATE tl_list_generation SET generation = generation + 1").run();
   });
 }
 

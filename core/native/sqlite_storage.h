@@ -25,9 +25,10 @@ namespace tallyhall {
 inline constexpr char kDatabaseFileName[] = "tallyhall.db";
 
 // The layout this build reads and writes, kept in the database's `PRAGMA user_version`.
-// 2 added the record lists; a format-1 database is taken up as it is, its lists moving into
-// rows as they are read.
-inline constexpr int kDatabaseFormat = 2;
+// 2 added the record lists, 3 their generations (copies that share rows). Older databases
+// are taken up as they are: a format-1 database's lists move into rows as they are read, and
+// the rows of format 2 become rows alive from the start.
+inline constexpr int kDatabaseFormat = 3;
 
 class SqliteStorage final : public KeyValueStorage {
  public:

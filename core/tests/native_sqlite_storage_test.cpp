@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "api/invoke.h"
 #include "native_ports.h"
@@ -12,6 +13,7 @@
 #include "store/local_backups.h"
 #include "store/persist_snapshot.h"
 #include "transactional_invoke.h"
+#include "vault/record_lists.h"
 
 namespace tallyhall {
 namespace {
@@ -163,7 +165,7 @@ TEST_F(SqliteStorageTest, AnOperationWithARefusedWriteLeavesNothingBehind) {
   // The books are written last, after the sale, its number and the stock: a failure there
   // must take the whole sale back.
   runElsewhere(
-      "CREATE TRIGGER refuse BEFORE INSERT ON tl_record_rows WHEN NEW.list = 'tl_acc_vouchers' "
+      "CREATE TRIGGER refuse BEFORE INSERT ON tl_list_rows WHEN NEW.list = 'tl_acc_vouchers' "
       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   const Json refused = parseJson(shop.call("checkout", cart)).value();
   EXPECT_EQ(refused["ok"], false) << refused.dump();
@@ -208,34 +210,60 @@ TEST_F(SqliteStorageTest, RefusesDatabasesItCannotSafelyWrite) {
   EXPECT_EQ(open()->get("tl_kept"), "before");
 }
 
-// A database of the first format kept every list as one value; its books read the same after
-// the upgrade, and move into rows as they are read.
-TEST_F(SqliteStorageTest, TakesUpADatabaseOfTheFirstFormat) {
-  std::string sales;
-  {
-    NativeEnvironment env;
-    env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
-    Ports ports = env.ports();
-    const Json product =
-        parseJson(invoke(ports, "addProduct", R"({"fields":{"name":"Lamp","price":450}})")).value();
-    ASSERT_EQ(parseJson(invoke(ports, "checkout", toJsonText(cartOf(product))))->at("ok"), true);
-    sales = invoke(ports, "getTransactions", "{}");
+// Databases of the earlier formats read the same after the upgrade and take new sales: the
+// first kept every list as one value (moved into rows as it is read), the second kept rows
+// without generations.
+TEST_F(SqliteStorageTest, TakesUpDatabasesOfEarlierFormats) {
+  const struct {
+    const char* format;
+    bool inRows;  // lists taken into rows before the downgrade
+    const char* downgrade;
+  } cases[] = {
+      {"1", false,
+       "DROP TABLE tl_list_rows; DROP TABLE tl_list_views; DROP TABLE tl_list_generation; "
+       "DROP TABLE tl_record_values; PRAGMA user_version = 1"},
+      {"2", true,
+       "CREATE TABLE tl_record_rows(list TEXT NOT NULL, id TEXT NOT NULL, pos INTEGER NOT NULL, "
+       "vid INTEGER NOT NULL, PRIMARY KEY(list, id)) WITHOUT ROWID; "
+       "INSERT INTO tl_record_rows SELECT list, id, pos, vid FROM tl_list_rows; "
+       "DROP TABLE tl_list_rows; DROP TABLE tl_list_views; DROP TABLE tl_list_generation; "
+       "PRAGMA user_version = 2"},
+  };
+  for (const auto& earlier : cases) {
+    SCOPED_TRACE(earlier.format);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path.string() + suffix);
+    std::string sales;
+    {
+      NativeEnvironment env;
+      env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
+      Ports ports = env.ports();
+      const Json product =
+          parseJson(invoke(ports, "addProduct", R"({"fields":{"name":"Lamp","price":450}})"))
+              .value();
+      ASSERT_EQ(parseJson(invoke(ports, "checkout", toJsonText(cartOf(product))))->at("ok"), true);
+      sales = invoke(ports, "getTransactions", "{}");
+      auto storage = open();
+      ASSERT_TRUE(storage);
+      for (const std::string& key : env.storage.keys()) {
+        ASSERT_EQ(storage->set(key, *env.storage.get(key)), WriteStatus::Ok);
+      }
+      if (earlier.inRows) {
+        ShopOnDisk onDisk(*storage);
+        ASSERT_EQ(onDisk.call("getTransactions"), sales);
+        ASSERT_EQ(storage->get("tl_pos_transactions"), std::nullopt) << "moved into rows";
+      }
+    }
+    runElsewhere(earlier.downgrade);
+
     auto storage = open();
     ASSERT_TRUE(storage);
-    for (const std::string& key : env.storage.keys()) {
-      ASSERT_EQ(storage->set(key, *env.storage.get(key)), WriteStatus::Ok);
-    }
+    ShopOnDisk shop(*storage);
+    EXPECT_EQ(shop.call("getTransactions"), sales);
+    EXPECT_EQ(shop.answer("getVouchers").size(), 1u);
+    EXPECT_EQ(storage->get("tl_pos_transactions"), std::nullopt) << "kept in rows";
+    EXPECT_EQ(shop.answer("checkout", cartOf(shop.answer("getProducts")[0]))["ok"], true);
+    EXPECT_EQ(shop.answer("getTransactions").size(), 2u);
   }
-  runElsewhere("DROP TABLE tl_record_rows; DROP TABLE tl_record_values; PRAGMA user_version = 1");
-
-  auto storage = open();
-  ASSERT_TRUE(storage);
-  ShopOnDisk shop(*storage);
-  EXPECT_EQ(shop.call("getTransactions"), sales);
-  EXPECT_EQ(shop.answer("getVouchers").size(), 1u);
-  EXPECT_EQ(storage->get("tl_pos_transactions"), std::nullopt) << "moved into rows";
-  EXPECT_EQ(shop.answer("checkout", cartOf(shop.answer("getProducts")[0]))["ok"], true);
-  EXPECT_EQ(shop.answer("getTransactions").size(), 2u);
 }
 
 // In-store snapshots share the books' records instead of storing them again, restore the
@@ -260,16 +288,21 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
     return count;
   };
   const int records = countOf("SELECT count(*) FROM tl_record_values");
+  const auto stamps = [&] {
+    return std::pair(listStamp(shop.ports, StoreCopy::Main, kSalesListKey),
+                     listStamp(shop.ports, StoreCopy::Accounting, kVouchersListKey));
+  };
+  const auto before = stamps();
   for (int i = 0; i < 12; ++i) {
     shop.env.clock.setNow(shop.env.clock.nowMs() + 1000);
     ASSERT_EQ(shop.answer("createLocalBackup"), Json::object()) << "stored";
   }
   EXPECT_EQ(countOf("SELECT count(*) FROM tl_record_values"), records) << "stored once";
+  EXPECT_EQ(stamps(), before) << "the books held were not read again";
   const Json backups = shop.answer("listLocalBackups");
   ASSERT_EQ(backups.size(), kLocalBackupsKept);
-  EXPECT_EQ(
-      countOf("SELECT count(DISTINCT list) FROM tl_record_rows WHERE list LIKE 'tl_backup_%'"),
-      static_cast<int>(2 * kLocalBackupsKept))
+  EXPECT_EQ(countOf("SELECT count(*) FROM tl_list_views WHERE name LIKE 'tl_backup_%'"),
+            static_cast<int>(2 * kLocalBackupsKept))
       << "the lists of the two oldest snapshots went with them";
 
   ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
@@ -290,7 +323,7 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
   ASSERT_EQ(shop.answer("deleteLocalBackup", {{"key", snapshotKey}}), Json::object());
   EXPECT_EQ(
       countOf(
-          ("SELECT count(*) FROM tl_record_rows WHERE list LIKE '" + snapshotKey + "/%'").c_str()),
+          ("SELECT count(*) FROM tl_list_views WHERE name LIKE '" + snapshotKey + "/%'").c_str()),
       0);
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <regex>
 
 #include "accounting/books_store.h"
@@ -205,7 +206,9 @@ TEST(RecordLists, ARefusedRowWriteChangesNothing) {
 struct Database {
   explicit Database(const std::filesystem::path& file) {
     EXPECT_EQ(sqlite3_open(file.c_str(), &handle), SQLITE_OK);
-    sqlite3_exec(handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // Durability is the storage's test, not these: no waiting on the disk at each write.
+    sqlite3_exec(handle, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF", nullptr, nullptr,
+                 nullptr);
   }
   ~Database() { sqlite3_close(handle); }
   sqlite3* handle = nullptr;
@@ -285,6 +288,82 @@ TEST(SqliteRecordLists, AFailedWriteLeavesNothingHalfDone) {
   EXPECT_EQ(lists.rows("l").front().value, "changed");
   ASSERT_EQ(lists.remove("l", "b"), WriteStatus::Ok);
   EXPECT_EQ(values(), 1);
+}
+
+// Copies are views of the rows alive when they were taken, not rows of their own. Whatever
+// happens to a list and its copies afterwards, each reads as a plain copy would, and once the
+// copies are gone nothing they kept stays behind.
+TEST(SqliteRecordLists, CopiesReadAsPlainCopiesWhateverHappensAfterwards) {
+  const std::filesystem::path file = freshDatabaseFile("lists-copies.db");
+  Database db(file);
+  SqliteRecordLists lists(db.handle);
+  const auto count = [&](const char* sql) {
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db.handle, sql, -1, &query, nullptr);
+    sqlite3_step(query);
+    const int n = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    return n;
+  };
+  const std::vector<std::string> names = {"live", "other", "copy-1", "copy-2", "copy-3"};
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    MemoryRecordLists plain;
+    std::mt19937 random(seed);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int step = 0; step < 400; ++step) {
+      // Mostly the live lists change, now and then a copy is taken, dropped or restored, and
+      // rarely a copy itself is written to.
+      const std::string list = pick(10) == 0 ? names[pick(names.size())] : names[pick(2)];
+      const ListRow row{"r" + std::to_string(pick(12)), "v" + std::to_string(step)};
+      const std::string live = names[pick(2)];
+      const std::string copy = names[2 + pick(3)];
+      const auto both = [&](auto write) {
+        ASSERT_EQ(write(lists), write(plain)) << "step " << step;
+      };
+      switch (pick(8)) {
+        case 0:
+          both([&](RecordLists& l) { return l.putFirst(list, row); });
+          break;
+        case 1:
+          both([&](RecordLists& l) { return l.putLast(list, row); });
+          break;
+        case 2:
+          both([&](RecordLists& l) { return l.replace(list, row); });
+          break;
+        case 3:
+          both([&](RecordLists& l) { return l.remove(list, row.id); });
+          break;
+        case 4: {
+          const std::vector<ListRow> rows = {row, {"r-new-" + std::to_string(step), "w"}};
+          both([&](RecordLists& l) { return l.replaceAll(list, rows); });
+          break;
+        }
+        case 5:
+          both([&](RecordLists& l) { return l.copy(live, copy); });
+          break;
+        case 6:
+          both([&](RecordLists& l) { return l.copy(copy, live); });
+          break;
+        case 7:
+          both([&](RecordLists& l) { return l.replaceAll(copy, {}); });
+          break;
+      }
+      for (const std::string& name : names) {
+        const std::vector<ListRow> got = lists.rows(name);
+        const std::vector<ListRow> want = plain.rows(name);
+        ASSERT_EQ(got.size(), want.size()) << name << " after step " << step;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+          ASSERT_EQ(got[i].id, want[i].id) << name << " after step " << step;
+          ASSERT_EQ(got[i].value, want[i].value) << name << " after step " << step;
+        }
+      }
+    }
+    for (const std::string& name : names) ASSERT_EQ(lists.replaceAll(name, {}), WriteStatus::Ok);
+    EXPECT_EQ(count("SELECT count(*) FROM tl_list_rows"), 0) << "no row outlives its readers";
+    EXPECT_EQ(count("SELECT count(*) FROM tl_record_values"), 0) << "nor any value";
+    EXPECT_EQ(count("SELECT count(*) FROM tl_list_views"), 0);
+  }
 }
 
 }  // namespace

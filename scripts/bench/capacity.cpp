@@ -2,7 +2,8 @@
 // the window's database (one transaction per operation), then per size, on a fresh
 // connection: the history list, the year's trial balance and one day's day book (first and
 // repeated), the checkout's median time, ten in-store snapshots and the database's size.
-// The fixture database of each size is kept in /tmp and reused by later runs.
+// The fixture database of each size is kept in the temporary folder ($TMPDIR, else /tmp) and
+// reused by later runs.
 // Usage: capacity_bench SIZE...
 
 #include <algorithm>
@@ -115,7 +116,8 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     const int size = std::stoi(argv[a]);
     const int perDay = std::max(1, size / 365);
-    const fs::path file = "/tmp/tallyhall-capacity-" + std::to_string(size) + ".db";
+    const fs::path file =
+        fs::temp_directory_path() / ("tallyhall-capacity-" + std::to_string(size) + ".db");
     double buildMs = 0;
     std::vector<Json> products;
     {

@@ -1,10 +1,12 @@
 // The books of the capacity bench in the real desktop window: for each data folder that
-// scripts/bench/capacity --window prepared (/tmp/tallyhall-capacity-SIZE-data, a copy of the
+// scripts/bench/capacity --window prepared ($TMPDIR/tallyhall-capacity-SIZE-data, a copy of the
 // fixture database and its .device-id), the window starts on a copy of it and the figures
 // are taken inside the page: F2 → saved banner, History → first sales painted, and the
 // year's trial balance and one day's day book through the window's core (the first call
 // opens the books). Start-up on the same folders is timed by scripts/bench/startup.
 import { cpSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { printFigure, timedSale } from './shop_fixture.mjs';
 import { evaluate, openPath, openWindow } from './window_fixture.mjs';
 
@@ -31,7 +33,7 @@ function timedCall(operation, args) {
 }
 
 for (const size of sizes) {
-  const fixture = `/tmp/tallyhall-capacity-${size}-data`;
+  const fixture = join(tmpdir(), `tallyhall-capacity-${size}-data`);
   if (!existsSync(fixture)) {
     console.log(`${size}: no data folder at ${fixture}; run scripts/bench/capacity --window ${size}`);
     continue;

@@ -328,13 +328,14 @@ WriteStatus copyList(Ports& ports, StoreCopy copy, std::string_view from, std::s
     ports.vault.known().forget(to);
   }
   RowList& target = rowLists(ports).byKey[std::string(to)];
-  const WriteStatus status = ports.lists->copy(from, to);
-  if (status != WriteStatus::Ok) {
-    target.loaded = false;
-    return status;
-  }
-  wrote(ports, target);
   target.loaded = false;  // read again, from the copied rows
+  const std::uint64_t before = ports.lists->version();
+  const WriteStatus status = ports.lists->copy(from, to);
+  if (status != WriteStatus::Ok) return status;
+  // The other lists held stay current: a snapshot must not make the next sale read the
+  // whole books again.
+  stillCurrent(ports, before);
+  ports.persist.schedulePersist();
   return status;
 }
 
