@@ -31,6 +31,7 @@
 #include "store/secure_store.h"
 #include "text/text.h"
 #include "transactional_invoke.h"
+#include "vault/record_lists.h"
 
 namespace tallyhall {
 namespace {
@@ -149,8 +150,12 @@ class DataDirectory {
 
   void dump() {
     Ports ports = this->ports();
-    // The persistence snapshot holds every value, the lists kept in rows among them.
-    const Json stored = parseJson(buildPersistSnapshot(ports)).value_or(Json::object());
+    // The persistence snapshot holds every value, the lists kept in rows among them, but for
+    // the in-store snapshots, which are put back whole here.
+    Json stored = parseJson(buildPersistSnapshot(ports)).value_or(Json::object());
+    for (const std::string& key : listBackupKeys(ports.storage)) {
+      if (const auto value = withMembersInline(ports, StoreCopy::Main, key)) stored[key] = *value;
+    }
     Json all = Json::object();
     for (const auto& [key, value] : stored.items()) {
       const std::string raw = value.is_string() ? value.get<std::string>() : std::string();

@@ -310,15 +310,14 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
   ASSERT_EQ(shop.answer("restoreLocalBackup", {{"key", snapshotKey}}), true);
   EXPECT_EQ(shop.call("getTransactions") + shop.call("getVouchers"), atSnapshot);
 
-  // The data file holds the snapshot whole: a storage without rows restores it alike.
+  // The data file holds the books as they are now, and no snapshot: each would carry the
+  // books again. A storage without rows takes the books from it.
+  const std::string books = shop.call("getTransactions") + shop.call("getVouchers");
   NativeEnvironment elsewhere;
   Ports plain = elsewhere.ports();
   ASSERT_TRUE(restoreFromPersistSnapshot(elsewhere.storage, buildPersistSnapshot(shop.ports)));
-  ASSERT_EQ(parseJson(invoke(plain, "checkout", toJsonText(cartOf(product))))->at("ok"), true);
-  ASSERT_EQ(parseJson(invoke(plain, "restoreLocalBackup", toJsonText(Json{{"key", snapshotKey}}))),
-            Json(true));
-  EXPECT_EQ(invoke(plain, "getTransactions", "{}") + invoke(plain, "getVouchers", "{}"),
-            atSnapshot);
+  EXPECT_EQ(invoke(plain, "getTransactions", "{}") + invoke(plain, "getVouchers", "{}"), books);
+  EXPECT_EQ(invoke(plain, "listLocalBackups", "{}"), "[]");
 
   ASSERT_EQ(shop.answer("deleteLocalBackup", {{"key", snapshotKey}}), Json::object());
   EXPECT_EQ(

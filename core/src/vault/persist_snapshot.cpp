@@ -27,12 +27,10 @@ std::string buildPersistSnapshot(Ports& ports) {
       snapshot[std::string(key)] = *value;
     }
   }
-  // The data file carries each in-store snapshot whole, as a storage without rows keeps it.
-  for (const std::string& key : listBackupKeys(ports.storage)) {
-    if (const std::optional<std::string> value = withMembersInline(ports, StoreCopy::Main, key)) {
-      snapshot[key] = *value;
-    }
-  }
+  // The in-store snapshots stay in the database. Written whole, each would carry the books
+  // again: ten of them made the data file of 10,000 sales 218 MB, built in 18 s at every
+  // close of the window, and years of books more than a page can hold.
+  for (const std::string& key : listBackupKeys(ports.storage)) snapshot.erase(key);
   return toJsonText(snapshot);
 }
 

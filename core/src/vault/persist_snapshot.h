@@ -15,7 +15,8 @@ bool isMirroredEntry(std::string_view key, std::string_view value);
 
 std::string buildPersistSnapshot(const KeyValueStorage& storage);
 // The same with the record lists the Ports carry, each as the one stored value its key held
-// before lists had rows, after the storage's own keys.
+// before lists had rows, after the storage's own keys. Where the Ports carry lists the
+// in-store snapshots are left out: they share the books' rows in the database and stay there.
 std::string buildPersistSnapshot(Ports& ports);
 
 // True while the storage holds no mirrored entry, the only case in which it is refilled
