@@ -8,7 +8,8 @@ import { cpSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { printFigure, timedSale } from './shop_fixture.mjs';
-import { evaluate, openPath, openWindow } from './window_fixture.mjs';
+import { pidsRunning } from '../../tests/desktop/desktop_app.mjs';
+import { evaluate, openPath, openWindow, paintTimes } from './window_fixture.mjs';
 
 const RUNS = 7;
 const sizes = process.argv.slice(2).filter((a) => /^\d+$/.test(a)).map(Number);
@@ -60,6 +61,18 @@ for (const size of sizes) {
     printFigure('History → first sales painted', history);
     printFigure('trial balance for the year (core, first then again)', trial);
     printFigure('day book for one day (core, first then again)', dayBook);
+    // Leaving a page takes an in-store snapshot, and closing the window also writes the data
+    // file: both grow with the books unless the snapshot shares their rows.
+    const reload = [];
+    for (let run = 0; run < RUNS; run++) {
+      await openPath(app, '/pos', `return document.querySelectorAll('.catalogue-tile').length > 0`);
+      reload.push((await app.run(paintTimes)).painted);
+    }
+    printFigure('reload of /pos → painted (snapshot on leaving included)', reload);
+    const closing = performance.now();
+    await app.command('DELETE', '/window').catch(() => {});
+    while (pidsRunning(app.executable).length > 0) await new Promise((done) => setTimeout(done, 20));
+    printFigure('close → process ended (snapshot and data file)', [performance.now() - closing]);
   } finally {
     await app.dispose();
   }
