@@ -26,12 +26,12 @@
 #include "native_ports.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
-#include "store/device_key.h"
-#include "store/persist_snapshot.h"
-#include "store/secure_store.h"
 #include "text/text.h"
 #include "transactional_invoke.h"
+#include "vault/device_key.h"
+#include "vault/persist_snapshot.h"
 #include "vault/record_lists.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

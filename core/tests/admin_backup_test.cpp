@@ -10,8 +10,8 @@
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/sales_store.h"
-#include "store/secure_store.h"
 #include "store/settings_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

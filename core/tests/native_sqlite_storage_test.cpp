@@ -11,8 +11,8 @@
 #include "records/moments.h"
 #include "sqlite_storage.h"
 #include "store/local_backups.h"
-#include "store/persist_snapshot.h"
 #include "transactional_invoke.h"
+#include "vault/persist_snapshot.h"
 #include "vault/record_lists.h"
 
 namespace tallyhall {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "records/settings_records.h"
-#include "store/secure_store.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {

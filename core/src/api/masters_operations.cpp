@@ -25,8 +25,8 @@
 #include "masters/catalog_import.h"
 #include "masters/customer_files.h"
 #include "masters/customer_rows.h"
-#include "store/device_key.h"
 #include "store/main_store.h"
+#include "vault/device_key.h"
 
 namespace tallyhall {
 namespace {
