@@ -129,6 +129,9 @@ export default function PosScreen() {
     reload();
   };
 
+  // The history lists rows; the sale behind one is read when the cashier opens it.
+  const selectSale = useCallback((id: string) => setSelectedSale(callCore('getTransaction', { id })), []);
+
   const editSale = (sale: Sale) => {
     fillCart(callCore('editTransaction', { sale }), true);
     setSelectedSale(null);
@@ -188,7 +191,7 @@ export default function PosScreen() {
             setHistoryOpen(true);
           }}
         >
-          History ({data.sales.length})
+          History ({data.salesCount})
         </button>
         <button
           type="button"
@@ -296,10 +299,10 @@ export default function PosScreen() {
       )}
       {historyOpen && (
         <HistoryDialog
-          sales={data.sales}
+          count={data.salesCount}
           symbol={symbol}
           selectedSale={selectedSale}
-          onSelect={setSelectedSale}
+          onSelect={selectSale}
           onCloseDetail={() => setSelectedSale(null)}
           onClose={() => {
             setSelectedSale(null);

@@ -8,14 +8,14 @@ import type {
   CatalogueItem,
   Customer,
   InvoiceConfig,
-  Sale,
   TaxSettings,
 } from './records';
 
 export interface ScreenData {
   products: CatalogueItem[];
   services: CatalogueItem[];
-  sales: Sale[];
+  // The stored sales stay in the core; the history asks it for the rows it draws.
+  salesCount: number;
   bookings: Booking[];
   customers: Customer[];
   taxSettings: TaxSettings;
@@ -32,7 +32,7 @@ export function loadScreenData(previous?: ScreenData): ScreenData {
   return {
     products: previous ? reuseUnchanged(previous.products, products) : products,
     services: previous ? reuseUnchanged(previous.services, services) : services,
-    sales: callCore('getTransactions'),
+    salesCount: callCore('countTransactions'),
     bookings: callCore('getBookings'),
     customers: callCore('getCustomers'),
     taxSettings: callCore('getTaxSettings'),

@@ -234,7 +234,11 @@ export interface BookingRow {
   itemsText: string;
 }
 
+// One row of the history list, with the id its sale is opened by.
 export interface HistoryRow {
+  id: string;
+  invoice_number: string;
+  payment_mode: string;
   details: string;
   totalText: string;
   itemsText: string;
@@ -247,8 +251,13 @@ export interface SummaryRow {
   total: number;
 }
 
-export interface HistoryView {
+// Rows from the asked position on, with the count of every stored sale.
+export interface HistoryPage {
+  total: number;
   rows: HistoryRow[];
+}
+
+export interface HistorySummaries {
   paymentModes: SummaryRow[];
   dailySales: SummaryRow[];
 }
