@@ -215,8 +215,7 @@ export default function PosScreen() {
       </div>
       <div class="pos-body">
         <Catalogue
-          products={data.products}
-          services={data.services}
+          generation={data.generation}
           showProducts={data.appSettings.show_products}
           showServices={data.appSettings.show_services}
           lines={cart.lines}

@@ -246,6 +246,15 @@ export interface HistoryRow {
   edited: boolean;
 }
 
+// A page of a catalogue section: `items` and their `statuses` side by side.
+export interface CataloguePage {
+  total: number;
+  matched: number;
+  countText: string;
+  items: CatalogueItem[];
+  statuses: StockStatus[];
+}
+
 export interface SummaryRow {
   key: string;
   total: number;
