@@ -24,7 +24,7 @@ struct HistoryListRow {
 };
 
 struct HistoryPage {
-  std::size_t total = 0;  // every stored sale, readable or not as a row
+  std::size_t total = 0;  // how many sales are stored
   std::vector<HistoryListRow> rows;
 };
 
