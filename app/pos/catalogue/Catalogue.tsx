@@ -46,28 +46,30 @@ function readPage(kind: ItemKind, search: string, offset: number, limit: number)
   return callCore('cataloguePage', { kind, search, offset, limit });
 }
 
-// The tiles drawn so far, read from the core a page at a time as the section scrolls. A new
-// search reads from the top; a new reading of the store reads the drawn tiles again, keeping
-// the objects of those that did not change so their memoised tiles stay put.
-function useTilesRead(kind: ItemKind, search: string, generation: number, wanted: number): CataloguePage {
+// The tiles read so far, a page at a time. A new search reads its first page (which brings
+// the section's counts); a new reading of the store reads the tiles held again, keeping the
+// objects of those that did not change so their memoised tiles stay put; `upTo` reads on
+// when the section has scrolled past what is held.
+function useTilesRead(kind: ItemKind, search: string, generation: number) {
   const held = useRef<TilesRead | null>(null);
   let read = held.current;
   if (!read || read.search !== search) {
-    read = { search, generation, page: readPage(kind, search, 0, wanted) };
+    read = { search, generation, page: readPage(kind, search, 0, TILES_PER_PAGE) };
   } else if (read.generation !== generation) {
-    const fresh = readPage(kind, search, 0, Math.max(wanted, read.page.items.length));
+    const fresh = readPage(kind, search, 0, Math.max(TILES_PER_PAGE, read.page.items.length));
     read = { search, generation, page: { ...fresh, items: reuseUnchanged(read.page.items, fresh.items) } };
-  } else if (read.page.items.length < Math.min(wanted, read.page.matched)) {
-    const { items, statuses } = read.page;
-    const more = readPage(kind, search, items.length, wanted - items.length);
-    read = {
-      search,
-      generation,
-      page: { ...more, items: items.concat(more.items), statuses: statuses.concat(more.statuses) },
-    };
   }
   held.current = read;
-  return read.page;
+  const upTo = (wanted: number): CataloguePage => {
+    const current = held.current!;
+    const { items, statuses, matched } = current.page;
+    if (items.length >= Math.min(wanted, matched)) return current.page;
+    const more = readPage(kind, search, items.length, wanted - items.length);
+    const page = { ...more, items: items.concat(more.items), statuses: statuses.concat(more.statuses) };
+    held.current = { ...current, page };
+    return page;
+  };
+  return { counts: read.page, upTo };
 }
 
 function stockStatuses(items: CatalogueItem[], lines: LineItem[]): Map<string, StockStatus> {
@@ -104,11 +106,11 @@ function Section(props: {
 }) {
   const { kind, search, generation, lines, quantities, view, symbol } = props;
   const { title, empty: noItems, noMatch } = SECTION_TEXTS[kind];
-  // The counts first (the search is kept in the core, so the page read next does not search
-  // again); a catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls.
-  const counts = useMemo(() => readPage(kind, search, 0, 0), [kind, search, generation]);
+  // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls: one
+  // core call for a keystroke's search, another only when the section scrolls on.
+  const { counts, upTo } = useTilesRead(kind, search, generation);
   const { shown: wanted, marker } = useRowsShownOnScroll<HTMLDivElement>(counts.matched, TILES_PER_PAGE);
-  const page = useTilesRead(kind, search, generation, wanted);
+  const page = upTo(wanted);
   const drawn = page.items.slice(0, wanted);
   // The stock of the drawn products the cart holds, counting what it holds; the others show
   // their stock with an empty cart, as read with the page.

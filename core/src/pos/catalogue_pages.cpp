@@ -1,6 +1,7 @@
 #include "pos/catalogue_pages.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,10 +12,13 @@
 namespace tallyhall {
 namespace {
 
-// One per catalogue: the index of the list with the stamp it was built at, and the items
-// found by the last search, so that scrolling through its pages does not search again.
+// One per catalogue: the index of the list it was built from, and the items found by the
+// last search, so that scrolling through its pages does not search again. The list is known
+// by a weak pointer: the store hands out the same parsed list, never changed, for as long as
+// the storage holds the same text (a write, by this core or another writer, gives a new one),
+// and a list held only weakly can still be taken over by the store's own updates.
 struct SearchCache {
-  std::uint64_t stamp = 0;
+  std::weak_ptr<const Json> items;
   std::optional<CatalogueSearchIndex> index;
   std::string search;
   std::vector<std::size_t> found;
@@ -25,16 +29,13 @@ struct SearchCaches {
   SearchCache services;
 };
 
-// Only the list's stamp is kept, never the list: the store may change its own parsed list in
-// place when nothing else holds it.
-const std::vector<std::size_t>& itemsFound(Ports& ports, Catalogue which, const Json& items,
+const std::vector<std::size_t>& itemsFound(Ports& ports, Catalogue which, const SharedJson& items,
                                            std::string_view search) {
   SearchCaches& caches = ports.vault.slot<SearchCaches>();
   SearchCache& cache = which == Catalogue::Products ? caches.products : caches.services;
-  const std::uint64_t stamp = catalogueStamp(ports, which);
-  if (!cache.index || stamp == 0 || cache.stamp != stamp) {
-    cache.stamp = stamp;
-    cache.index = catalogueSearchIndex(items);
+  if (!cache.index || cache.items.lock() != items) {
+    cache.items = items;
+    cache.index = catalogueSearchIndex(*items);
   } else if (cache.search == search) {
     return cache.found;
   }
@@ -48,7 +49,7 @@ const std::vector<std::size_t>& itemsFound(Ports& ports, Catalogue which, const 
 CataloguePage cataloguePage(Ports& ports, Catalogue which, std::string_view search,
                             std::size_t offset, std::size_t limit) {
   const SharedJson items = sharedCatalogue(ports, which);
-  const std::vector<std::size_t>& found = itemsFound(ports, which, *items, search);
+  const std::vector<std::size_t>& found = itemsFound(ports, which, items, search);
   CataloguePage page;
   page.total = items->size();
   page.matched = found.size();
@@ -65,7 +66,7 @@ CataloguePage cataloguePage(Ports& ports, Catalogue which, std::string_view sear
 
 std::vector<std::size_t> catalogueMatches(Ports& ports, Catalogue which, std::string_view search) {
   const SharedJson items = sharedCatalogue(ports, which);
-  return itemsFound(ports, which, *items, search);
+  return itemsFound(ports, which, items, search);
 }
 
 }  // namespace tallyhall

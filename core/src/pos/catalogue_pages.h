@@ -3,8 +3,8 @@
 // The catalogue as the sales screen reads it: the stored products and services stay in the
 // core, and the screen asks for the page of tiles it is about to draw for the typed search,
 // with the counts its section titles show. The search runs over the joined-text index of
-// the stored list, built once and kept (in the vault's cache) while the list keeps its
-// stamp: any write of the catalogue, by this core or another writer, gives a new one.
+// the stored list, built once and kept (in the vault's cache) while the stored list stays
+// the same: any write of the catalogue, by this core or another writer, makes it anew.
 
 #include <cstddef>
 #include <string_view>

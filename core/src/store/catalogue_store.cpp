@@ -47,10 +47,6 @@ SharedJson sharedCatalogue(Ports& ports, Catalogue which) {
   return std::make_shared<const Json>(Json::array());
 }
 
-std::uint64_t catalogueStamp(Ports& ports, Catalogue which) {
-  return storedValueStamp(ports, StoreCopy::Main, keyOf(which));
-}
-
 Json catalogueForUpdate(Ports& ports, Catalogue which) {
   return itemsForUpdate(ports, which);
 }

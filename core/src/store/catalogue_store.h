@@ -4,7 +4,6 @@
 // products that track stock. Records travel as JSON so members this version does not know
 // survive an update.
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -21,9 +20,6 @@ Json getCatalogue(Ports& ports, Catalogue which);
 // The stored list shared read-only (an empty array when absent or unreadable): no copy of a
 // catalogue of tens of thousands for a caller that only looks.
 SharedJson sharedCatalogue(Ports& ports, Catalogue which);
-// A number that changes whenever the stored list may have changed, by this core or another
-// writer (0 when not known): equal non-zero stamps promise the same list.
-std::uint64_t catalogueStamp(Ports& ports, Catalogue which);
 // The stored list to change and write back with saveCatalogue(..., std::move(list)).
 Json catalogueForUpdate(Ports& ports, Catalogue which);
 [[nodiscard]] WriteStatus saveCatalogue(Ports& ports, Catalogue which, const Json& items);
