@@ -129,6 +129,9 @@ export default function PosScreen() {
     reload();
   };
 
+  // The history lists rows; the sale behind one is read when the cashier opens it.
+  const selectSale = useCallback((id: string) => setSelectedSale(callCore('getTransaction', { id })), []);
+
   const editSale = (sale: Sale) => {
     fillCart(callCore('editTransaction', { sale }), true);
     setSelectedSale(null);
@@ -188,7 +191,7 @@ export default function PosScreen() {
             setHistoryOpen(true);
           }}
         >
-          History ({data.sales.length})
+          History ({data.salesCount})
         </button>
         <button
           type="button"
@@ -212,8 +215,7 @@ export default function PosScreen() {
       </div>
       <div class="pos-body">
         <Catalogue
-          products={data.products}
-          services={data.services}
+          generation={data.generation}
           showProducts={data.appSettings.show_products}
           showServices={data.appSettings.show_services}
           lines={cart.lines}
@@ -296,10 +298,10 @@ export default function PosScreen() {
       )}
       {historyOpen && (
         <HistoryDialog
-          sales={data.sales}
+          count={data.salesCount}
           symbol={symbol}
           selectedSale={selectedSale}
-          onSelect={setSelectedSale}
+          onSelect={selectSale}
           onCloseDetail={() => setSelectedSale(null)}
           onClose={() => {
             setSelectedSale(null);

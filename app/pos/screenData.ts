@@ -1,21 +1,20 @@
 // What the sales screen reads from the store: loaded when the screen opens and again after
-// every change it makes, so the screen never shows a stale stock figure or count.
+// every change it makes, so the screen never shows a stale stock figure or count. The
+// catalogue and the sales stay in the core: the screen reads the page of them it shows.
 import { callCore } from '../lib/core';
-import { reuseUnchanged } from './reuseUnchanged';
 import type {
   AppSettings,
   Booking,
-  CatalogueItem,
   Customer,
   InvoiceConfig,
-  Sale,
   TaxSettings,
 } from './records';
 
 export interface ScreenData {
-  products: CatalogueItem[];
-  services: CatalogueItem[];
-  sales: Sale[];
+  // One more at every reading: the catalogue reads the tiles it shows again when it changes.
+  generation: number;
+  // The stored sales stay in the core; the history asks it for the rows it draws.
+  salesCount: number;
   bookings: Booking[];
   customers: Customer[];
   taxSettings: TaxSettings;
@@ -27,12 +26,9 @@ export interface ScreenData {
 }
 
 export function loadScreenData(previous?: ScreenData): ScreenData {
-  const products = callCore('getProducts');
-  const services = callCore('getServices');
   return {
-    products: previous ? reuseUnchanged(previous.products, products) : products,
-    services: previous ? reuseUnchanged(previous.services, services) : services,
-    sales: callCore('getTransactions'),
+    generation: (previous?.generation ?? 0) + 1,
+    salesCount: callCore('countTransactions'),
     bookings: callCore('getBookings'),
     customers: callCore('getCustomers'),
     taxSettings: callCore('getTaxSettings'),

@@ -180,22 +180,6 @@ TEST(HistoryRows, OperationsAnswerOneRowPerRecord) {
   NativeEnvironment env;
   env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
   Ports ports = env.ports();
-  const Json sales =
-      parseJson(
-          R"({"sales":[{"created_at":"2025-03-05T10:00:00.000Z","total":5,"total_qty":1,
-          "payment_mode":"Pay Later"},{"created_at":"2025-03-04T10:00:00.000Z","total":7,
-          "total_qty":3,"payment_mode":"UPI","edited_at":"2025-03-05T00:00:00.000Z"}]})")
-          .value();
-  const Json view = parseJson(invoke(ports, "historyView", toJsonText(sales))).value();
-  const Json& rows = view["rows"];
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0]["details"], "05/03/2025 15:30");
-  EXPECT_EQ(rows[0]["unpaid"], true);
-  EXPECT_EQ(rows[1]["itemsText"], "3 items");
-  EXPECT_EQ(rows[1]["edited"], true);
-  EXPECT_EQ(view["paymentModes"],
-            parseJson(R"([{"key":"Pay Later","total":5},{"key":"UPI","total":7}])"));
-
   const Json bookings = parseJson(invoke(ports, "bookingRows",
                                          R"({"bookings":[{"updated_at":"2025-03-05T10:00:00.000Z",
                            "items":[{"price":59.5,"quantity":2}]}]})"))
@@ -215,9 +199,7 @@ TEST(HistoryRows, OperationsAnswerOneRowPerRecord) {
   EXPECT_EQ(detail["delivery"], nullptr);
   EXPECT_EQ(detail["lines"][0]["amount"], "₹450.00");
 
-  for (const char* call : {"historyView", "bookingRows"}) {
-    EXPECT_TRUE(parseJson(invoke(ports, call, "{}")).value().contains("error")) << call;
-  }
+  EXPECT_TRUE(parseJson(invoke(ports, "bookingRows", "{}")).value().contains("error"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "native_ports.h"
-#include "reports/stored_sales.h"
+#include "pos/stored_sales.h"
 #include "store/main_store.h"
 #include "store/sales_store.h"
 

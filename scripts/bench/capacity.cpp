@@ -1,9 +1,9 @@
 // Capacity benchmark: books of N three-line sales rung up through the core's checkout over
 // the window's database (one transaction per operation), then per size, on a fresh
-// connection: the history list, the year's trial balance and one day's day book (first and
-// repeated), the checkout's median time, ten in-store snapshots and the database's size.
-// The fixture database of each size is kept in the temporary folder ($TMPDIR, else /tmp) and
-// reused by later runs.
+// connection: History's first page and summaries, the year's trial balance and one day's
+// day book (first and repeated), the checkout's median time, ten in-store snapshots and the
+// database's size. The fixture database of each size is kept in the temporary folder
+// ($TMPDIR, else /tmp) and reused by later runs.
 // Usage: capacity_bench SIZE...
 
 #include <algorithm>
@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
       shop.call("resolveDeviceId", toJsonText(Json{{"hostDeviceId", kBenchDeviceId}}));
       std::ofstream(fs::path(file).replace_extension(".device-id")) << kBenchDeviceId << '\n';
       products = catalogue(shop);
-      const int have = static_cast<int>(parseJson(shop.call("getTransactions", "{}"))->size());
+      const int have =
+          static_cast<int>(parseJson(shop.call("countTransactions", "{}"))->get<int>());
       const auto build = std::chrono::steady_clock::now();
       if (have < size) ringUp(shop, products, have, size, perDay);
       buildMs = msSince(build);
@@ -134,12 +135,23 @@ int main(int argc, char** argv) {
     // A fresh connection and cache, as a new window opens the books.
     Shop open(file);
     open.env.clock.setNow(*parseIsoTimestamp("2025-03-31T10:00:00.000Z"));
+    // What the sales screen asks when History opens: the count, the first page of rows, and
+    // the summaries.
+    const std::string firstPage = R"({"offset":0,"limit":100})";
     const auto first = std::chrono::steady_clock::now();
-    const std::string history = open.call("getTransactions", "{}");
+    open.call("countTransactions", "{}");
+    const std::string history = open.call("historyPage", firstPage);
     const double historyFirst = msSince(first);
     const auto again = std::chrono::steady_clock::now();
-    open.call("getTransactions", "{}");
+    open.call("countTransactions", "{}");
+    open.call("historyPage", firstPage);
     const double historyAgain = msSince(again);
+    double summaries[2];
+    for (double& figure : summaries) {
+      const auto t = std::chrono::steady_clock::now();
+      open.call("historySummaries", "{}");
+      figure = msSince(t);
+    }
     const std::string year = R"({"range":{"from":"2024-04-01","to":"2025-03-31"}})";
     const std::string day = R"({"range":{"from":"2024-10-01","to":"2024-10-01"}})";
     double tb[2], db[2];
@@ -170,11 +182,12 @@ int main(int argc, char** argv) {
     const double dbMb = databaseBytes(file) / 1e6;
     std::printf(
         "sales=%d built_in_ms=%.0f checkout_median_ms=%.2f history_first_ms=%.1f "
-        "history_again_ms=%.1f history_chars=%zu trial_balance_year_first_ms=%.1f "
+        "history_again_ms=%.1f history_chars=%zu summaries_first_ms=%.1f summaries_again_ms=%.1f "
+        "trial_balance_year_first_ms=%.1f "
         "trial_balance_year_again_ms=%.1f day_book_first_ms=%.1f day_book_again_ms=%.1f "
         "snapshot_median_ms=%.0f database_mb_with_ten_snapshots=%.1f\n",
-        size, buildMs, median(checkouts), historyFirst, historyAgain, history.size(), tb[0], tb[1],
-        db[0], db[1], median(snapshots), dbMb);
+        size, buildMs, median(checkouts), historyFirst, historyAgain, history.size(), summaries[0],
+        summaries[1], tb[0], tb[1], db[0], db[1], median(snapshots), dbMb);
     std::fflush(stdout);
   }
   return 0;

@@ -55,7 +55,7 @@ for (const size of sizes) {
       trial.push(await evaluate(app, timedCall, 'getTrialBalance', year));
       dayBook.push(await evaluate(app, timedCall, 'getDayBookView', day));
     }
-    const count = await evaluate(app, () => window.tallyhallCall('getTransactions').length);
+    const count = await evaluate(app, () => window.tallyhallCall('countTransactions'));
     console.log(`${count} sales in the window's database (fixture of ${size})`);
     printFigure('F2 → saved banner', sales);
     printFigure('History → first sales painted', history);

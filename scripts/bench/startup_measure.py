@@ -16,7 +16,9 @@ RUNS = 5
 
 
 def one_start(command, marker, extra_env, copy_executable, data=None):
-    with tempfile.TemporaryDirectory(prefix="corvane-bench-") as root:
+    # The web processes of a killed window may still be writing their shader cache while the
+    # folder is removed; what they leave behind must not end the bench.
+    with tempfile.TemporaryDirectory(prefix="corvane-bench-", ignore_cleanup_errors=True) as root:
         home = os.path.join(root, "home")
         os.makedirs(home)
         program = command[0]

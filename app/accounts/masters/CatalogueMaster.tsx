@@ -6,8 +6,6 @@ import { callCore } from '../../lib/core';
 import type { ImportPreviewFigures } from '../../lib/core/operations';
 import { saveFile, type GeneratedFile } from '../../lib/files';
 import { countText, money, quantityText } from '../../pos/format';
-import { idleStockStatuses } from '../../pos/catalogue/Catalogue';
-import { itemsMatching, searchIndex } from '../../pos/catalogue/catalogueSearch';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
 import type { CatalogueItem, StockStatus } from '../../pos/records';
 import { CatalogueForm, type CatalogueFormTexts } from './CatalogueForm';
@@ -19,6 +17,12 @@ import './masters.css';
 interface ListData {
   items: CatalogueItem[];
   statuses: Map<string, StockStatus> | null;
+}
+
+// The stored products' stock with an empty cart; products that do not track stock are left out.
+function idleStockStatuses(): Map<string, StockStatus> {
+  const list = callCore('trackedStockStatuses');
+  return new Map(list.map((status) => [status.id, status]));
 }
 
 function loadList(kind: CatalogueKind): ListData {
@@ -107,8 +111,14 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
   const [importing, setImporting] = useState<{ text: string; preview: ImportPreviewFigures; mode: ImportMode } | null>(null);
   const picker = useRef<HTMLInputElement>(null);
 
-  const index = useMemo(() => searchIndex(list.items), [list]);
-  const shown = useMemo(() => itemsMatching(list.items, index, search.trim()), [list, index, search]);
+  // The search runs in the core over the stored list, which is the list held here: it is read
+  // again after every change.
+  const shown = useMemo(() => {
+    const typed = search.trim();
+    if (typed === '') return list.items;
+    const found = callCore('catalogueMatches', { kind: kind === 'products' ? 'product' : 'service', search: typed });
+    return found.flatMap((at) => list.items[at] ?? []);
+  }, [list, search, kind]);
   const { shown: drawn, marker } = useRowsShownOnScroll<HTMLLIElement>(shown.length);
 
   const download = (file: GeneratedFile) => void saveFile(file);

@@ -2,9 +2,10 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { useRowsShownOnScroll } from '../history/useRowsShownOnScroll';
+import type { CataloguePage } from '../../lib/core/operations';
 import type { CatalogueItem, ItemKind, LineItem, StockStatus } from '../records';
+import { reuseUnchanged } from '../reuseUnchanged';
 import { CatalogueTile, ADD_HINT } from './CatalogueTile';
-import { itemsMatching, searchIndex, sectionCount } from './catalogueSearch';
 
 const SEARCH_DELAY_MS = 150;
 // More than a tall window shows, and a multiple of the usual column counts.
@@ -24,8 +25,9 @@ const SECTION_TEXTS = {
 } as const;
 
 interface CatalogueProps {
-  products: CatalogueItem[];
-  services: CatalogueItem[];
+  // Changes whenever the screen has read the store again: the tiles shown are read again
+  // with it, so their stock figures stay current.
+  generation: number;
   showProducts: boolean;
   showServices: boolean;
   lines: LineItem[];
@@ -34,10 +36,40 @@ interface CatalogueProps {
   onCustom: (item: CatalogueItem, kind: ItemKind) => void;
 }
 
-// The stored products' stock with an empty cart; products that do not track stock are left out.
-export function idleStockStatuses(): Map<string, StockStatus> {
-  const list = callCore('trackedStockStatuses');
-  return new Map(list.map((status) => [status.id, status]));
+interface TilesRead {
+  search: string;
+  generation: number;
+  page: CataloguePage;
+}
+
+function readPage(kind: ItemKind, search: string, offset: number, limit: number): CataloguePage {
+  return callCore('cataloguePage', { kind, search, offset, limit });
+}
+
+// The tiles read so far, a page at a time. A new search reads its first page (which brings
+// the section's counts); a new reading of the store reads the tiles held again, keeping the
+// objects of those that did not change so their memoised tiles stay put; `upTo` reads on
+// when the section has scrolled past what is held.
+function useTilesRead(kind: ItemKind, search: string, generation: number) {
+  const held = useRef<TilesRead | null>(null);
+  let read = held.current;
+  if (!read || read.search !== search) {
+    read = { search, generation, page: readPage(kind, search, 0, TILES_PER_PAGE) };
+  } else if (read.generation !== generation) {
+    const fresh = readPage(kind, search, 0, Math.max(TILES_PER_PAGE, read.page.items.length));
+    read = { search, generation, page: { ...fresh, items: reuseUnchanged(read.page.items, fresh.items) } };
+  }
+  held.current = read;
+  const upTo = (wanted: number): CataloguePage => {
+    const current = held.current!;
+    const { items, statuses, matched } = current.page;
+    if (items.length >= Math.min(wanted, matched)) return current.page;
+    const more = readPage(kind, search, items.length, wanted - items.length);
+    const page = { ...more, items: items.concat(more.items), statuses: statuses.concat(more.statuses) };
+    held.current = { ...current, page };
+    return page;
+  };
+  return { counts: read.page, upTo };
 }
 
 function stockStatuses(items: CatalogueItem[], lines: LineItem[]): Map<string, StockStatus> {
@@ -63,33 +95,43 @@ function useDebouncedText(delayMs: number): [string, string, (text: string) => v
 
 function Section(props: {
   kind: ItemKind;
-  items: CatalogueItem[];
   search: string;
-  statuses: Map<string, StockStatus> | null;
+  generation: number;
+  lines: LineItem[];
   quantities: Map<string, number>;
   view: 'grid' | 'list';
   symbol: string;
   onAdd: CatalogueProps['onAdd'];
   onCustom: CatalogueProps['onCustom'];
 }) {
-  const { kind, items, search, statuses, quantities, view, symbol } = props;
+  const { kind, search, generation, lines, quantities, view, symbol } = props;
   const { title, empty: noItems, noMatch } = SECTION_TEXTS[kind];
-  const index = useMemo(() => searchIndex(items), [items]);
-  const shown = useMemo(() => itemsMatching(items, index, search), [items, index, search]);
-  // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls.
-  const { shown: drawn, marker } = useRowsShownOnScroll<HTMLDivElement>(shown.length, TILES_PER_PAGE);
-  const empty = items.length === 0 ? noItems : shown.length === 0 ? noMatch : null;
+  // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls: one
+  // core call for a keystroke's search, another only when the section scrolls on.
+  const { counts, upTo } = useTilesRead(kind, search, generation);
+  const { shown: wanted, marker } = useRowsShownOnScroll<HTMLDivElement>(counts.matched, TILES_PER_PAGE);
+  const page = upTo(wanted);
+  const drawn = page.items.slice(0, wanted);
+  // The stock of the drawn products the cart holds, counting what it holds; the others show
+  // their stock with an empty cart, as read with the page.
+  const inCartStatuses = useMemo(() => {
+    if (kind !== 'product') return null;
+    const held = new Set(lines.map((line) => line.id));
+    const inCart = page.items.filter((item) => held.has(item.id));
+    return inCart.length === 0 ? null : stockStatuses(inCart, lines);
+  }, [kind, page, lines]);
+  const empty = counts.total === 0 ? noItems : counts.matched === 0 ? noMatch : null;
   return (
     <section class="catalogue-section" aria-label={title}>
       <h2 class="catalogue-section__title">
-        {title} <span class="catalogue-section__count">{sectionCount(shown.length, items.length)}</span>
+        {title} <span class="catalogue-section__count">{counts.countText}</span>
       </h2>
       {empty ? (
         <p class="catalogue-section__empty">{empty}</p>
       ) : (
         <div class={view === 'grid' ? 'catalogue-grid' : 'catalogue-list'}>
-          {shown.slice(0, drawn).map((item) => {
-            const status = statuses?.get(item.id);
+          {drawn.map((item, index) => {
+            const status = inCartStatuses?.get(item.id) ?? page.statuses[index];
             const badgeState = status?.tracked
               ? status.isOut
                 ? 'out'
@@ -112,7 +154,7 @@ function Section(props: {
               />
             );
           })}
-          {drawn < shown.length && <div ref={marker} class="catalogue-more" aria-hidden="true" />}
+          {drawn.length < counts.matched && <div ref={marker} class="catalogue-more" aria-hidden="true" />}
         </div>
       )}
     </section>
@@ -120,25 +162,22 @@ function Section(props: {
 }
 
 export function Catalogue(props: CatalogueProps) {
-  const { products, services, showProducts, showServices, lines, symbol } = props;
+  const { generation, showProducts, showServices, lines, symbol } = props;
   const [typed, search, setTyped] = useDebouncedText(SEARCH_DELAY_MS);
   const [view, setView] = useState<'grid' | 'list'>('grid');
 
   const quantities = useMemo(() => new Map(lines.map((line) => [line.id, line.quantity])), [lines]);
-  // Only products carry stock. Every tile's status with an empty cart is worked out once per
-  // catalogue; a click only asks again for the items the cart holds.
-  // Read again whenever the screen has read the catalogue again.
-  const idleStatuses = useMemo(() => idleStockStatuses(), [products]);
-  const statuses = useMemo(() => {
-    const held = new Set(lines.map((line) => line.id));
-    const inCart = products.filter((product) => held.has(product.id));
-    if (inCart.length === 0) return idleStatuses;
-    const merged = new Map(idleStatuses);
-    for (const [id, status] of stockStatuses(inCart, lines)) merged.set(id, status);
-    return merged;
-  }, [products, lines, idleStatuses]);
 
-  const sectionProps = { search, quantities, view, symbol, onAdd: props.onAdd, onCustom: props.onCustom };
+  const sectionProps = {
+    search,
+    generation,
+    lines,
+    quantities,
+    view,
+    symbol,
+    onAdd: props.onAdd,
+    onCustom: props.onCustom,
+  };
   return (
     <div class="catalogue">
       <div class="catalogue__toolbar">
@@ -172,12 +211,8 @@ export function Catalogue(props: CatalogueProps) {
         </div>
       ) : (
         <>
-          {showProducts && (
-            <Section kind="product" items={products} statuses={statuses} {...sectionProps} />
-          )}
-          {showServices && (
-            <Section kind="service" items={services} statuses={null} {...sectionProps} />
-          )}
+          {showProducts && <Section kind="product" {...sectionProps} />}
+          {showServices && <Section kind="service" {...sectionProps} />}
         </>
       )}
     </div>

@@ -1,8 +1,8 @@
 // The history of stored sales: the list, the summary by payment mode and by day, the
 // exports, and the detail of one sale over it.
-import { useMemo, useState } from 'preact/hooks';
+import { useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import type { HistoryRow, HistoryView, SummaryRow } from '../../lib/core/operations';
+import type { HistoryRow, HistorySummaries, SummaryRow } from '../../lib/core/operations';
 import { saveFile } from '../../lib/files';
 import { money } from '../format';
 import type { Sale } from '../records';
@@ -13,8 +13,6 @@ import './historyDialog.css';
 
 type ViewName = 'list' | 'summary';
 
-// The list rows, one per sale in order, and the summaries of the same sales.
-
 // The view chosen last, kept while the page lives so that reopening the history shows it.
 let lastView: ViewName = 'list';
 
@@ -22,32 +20,34 @@ function exportFile(operation: 'exportTransactionsCsv' | 'exportTransactionsXlsx
   void saveFile(callCore(operation));
 }
 
+// The stored sales stay in the core: the dialog knows how many there are, reads the rows a
+// page at a time as they come into view, and the summaries when they are shown.
 export function HistoryDialog(props: {
-  sales: Sale[];
+  count: number;
   selectedSale: Sale | null;
-  onSelect: (sale: Sale) => void;
+  onSelect: (id: string) => void;
   onCloseDetail: () => void;
   onClose: () => void;
   onPrintInvoice: (sale: Sale) => void;
   onPrintDeliveryNote: (sale: Sale) => void;
   onEdit: (sale: Sale) => void;
-  // The summary's currency symbol; by default the newest sale's.
-  symbol?: string;
+  // The summary's currency symbol.
+  symbol: string;
 }) {
-  const { sales, selectedSale } = props;
+  const { count, selectedSale } = props;
   const [view, setView] = useState<ViewName>(lastView);
   const chooseView = (next: ViewName) => {
     lastView = next;
     setView(next);
   };
-  const empty = sales.length === 0;
+  const empty = count === 0;
   const closeButton = useAutoFocus<HTMLButtonElement>();
-  const history = useMemo(() => callCore('historyView', { sales }), [sales]);
-  // Opening and closing a sale's detail re-renders the dialog; a long list is left as it is.
-  const list = useMemo(
-    () => <HistoryList sales={sales} rows={history.rows} onSelect={props.onSelect} />,
-    [sales, history, props.onSelect],
+  const summaries = useMemo(
+    () => (view === 'summary' && !empty ? callCore('historySummaries') : null),
+    [view, empty],
   );
+  // Opening and closing a sale's detail re-renders the dialog; a long list is left as it is.
+  const list = useMemo(() => <HistoryList count={count} onSelect={props.onSelect} />, [count, props.onSelect]);
 
   return (
     <div class="pos-overlay">
@@ -106,7 +106,7 @@ export function HistoryDialog(props: {
           ) : view === 'list' ? (
             list
           ) : (
-            <HistorySummary view={history} symbol={props.symbol ?? sales[0].currency_symbol} />
+            summaries && <HistorySummary summaries={summaries} symbol={props.symbol} />
           )}
         </div>
       </div>
@@ -123,45 +123,52 @@ export function HistoryDialog(props: {
   );
 }
 
-function HistoryList(props: { sales: Sale[]; rows: HistoryRow[]; onSelect: (sale: Sale) => void }) {
-  const { sales, rows } = props;
-  const { shown, marker } = useRowsShownOnScroll<HTMLDivElement>(sales.length);
+// The rows drawn so far: each time more are to be shown, the next ones are read from the core.
+function useRowsRead(shown: number): HistoryRow[] {
+  const read = useRef<HistoryRow[]>([]);
+  const have = read.current.length;
+  if (have < shown) {
+    read.current = read.current.concat(callCore('historyPage', { offset: have, limit: shown - have }).rows);
+  }
+  return read.current;
+}
+
+function HistoryList(props: { count: number; onSelect: (id: string) => void }) {
+  const { shown, marker } = useRowsShownOnScroll<HTMLDivElement>(props.count);
+  const rows = useRowsRead(shown);
   return (
     <>
       <ul class="history-dialog__list" aria-label="Sales">
-        {sales.slice(0, shown).map((sale, index) => {
-          const row = rows[index];
-          return (
-            <li key={sale.id} class={`history-dialog__row${row.unpaid ? ' history-dialog__row--unpaid' : ''}`}>
-              <button type="button" class="history-dialog__open" onClick={() => props.onSelect(sale)}>
-                {row.unpaid && <span class="history-dialog__unpaid" title="Unpaid" aria-label="Unpaid" />}
-                <span class="history-dialog__main">
-                  <span class="history-dialog__heading">
-                    <span class="history-dialog__number">{sale.invoice_number}</span>
-                    <span class="history-dialog__mode">{sale.payment_mode}</span>
-                    {row.edited && <span class="history-dialog__badge">Edited</span>}
-                  </span>
-                  <span class="history-dialog__details">{row.details}</span>
+        {rows.map((row) => (
+          <li key={row.id} class={`history-dialog__row${row.unpaid ? ' history-dialog__row--unpaid' : ''}`}>
+            <button type="button" class="history-dialog__open" onClick={() => props.onSelect(row.id)}>
+              {row.unpaid && <span class="history-dialog__unpaid" title="Unpaid" aria-label="Unpaid" />}
+              <span class="history-dialog__main">
+                <span class="history-dialog__heading">
+                  <span class="history-dialog__number">{row.invoice_number}</span>
+                  <span class="history-dialog__mode">{row.payment_mode}</span>
+                  {row.edited && <span class="history-dialog__badge">Edited</span>}
                 </span>
-                <span class="history-dialog__side">
-                  <span class="history-dialog__total">{row.totalText}</span>
-                  <span class="history-dialog__items">{row.itemsText}</span>
-                </span>
-              </button>
-            </li>
-          );
-        })}
+                <span class="history-dialog__details">{row.details}</span>
+              </span>
+              <span class="history-dialog__side">
+                <span class="history-dialog__total">{row.totalText}</span>
+                <span class="history-dialog__items">{row.itemsText}</span>
+              </span>
+            </button>
+          </li>
+        ))}
       </ul>
-      {shown < sales.length && <div ref={marker} class="history-dialog__more" aria-hidden="true" />}
+      {shown < props.count && <div ref={marker} class="history-dialog__more" aria-hidden="true" />}
     </>
   );
 }
 
-function HistorySummary(props: { view: HistoryView; symbol: string }) {
+function HistorySummary(props: { summaries: HistorySummaries; symbol: string }) {
   return (
     <div class="history-dialog__summary">
-      <SummarySection title="Payment Mode" rows={props.view.paymentModes} symbol={props.symbol} />
-      <SummarySection title="Daily Sales" rows={props.view.dailySales} symbol={props.symbol} />
+      <SummarySection title="Payment Mode" rows={props.summaries.paymentModes} symbol={props.symbol} />
+      <SummarySection title="Daily Sales" rows={props.summaries.dailySales} symbol={props.symbol} />
     </div>
   );
 }

@@ -1,6 +1,7 @@
 #include "api/arguments.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tallyhall {
 namespace {
@@ -93,6 +94,13 @@ double requireNumber(const Json& arguments, std::string_view name) {
   const Json& member = requireMember(arguments, name);
   if (!member.is_number()) fail(name, "a number");
   return member.get<double>();
+}
+
+std::size_t requireCount(const Json& arguments, std::string_view name) {
+  const double value = requireNumber(arguments, name);
+  if (!(value >= 0 && value <= 1e9) || value != std::floor(value))
+    fail(name, "a whole number from 0");
+  return static_cast<std::size_t>(value);
 }
 
 bool requireBool(const Json& arguments, std::string_view name) {

@@ -5,6 +5,7 @@
 // also read objects nested inside the arguments. A missing or mistyped member throws
 // ArgumentError, which `invoke` turns into {error} so a malformed call never aborts.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,9 @@ class ArgumentError : public std::runtime_error {
 const Json& requireMember(const Json& arguments, std::string_view name);
 std::string requireString(const Json& arguments, std::string_view name);
 double requireNumber(const Json& arguments, std::string_view name);
+// A position or a count in a list: a whole number from 0 (a negative, fractional or huge one
+// is a malformed call, not an empty page).
+std::size_t requireCount(const Json& arguments, std::string_view name);
 bool requireBool(const Json& arguments, std::string_view name);
 const Json& requireObject(const Json& arguments, std::string_view name);
 const Json& requireArray(const Json& arguments, std::string_view name);

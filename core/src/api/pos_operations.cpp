@@ -4,7 +4,6 @@
 #include "api/store_failure.h"
 #include "flows/checkout.h"
 #include "flows/save_booking.h"
-#include "json/json_writer.h"
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
 #include "pos/booking_receipt.h"
@@ -17,6 +16,7 @@
 #include "pos/paper_formats.h"
 #include "pos/sheet_document.h"
 #include "pos/stock_status.h"
+#include "pos/stored_sales.h"
 #include "pos/thermal_invoice.h"
 #include "records/moments.h"
 #include "records/sales_records.h"
@@ -74,19 +74,6 @@ Json checkoutJson(const CheckoutResult& result) {
   return Json{{"ok", false},
               {"reason", result.reason},
               {"refusal", result.refusal ? refusalName(*result.refusal) : ""}};
-}
-
-void writeSummary(JsonWriter& out, const std::vector<SummaryRow>& rows) {
-  out.beginArray();
-  for (const SummaryRow& row : rows)
-    out.beginObject().key("key").text(row.key).key("total").number(row.total).endObject();
-  out.endArray();
-}
-
-std::vector<Transaction> storedSales(Ports& ports) {
-  std::vector<Transaction> sales;
-  for (const Json& sale : getTransactions(ports)) sales.push_back(transactionFromJson(sale));
-  return sales;
 }
 
 std::vector<Booking> storedBookings(Ports& ports) {
@@ -268,40 +255,6 @@ std::vector<Operation> posOperations() {
          return fileResult(bookingsCsvFile(storedBookings(p), p.clock));
        }},
 
-      {"historyView",
-       {"sales: array"},
-       "HistoryView",
-       [](const Json& a, Ports& p) {
-         // The list rows (one per sale, in order) and both summaries from one reading of the
-         // sales the screen holds, so switching views costs nothing more.
-         std::vector<Transaction> sales;
-         for (const Json& sale : requireArray(a, "sales"))
-           sales.push_back(transactionFromJson(sale));
-         // Written straight out rather than built as a tree: a tenth less time for a long
-         // history.
-         JsonWriter out;
-         out.beginObject().key("rows").beginArray();
-         for (const Transaction& sale : sales) {
-           const HistoryRow row = historyRow(sale, p.clock);
-           out.beginObject()
-               .key("details")
-               .text(row.details)
-               .key("totalText")
-               .text(row.totalText)
-               .key("itemsText")
-               .text(row.itemsText)
-               .key("unpaid")
-               .flag(row.unpaid)
-               .key("edited")
-               .flag(row.edited)
-               .endObject();
-         }
-         out.endArray().key("paymentModes");
-         writeSummary(out, paymentModeSummary(sales));
-         out.key("dailySales");
-         writeSummary(out, dailySalesSummary(sales));
-         return prewrittenJson(out.endObject().take());
-       }},
       {"saleDetail",
        {"sale: object"},
        "SaleDetailView",
@@ -338,13 +291,13 @@ std::vector<Operation> posOperations() {
        {},
        "GeneratedFile",
        [](const Json&, Ports& p) {
-         return fileResult(transactionsCsvFile(storedSales(p), p.clock));
+         return fileResult(transactionsCsvFile(*storedSales(p), p.clock));
        }},
       {"exportTransactionsXlsx",
        {},
        "GeneratedFile",
        [](const Json&, Ports& p) {
-         return fileResult(transactionsWorkbookFile(storedSales(p), p.clock));
+         return fileResult(transactionsWorkbookFile(*storedSales(p), p.clock));
        }},
 
       {"PAPER_FORMATS",

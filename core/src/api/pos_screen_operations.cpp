@@ -6,7 +6,8 @@
 #include "api/results.h"
 #include "json/members.h"
 #include "pos/cart_view.h"
-#include "store/catalogue_store.h"
+#include "pos/catalogue_pages.h"
+#include "pos/catalogue_search.h"
 
 namespace tallyhall {
 namespace {
@@ -15,6 +16,14 @@ std::vector<LineItem> lineItems(const Json& arguments, const char* name) {
   std::vector<LineItem> items;
   for (const Json& item : requireArray(arguments, name)) items.push_back(lineItemFromJson(item));
   return items;
+}
+
+// "product" or "service", as the screen names a line's kind.
+Catalogue catalogueArgument(const Json& arguments) {
+  const std::string kind = requireString(arguments, "kind");
+  if (kind == "product") return Catalogue::Products;
+  if (kind == "service") return Catalogue::Services;
+  throw ArgumentError("argument 'kind' must be \"product\" or \"service\"");
 }
 
 }  // namespace
@@ -32,9 +41,30 @@ std::vector<Operation> posScreenOperations() {
          }
          return out;
        }},
+      // One page of a catalogue section's tiles for the typed search, with each tile's stock
+      // for an empty cart and the section's counts: a catalogue of tens of thousands never
+      // travels to the screen.
+      {"cataloguePage",
+       {"kind: string", "search: string", "offset: number", "limit: number"},
+       "CataloguePage",
+       [](const Json& a, Ports& ports) {
+         const CataloguePage page =
+             cataloguePage(ports, catalogueArgument(a), requireString(a, "search"),
+                           requireCount(a, "offset"), requireCount(a, "limit"));
+         Json items = Json::array();
+         Json statuses = Json::array();
+         for (std::size_t at = 0; at < page.items.size(); ++at) {
+           items.push_back(page.items[at]);
+           statuses.push_back(toJson(page.statuses[at]));
+         }
+         return Json{{"total", page.total},
+                     {"matched", page.matched},
+                     {"countText", sectionCount(page.matched, page.total)},
+                     {"items", std::move(items)},
+                     {"statuses", std::move(statuses)}};
+       }},
       // The stored products' stock with an empty cart, one status with the product's `id`
-      // for each product that tracks stock (the others are unlimited); read here so that a
-      // catalogue of tens of thousands never travels into the core and back to be looked at.
+      // for each product that tracks stock (the others are unlimited), for the masters' list.
       {"trackedStockStatuses",
        {},
        "(StockStatus & { id: string })[]",
@@ -50,6 +80,18 @@ std::vector<Operation> posScreenOperations() {
            status["id"] = item.id;
            out.push_back(std::move(status));
          }
+         return out;
+       }},
+      // Where in the stored list the items the search finds are, for a screen that holds the
+      // whole list (the masters) and searches it as the sales screen does.
+      {"catalogueMatches",
+       {"kind: string", "search: string"},
+       "number[]",
+       [](const Json& a, Ports& ports) {
+         Json out = Json::array();
+         for (const std::size_t at :
+              catalogueMatches(ports, catalogueArgument(a), requireString(a, "search")))
+           out.push_back(at);
          return out;
        }},
       {"receivedPreview",

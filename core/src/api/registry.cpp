@@ -17,6 +17,7 @@ std::vector<Operation> allOperations() {
   append(all, storeOperations());
   append(all, posOperations());
   append(all, posScreenOperations());
+  append(all, posHistoryOperations());
   append(all, adminOperations());
   append(all, mastersOperations());
   append(all, reportsOperations());

@@ -13,6 +13,7 @@ std::vector<Operation> accountingOperations();
 std::vector<Operation> storeOperations();
 std::vector<Operation> posOperations();
 std::vector<Operation> posScreenOperations();
+std::vector<Operation> posHistoryOperations();
 std::vector<Operation> adminOperations();
 std::vector<Operation> mastersOperations();
 std::vector<Operation> reportsOperations();

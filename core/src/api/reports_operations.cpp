@@ -19,7 +19,7 @@
 #include "reports/report_text.h"
 #include "reports/revenue_chart.h"
 #include "reports/statistics_documents.h"
-#include "reports/stored_sales.h"
+#include "pos/stored_sales.h"
 #include "store/settings_store.h"
 #include "text/text.h"
 

@@ -234,7 +234,11 @@ export interface BookingRow {
   itemsText: string;
 }
 
+// One row of the history list, with the id its sale is opened by.
 export interface HistoryRow {
+  id: string;
+  invoice_number: string;
+  payment_mode: string;
   details: string;
   totalText: string;
   itemsText: string;
@@ -242,13 +246,27 @@ export interface HistoryRow {
   edited: boolean;
 }
 
+// A page of a catalogue section: `items` and their `statuses` side by side.
+export interface CataloguePage {
+  total: number;
+  matched: number;
+  countText: string;
+  items: CatalogueItem[];
+  statuses: StockStatus[];
+}
+
 export interface SummaryRow {
   key: string;
   total: number;
 }
 
-export interface HistoryView {
+// Rows from the asked position on, with the count of every stored sale.
+export interface HistoryPage {
+  total: number;
   rows: HistoryRow[];
+}
+
+export interface HistorySummaries {
   paymentModes: SummaryRow[];
   dailySales: SummaryRow[];
 }

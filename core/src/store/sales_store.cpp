@@ -7,6 +7,7 @@
 #include "records/settings_records.h"
 #include "store/numbering.h"
 #include "text/text.h"
+#include "vault/record_lists.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -33,6 +34,18 @@ Json stamped(const Json& record, std::initializer_list<std::pair<const char*, Js
 
 Json getTransactions(Ports& ports) {
   return readArray(ports, TRANSACTIONS_KEY);
+}
+
+SharedJson sharedTransactions(Ports& ports) {
+  return readList(ports, StoreCopy::Main, TRANSACTIONS_KEY);
+}
+
+std::optional<Json> findTransaction(Ports& ports, std::string_view id) {
+  const SharedJson sales = sharedTransactions(ports);
+  const auto found =
+      std::find_if(sales->begin(), sales->end(), [&](const Json& sale) { return hasId(sale, id); });
+  if (found == sales->end()) return std::nullopt;
+  return *found;
 }
 
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {

@@ -2,6 +2,7 @@
 
 // Sales (newest first), held bills (newest first) and customers, each one array.
 
+#include <optional>
 #include <string_view>
 
 #include "json/json.h"
@@ -11,6 +12,10 @@
 namespace tallyhall {
 
 Json getTransactions(Ports& ports);
+// The same list shared read-only: no copy of years of sales for a caller that only looks.
+SharedJson sharedTransactions(Ports& ports);
+// The stored sale with that `id` as it is stored, or nullopt when there is none.
+std::optional<Json> findTransaction(Ports& ports, std::string_view id);
 // Inserts the sale first with a new `id` and `created_at` = now (given values replaced).
 Saved<Json> addTransaction(Ports& ports, const Json& sale);
 // Every sale with that `id` is replaced by `sale` as a whole.

@@ -1,4 +1,4 @@
-#include "reports/stored_sales.h"
+#include "pos/stored_sales.h"
 
 #include "store/main_store.h"
 #include "vault/record_lists.h"
