@@ -7,6 +7,8 @@
 #include <regex>
 
 #include "accounting/books_store.h"
+#include "accounting/posting.h"
+#include "accounting_test_support.h"
 #include "api/invoke.h"
 #include "flows/local_backups.h"
 #include "memory_record_lists.h"
@@ -242,6 +244,43 @@ TEST(SqliteRecordLists, EachConnectionSeesTheOthersWrites) {
   ASSERT_EQ(deleteVoucher(window.ports, idAt(window.ports, getVouchers(window.ports), 0)),
             WriteStatus::Ok);
   EXPECT_TRUE(readBooks(tool.ports)->vouchers.empty());
+}
+
+// A sale posted again (an edit) replaces its earlier posting, whichever connection made that
+// one and whenever this connection last read the books.
+TEST(SqliteRecordLists, ASalePostedAgainLeavesOnePostingWhoeverPostedItBefore) {
+  const Json sale = testing_books::saleJson({.id = "t-9",
+                                             .invoice = "INV-9",
+                                             .items = {{100, 2, "product", 40}},
+                                             .subtotal = 200,
+                                             .total = 200});
+  const Json other =
+      testing_books::saleJson({.id = "t-10", .items = {{50, 1}}, .subtotal = 50, .total = 50});
+  // Who posts the sale, in turn: 0 the window, 1 the tool.
+  for (const std::vector<int>& posters :
+       std::vector<std::vector<int>>{{0, 0, 0}, {1, 0}, {0, 1, 0}, {0, 1, 1, 0}}) {
+    const std::filesystem::path file = freshDatabaseFile("lists-posted-again.db");
+    Database first(file);
+    Database second(file);
+    SqliteRecordLists firstRows(first.handle);
+    SqliteRecordLists secondRows(second.handle);
+    Shop window(&firstRows);
+    Shop tool(&secondRows);
+    // Both have read the books and posted something else before.
+    ASSERT_EQ(postPOSTransaction(window.ports, other), WriteStatus::Ok);
+    ASSERT_EQ(postPOSTransaction(tool.ports, other), WriteStatus::Ok);
+    for (const int poster : posters) {
+      ASSERT_EQ(postPOSTransaction(poster == 0 ? window.ports : tool.ports, sale), WriteStatus::Ok);
+    }
+    for (Shop* shop : {&window, &tool}) {
+      std::vector<std::string> refs;
+      for (const Voucher& voucher : readBooks(shop->ports)->vouchers) {
+        refs.push_back(voucher.source_ref.value_or(""));
+      }
+      EXPECT_EQ(refs, (std::vector<std::string>{"t-9:cogs", "t-9", "t-10"}))
+          << ::testing::PrintToString(posters);
+    }
+  }
 }
 
 TEST(SqliteRecordLists, AFailedWriteLeavesNothingHalfDone) {

@@ -50,7 +50,18 @@ struct BooksCache {
   std::array<std::optional<std::string>, 3> stored;  // groups, ledgers, settings
   std::uint64_t vouchersStamp = 0;
   std::shared_ptr<const Books> books;
+  // The source and reference of every voucher of `books` (sourceKey), made at the first
+  // look-up and kept up with the vouchers this store adds, so that a posting finds out
+  // whether the sale was posted before without going through every voucher.
+  std::optional<std::unordered_set<std::string>> sources;
 };
+
+std::string sourceKey(std::string_view source, std::string_view sourceRef) {
+  std::string key(source);
+  key += '\0';
+  key += sourceRef;
+  return key;
+}
 
 // A voucher this store just put in front of the list goes in front of the typed copy too,
 // when that copy was of the list just before (and nobody else holds it), instead of the
@@ -62,7 +73,10 @@ void addToOwnBooks(Ports& ports, std::uint64_t stampBefore, const Json& voucher)
     return;
   }
   auto& vouchers = const_cast<Books&>(*cache.books).vouchers;
-  vouchers.insert(vouchers.begin(), voucherFromJson(voucher));
+  vouchers.push_front(voucherFromJson(voucher));
+  if (cache.sources && vouchers.front().source_ref) {
+    cache.sources->insert(sourceKey(vouchers.front().source, *vouchers.front().source_ref));
+  }
   cache.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
 }
 
@@ -292,14 +306,17 @@ WriteStatus deleteVoucher(Ports& ports, std::string_view id) {
 WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
                                    std::string_view sourceRef) {
   // A posting first clears what an earlier posting of the same sale left, and there mostly
-  // is none: the shared typed copy tells that without going through the records as JSON. It
-  // matches every record the JSON test below matches (and a few with mistyped members).
+  // is none: the typed copy's index tells that without going through the vouchers. It holds
+  // every voucher the JSON test below matches (and a few with mistyped members).
   const std::shared_ptr<const Books> books = readBooks(ports);
-  if (std::none_of(books->vouchers.begin(), books->vouchers.end(), [&](const Voucher& v) {
-        return v.source == source && v.source_ref == sourceRef;
-      })) {
-    return WriteStatus::Ok;
+  BooksCache& cache = ports.vault.slot<BooksCache>();
+  if (!cache.sources) {
+    cache.sources.emplace();
+    for (const Voucher& voucher : books->vouchers) {
+      if (voucher.source_ref) cache.sources->insert(sourceKey(voucher.source, *voucher.source_ref));
+    }
   }
+  if (!cache.sources->contains(sourceKey(source, sourceRef))) return WriteStatus::Ok;
   return removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
     return record.is_object() && memberEquals(record, "source", source) &&
            memberEquals(record, "source_ref", sourceRef);
@@ -407,7 +424,7 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
   BooksCache& last = ports.vault.slot<BooksCache>();
   constexpr std::array<std::string_view, 3> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
                                                     ACC_SETTINGS_KEY};
-  BooksCache now{storePassphrase(ports.storage), {}, 0, nullptr};
+  BooksCache now{storePassphrase(ports.storage), {}, 0, nullptr, std::nullopt};
   for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
   now.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
   const bool samePassphrase = last.books && last.passphrase == now.passphrase;
@@ -418,6 +435,7 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
   auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports),
                                                      Json::array(), getAccountingSettings(ports)));
   if (sameVouchers) {
+    now.sources = std::move(last.sources);
     // Nobody else holds the old books: their vouchers move over instead of being copied.
     // (Not a conditional expression: its two arms would meet in a const copy.)
     if (last.books.use_count() == 1) {
