@@ -108,6 +108,18 @@ TEST(RecordLists, StoreOperationsGiveTheSameOverWholeValuesAndOverRows) {
          ASSERT_EQ(updateBooking(p, idAt(p, getBookings(p), 0), {{"notes", "n"}}), WriteStatus::Ok);
          ASSERT_EQ(deleteBooking(p, idAt(p, getBookings(p), 1)), WriteStatus::Ok);
        }},
+      {"bookings changed without a read between",
+       [](Ports& p) {
+         std::vector<std::string> ids;
+         for (const char* name : {"C", "D", "E"}) {
+           ids.push_back(addBooking(p, {{"name", name}}).value["id"].get<std::string>());
+         }
+         ASSERT_EQ(updateBooking(p, ids[1], {{"notes", "m"}}), WriteStatus::Ok);
+         ASSERT_EQ(deleteBooking(p, ids[0]), WriteStatus::Ok);
+         ASSERT_TRUE(addBooking(p, {{"name", "F"}}).stored());
+         ASSERT_EQ(deleteBooking(p, ids[2]), WriteStatus::Ok);
+         ASSERT_TRUE(addBooking(p, {{"name", "G"}}).stored());
+       }},
       {"checkout posts vouchers",
        [](Ports& p) {
          const Json lamp = addCatalogueItem(p, Catalogue::Products,
@@ -162,6 +174,9 @@ TEST(RecordLists, StoreOperationsGiveTheSameOverWholeValuesAndOverRows) {
     ASSERT_EQ(contents(whole.ports), contents(listed.ports)) << "after: " << name;
     EXPECT_EQ(toJsonText(getTransactions(whole.ports)).size(),
               toJsonText(getTransactions(listed.ports)).size())
+        << name;
+    EXPECT_EQ(withNumberedIds(toJsonText(getBookings(whole.ports))),
+              withNumberedIds(toJsonText(getBookings(listed.ports))))
         << name;
     EXPECT_EQ(readBooks(whole.ports)->vouchers.size(), readBooks(listed.ports)->vouchers.size())
         << name;
