@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "store/sales_store.h"
 #include "vault/persist_snapshot.h"
 #include "vault/secure_store.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
@@ -188,6 +190,63 @@ TEST(RecordLists, StoreOperationsGiveTheSameOverWholeValuesAndOverRows) {
   const std::optional<std::string> plain = decryptValue(listed.ports, row.value);
   ASSERT_TRUE(plain);
   EXPECT_TRUE(parseJson(*plain)->is_object());
+}
+
+// The typed books as a comparable text: each voucher's identity, source and entries.
+std::string booksText(Ports& ports) {
+  std::string text;
+  for (const Voucher& voucher : readBooks(ports)->vouchers) {
+    text += voucher.id + " " + voucher.number + " " + voucher.source_ref.value_or("-");
+    for (const VoucherEntry& entry : voucher.entries) {
+      text += " " + entry.ledger_id + "=" + toJsonText(Json(entry.amount));
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A sale edited twice through the checkout, among others: one sale, one posting of it, and
+// the books this store keeps for the statements equal a fresh read of the storage.
+TEST(RecordLists, ASaleEditedTwiceLeavesOnePostingAndTheKeptBooksRight) {
+  MemoryRecordLists memoryRows;
+  for (RecordLists* rows : std::vector<RecordLists*>{nullptr, &memoryRows}) {
+    Shop shop(rows);
+    Ports& p = shop.ports;
+    const Json lamp = addCatalogueItem(p, Catalogue::Products,
+                                       {{"name", "Lamp"},
+                                        {"price", 450},
+                                        {"cost_price", 300},
+                                        {"track_stock", true},
+                                        {"current_qty", 50}})
+                          .value;
+    const auto ringUp = [&](double quantity, const Json& edited) {
+      Json cartJson = cart(lamp, quantity);
+      if (!edited.is_null()) cartJson["saleBeingEdited"] = edited;
+      const Json answer = *parseJson(invoke(p, "checkout", toJsonText(Json{{"cart", cartJson}})));
+      EXPECT_EQ(answer["ok"], true) << answer;
+      return answer["sale"];
+    };
+    ringUp(1, nullptr);
+    Json sale = ringUp(2, nullptr);
+    ringUp(4, nullptr);
+    readBooks(p);  // the books are kept from here on
+    sale = ringUp(3, sale);
+    sale = ringUp(5, sale);
+
+    const Json sales = getTransactions(p);
+    EXPECT_EQ(sales.size(), 3u);
+    EXPECT_EQ(std::count(sales.begin(), sales.end(), sale), 1);
+    const std::string id = sale["id"].get<std::string>();
+    std::map<std::string, int> postings;
+    for (const Json& voucher : getVouchers(p)) postings[voucher["source_ref"].get<std::string>()]++;
+    EXPECT_EQ(postings, (std::map<std::string, int>{
+                            {id, 1}, {idAt(p, sales, 0), 1}, {idAt(p, sales, 2), 1}}));
+    VaultCache freshCache;
+    Ports fresh{shop.env.storage, shop.env.session, shop.env.clock,
+                shop.env.random,  shop.env.cipher,  shop.env.log,
+                shop.env.persist, freshCache,       rows};
+    EXPECT_EQ(booksText(p), booksText(fresh)) << (rows ? "over rows" : "over whole values");
+  }
 }
 
 TEST(RecordLists, AWholeValueWrittenTheOldWayIsTakenOverAsRows) {

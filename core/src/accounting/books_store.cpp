@@ -80,6 +80,24 @@ void addToOwnBooks(Ports& ports, std::uint64_t stampBefore, const Json& voucher)
   cache.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
 }
 
+// The same for vouchers this store just removed from the list, at the places `gone` (front to
+// back) of a list of `count` records: the typed copy runs parallel to the list when it has
+// as many vouchers, and then loses the same ones. Every voucher of the source key `key` went.
+void removeFromOwnBooks(Ports& ports, std::uint64_t stampBefore, std::size_t count,
+                        const std::vector<std::size_t>& gone, const std::string& key) {
+  BooksCache& cache = ports.vault.slot<BooksCache>();
+  if (!cache.books || stampBefore == 0 || cache.vouchersStamp != stampBefore ||
+      cache.books.use_count() != 1 || cache.books->vouchers.size() != count) {
+    return;
+  }
+  auto& vouchers = const_cast<Books&>(*cache.books).vouchers;
+  for (auto at = gone.rbegin(); at != gone.rend(); ++at) {
+    vouchers.erase(vouchers.begin() + static_cast<std::ptrdiff_t>(*at));
+  }
+  if (cache.sources) cache.sources->erase(key);
+  cache.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+}
+
 Json* findById(Json& records, std::string_view id) {
   for (Json& record : records) {
     if (record.is_object() && idOf(record) == id) return &record;
@@ -308,19 +326,32 @@ WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
   // A posting first clears what an earlier posting of the same sale left, and there mostly
   // is none: the typed copy's index tells that without going through the vouchers. It holds
   // every voucher the JSON test below matches (and a few with mistyped members).
-  const std::shared_ptr<const Books> books = readBooks(ports);
+  // The books are not held here, so that the removal below can change them in place.
+  readBooks(ports);
   BooksCache& cache = ports.vault.slot<BooksCache>();
   if (!cache.sources) {
     cache.sources.emplace();
-    for (const Voucher& voucher : books->vouchers) {
+    for (const Voucher& voucher : cache.books->vouchers) {
       if (voucher.source_ref) cache.sources->insert(sourceKey(voucher.source, *voucher.source_ref));
     }
   }
-  if (!cache.sources->contains(sourceKey(source, sourceRef))) return WriteStatus::Ok;
-  return removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
-    return record.is_object() && memberEquals(record, "source", source) &&
-           memberEquals(record, "source_ref", sourceRef);
-  });
+  const std::string key = sourceKey(source, sourceRef);
+  if (!cache.sources->contains(key)) return WriteStatus::Ok;
+  const std::uint64_t before = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  std::size_t count = 0;
+  std::vector<std::size_t> gone;
+  const WriteStatus status =
+      removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
+        const bool match = record.is_object() && memberEquals(record, "source", source) &&
+                           memberEquals(record, "source_ref", sourceRef);
+        if (match) gone.push_back(count);
+        ++count;
+        return match;
+      });
+  if (status == WriteStatus::Ok && !gone.empty()) {
+    removeFromOwnBooks(ports, before, count, gone, key);
+  }
+  return status;
 }
 
 // --- numbering ----------------------------------------------------------------------------

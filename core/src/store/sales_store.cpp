@@ -7,6 +7,7 @@
 #include "records/settings_records.h"
 #include "store/numbering.h"
 #include "text/text.h"
+#include "vault/record_lists.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -33,6 +34,14 @@ Json stamped(const Json& record, std::initializer_list<std::pair<const char*, Js
 
 Json getTransactions(Ports& ports) {
   return readArray(ports, TRANSACTIONS_KEY);
+}
+
+std::optional<Json> findTransaction(Ports& ports, std::string_view id) {
+  const SharedJson sales = readList(ports, StoreCopy::Main, TRANSACTIONS_KEY);
+  for (const Json& sale : *sales) {
+    if (hasId(sale, id)) return sale;
+  }
+  return std::nullopt;
 }
 
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {

@@ -2,6 +2,7 @@
 
 // Sales (newest first), held bills (newest first) and customers, each one array.
 
+#include <optional>
 #include <string_view>
 
 #include "json/json.h"
@@ -11,6 +12,8 @@
 namespace tallyhall {
 
 Json getTransactions(Ports& ports);
+// The first sale with that `id`, found without copying the others.
+std::optional<Json> findTransaction(Ports& ports, std::string_view id);
 // Inserts the sale first with a new `id` and `created_at` = now (given values replaced).
 Saved<Json> addTransaction(Ports& ports, const Json& sale);
 // Every sale with that `id` is replaced by `sale` as a whole.

@@ -271,7 +271,7 @@ WriteStatus changeInList(Ports& ports, StoreCopy copy, std::string_view key,
   Json& records = ownRecords(list);
   bool changed = false;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    Json record = records[i];
+    Json& record = records[i];
     if (!change(record)) continue;
     std::string text = toJsonText(record);
     const WriteStatus status =
@@ -281,7 +281,7 @@ WriteStatus changeInList(Ports& ports, StoreCopy copy, std::string_view key,
       list.loaded = false;
       return status;
     }
-    records[i] = settled(std::move(record), text);
+    record = settled(std::move(record), text);
     list.texts[rowAt(list, i)] = std::move(text);
     changed = true;
   }
