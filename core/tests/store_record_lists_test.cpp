@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -8,6 +9,8 @@
 #include <regex>
 
 #include "accounting/books_store.h"
+#include "accounting/posting.h"
+#include "accounting_test_support.h"
 #include "api/invoke.h"
 #include "flows/local_backups.h"
 #include "memory_record_lists.h"
@@ -20,6 +23,7 @@
 #include "store/sales_store.h"
 #include "vault/persist_snapshot.h"
 #include "vault/secure_store.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
@@ -107,6 +111,18 @@ TEST(RecordLists, StoreOperationsGiveTheSameOverWholeValuesAndOverRows) {
          ASSERT_EQ(updateBooking(p, idAt(p, getBookings(p), 0), {{"notes", "n"}}), WriteStatus::Ok);
          ASSERT_EQ(deleteBooking(p, idAt(p, getBookings(p), 1)), WriteStatus::Ok);
        }},
+      {"bookings changed without a read between",
+       [](Ports& p) {
+         std::vector<std::string> ids;
+         for (const char* name : {"C", "D", "E"}) {
+           ids.push_back(addBooking(p, {{"name", name}}).value["id"].get<std::string>());
+         }
+         ASSERT_EQ(updateBooking(p, ids[1], {{"notes", "m"}}), WriteStatus::Ok);
+         ASSERT_EQ(deleteBooking(p, ids[0]), WriteStatus::Ok);
+         ASSERT_TRUE(addBooking(p, {{"name", "F"}}).stored());
+         ASSERT_EQ(deleteBooking(p, ids[2]), WriteStatus::Ok);
+         ASSERT_TRUE(addBooking(p, {{"name", "G"}}).stored());
+       }},
       {"checkout posts vouchers",
        [](Ports& p) {
          const Json lamp = addCatalogueItem(p, Catalogue::Products,
@@ -162,6 +178,9 @@ TEST(RecordLists, StoreOperationsGiveTheSameOverWholeValuesAndOverRows) {
     EXPECT_EQ(toJsonText(getTransactions(whole.ports)).size(),
               toJsonText(getTransactions(listed.ports)).size())
         << name;
+    EXPECT_EQ(withNumberedIds(toJsonText(getBookings(whole.ports))),
+              withNumberedIds(toJsonText(getBookings(listed.ports))))
+        << name;
     EXPECT_EQ(readBooks(whole.ports)->vouchers.size(), readBooks(listed.ports)->vouchers.size())
         << name;
   }
@@ -172,6 +191,63 @@ TEST(RecordLists, StoreOperationsGiveTheSameOverWholeValuesAndOverRows) {
   const std::optional<std::string> plain = decryptValue(listed.ports, row.value);
   ASSERT_TRUE(plain);
   EXPECT_TRUE(parseJson(*plain)->is_object());
+}
+
+// The typed books as a comparable text: each voucher's identity, source and entries.
+std::string booksText(Ports& ports) {
+  std::string text;
+  for (const Voucher& voucher : readBooks(ports)->vouchers) {
+    text += voucher.id + " " + voucher.number + " " + voucher.source_ref.value_or("-");
+    for (const VoucherEntry& entry : voucher.entries) {
+      text += " " + entry.ledger_id + "=" + toJsonText(Json(entry.amount));
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A sale edited twice through the checkout, among others: one sale, one posting of it, and
+// the books this store keeps for the statements equal a fresh read of the storage.
+TEST(RecordLists, ASaleEditedTwiceLeavesOnePostingAndTheKeptBooksRight) {
+  MemoryRecordLists memoryRows;
+  for (RecordLists* rows : std::vector<RecordLists*>{nullptr, &memoryRows}) {
+    Shop shop(rows);
+    Ports& p = shop.ports;
+    const Json lamp = addCatalogueItem(p, Catalogue::Products,
+                                       {{"name", "Lamp"},
+                                        {"price", 450},
+                                        {"cost_price", 300},
+                                        {"track_stock", true},
+                                        {"current_qty", 50}})
+                          .value;
+    const auto ringUp = [&](double quantity, const Json& edited) {
+      Json cartJson = cart(lamp, quantity);
+      if (!edited.is_null()) cartJson["saleBeingEdited"] = edited;
+      const Json answer = *parseJson(invoke(p, "checkout", toJsonText(Json{{"cart", cartJson}})));
+      EXPECT_EQ(answer["ok"], true) << answer;
+      return answer["sale"];
+    };
+    ringUp(1, nullptr);
+    Json sale = ringUp(2, nullptr);
+    ringUp(4, nullptr);
+    readBooks(p);  // the books are kept from here on
+    sale = ringUp(3, sale);
+    sale = ringUp(5, sale);
+
+    const Json sales = getTransactions(p);
+    EXPECT_EQ(sales.size(), 3u);
+    EXPECT_EQ(std::count(sales.begin(), sales.end(), sale), 1);
+    const std::string id = sale["id"].get<std::string>();
+    std::map<std::string, int> postings;
+    for (const Json& voucher : getVouchers(p)) postings[voucher["source_ref"].get<std::string>()]++;
+    EXPECT_EQ(postings, (std::map<std::string, int>{
+                            {id, 1}, {idAt(p, sales, 0), 1}, {idAt(p, sales, 2), 1}}));
+    VaultCache freshCache;
+    Ports fresh{shop.env.storage, shop.env.session, shop.env.clock,
+                shop.env.random,  shop.env.cipher,  shop.env.log,
+                shop.env.persist, freshCache,       rows};
+    EXPECT_EQ(booksText(p), booksText(fresh)) << (rows ? "over rows" : "over whole values");
+  }
 }
 
 TEST(RecordLists, AWholeValueWrittenTheOldWayIsTakenOverAsRows) {
@@ -245,6 +321,43 @@ TEST(SqliteRecordLists, EachConnectionSeesTheOthersWrites) {
   ASSERT_EQ(deleteVoucher(window.ports, idAt(window.ports, getVouchers(window.ports), 0)),
             WriteStatus::Ok);
   EXPECT_TRUE(readBooks(tool.ports)->vouchers.empty());
+}
+
+// A sale posted again (an edit) replaces its earlier posting, whichever connection made that
+// one and whenever this connection last read the books.
+TEST(SqliteRecordLists, ASalePostedAgainLeavesOnePostingWhoeverPostedItBefore) {
+  const Json sale = testing_books::saleJson({.id = "t-9",
+                                             .invoice = "INV-9",
+                                             .items = {{100, 2, "product", 40}},
+                                             .subtotal = 200,
+                                             .total = 200});
+  const Json other =
+      testing_books::saleJson({.id = "t-10", .items = {{50, 1}}, .subtotal = 50, .total = 50});
+  // Who posts the sale, in turn: 0 the window, 1 the tool.
+  for (const std::vector<int>& posters :
+       std::vector<std::vector<int>>{{0, 0, 0}, {1, 0}, {0, 1, 0}, {0, 1, 1, 0}}) {
+    const std::filesystem::path file = freshDatabaseFile("lists-posted-again.db");
+    Database first(file);
+    Database second(file);
+    SqliteRecordLists firstRows(first.handle);
+    SqliteRecordLists secondRows(second.handle);
+    Shop window(&firstRows);
+    Shop tool(&secondRows);
+    // Both have read the books and posted something else before.
+    ASSERT_EQ(postPOSTransaction(window.ports, other), WriteStatus::Ok);
+    ASSERT_EQ(postPOSTransaction(tool.ports, other), WriteStatus::Ok);
+    for (const int poster : posters) {
+      ASSERT_EQ(postPOSTransaction(poster == 0 ? window.ports : tool.ports, sale), WriteStatus::Ok);
+    }
+    for (Shop* shop : {&window, &tool}) {
+      std::vector<std::string> refs;
+      for (const Voucher& voucher : readBooks(shop->ports)->vouchers) {
+        refs.push_back(voucher.source_ref.value_or(""));
+      }
+      EXPECT_EQ(refs, (std::vector<std::string>{"t-9:cogs", "t-9", "t-10"}))
+          << ::testing::PrintToString(posters);
+    }
+  }
 }
 
 TEST(SqliteRecordLists, AFailedWriteLeavesNothingHalfDone) {

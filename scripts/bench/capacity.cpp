@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,6 +96,14 @@ void ringUp(Shop& shop, const std::vector<Json>& products, int from, int to, int
   }
 }
 
+// This thread's processor time: the core's own work, without waiting for the disk to take a
+// commit (which is the same at any size and varies with the machine's other load).
+double cpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -164,9 +173,12 @@ int main(int argc, char** argv) {
       db[i] = msSince(t);
     }
     std::vector<double> checkouts;
+    std::vector<double> checkoutsCpu;
     for (int i = 0; i < 21; ++i) {
       const auto t = std::chrono::steady_clock::now();
+      const double cpu = cpuMs();
       open.call("checkout", cartText(products, size + i));
+      checkoutsCpu.push_back(cpuMs() - cpu);
       checkouts.push_back(msSince(t));
     }
     // Ten in-store snapshots, as a shop that backs up every day for ten days keeps them.
@@ -181,13 +193,14 @@ int main(int argc, char** argv) {
     open.call("getTransactions", "{}");  // reads the rows back after the snapshots
     const double dbMb = databaseBytes(file) / 1e6;
     std::printf(
-        "sales=%d built_in_ms=%.0f checkout_median_ms=%.2f history_first_ms=%.1f "
-        "history_again_ms=%.1f history_chars=%zu summaries_first_ms=%.1f summaries_again_ms=%.1f "
-        "trial_balance_year_first_ms=%.1f "
+        "sales=%d built_in_ms=%.0f checkout_median_ms=%.2f checkout_cpu_median_ms=%.2f "
+        "history_first_ms=%.1f history_again_ms=%.1f history_chars=%zu summaries_first_ms=%.1f "
+        "summaries_again_ms=%.1f trial_balance_year_first_ms=%.1f "
         "trial_balance_year_again_ms=%.1f day_book_first_ms=%.1f day_book_again_ms=%.1f "
         "snapshot_median_ms=%.0f database_mb_with_ten_snapshots=%.1f\n",
-        size, buildMs, median(checkouts), historyFirst, historyAgain, history.size(), summaries[0],
-        summaries[1], tb[0], tb[1], db[0], db[1], median(snapshots), dbMb);
+        size, buildMs, median(checkouts), median(checkoutsCpu), historyFirst, historyAgain,
+        history.size(), summaries[0], summaries[1], tb[0], tb[1], db[0], db[1], median(snapshots),
+        dbMb);
     std::fflush(stdout);
   }
   return 0;

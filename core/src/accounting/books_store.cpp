@@ -50,7 +50,18 @@ struct BooksCache {
   std::array<std::optional<std::string>, 3> stored;  // groups, ledgers, settings
   std::uint64_t vouchersStamp = 0;
   std::shared_ptr<const Books> books;
+  // The source and reference of every voucher of `books` (sourceKey), made at the first
+  // look-up and kept up with the vouchers this store adds, so that a posting finds out
+  // whether the sale was posted before without going through every voucher.
+  std::optional<std::unordered_set<std::string>> sources;
 };
+
+std::string sourceKey(std::string_view source, std::string_view sourceRef) {
+  std::string key(source);
+  key += '\0';
+  key += sourceRef;
+  return key;
+}
 
 // A voucher this store just put in front of the list goes in front of the typed copy too,
 // when that copy was of the list just before (and nobody else holds it), instead of the
@@ -62,7 +73,28 @@ void addToOwnBooks(Ports& ports, std::uint64_t stampBefore, const Json& voucher)
     return;
   }
   auto& vouchers = const_cast<Books&>(*cache.books).vouchers;
-  vouchers.insert(vouchers.begin(), voucherFromJson(voucher));
+  vouchers.push_front(voucherFromJson(voucher));
+  if (cache.sources && vouchers.front().source_ref) {
+    cache.sources->insert(sourceKey(vouchers.front().source, *vouchers.front().source_ref));
+  }
+  cache.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+}
+
+// The same for vouchers this store just removed from the list, at the places `gone` (front to
+// back) of a list of `count` records: the typed copy runs parallel to the list when it has
+// as many vouchers, and then loses the same ones. Every voucher of the source key `key` went.
+void removeFromOwnBooks(Ports& ports, std::uint64_t stampBefore, std::size_t count,
+                        const std::vector<std::size_t>& gone, const std::string& key) {
+  BooksCache& cache = ports.vault.slot<BooksCache>();
+  if (!cache.books || stampBefore == 0 || cache.vouchersStamp != stampBefore ||
+      cache.books.use_count() != 1 || cache.books->vouchers.size() != count) {
+    return;
+  }
+  auto& vouchers = const_cast<Books&>(*cache.books).vouchers;
+  for (auto at = gone.rbegin(); at != gone.rend(); ++at) {
+    vouchers.erase(vouchers.begin() + static_cast<std::ptrdiff_t>(*at));
+  }
+  if (cache.sources) cache.sources->erase(key);
   cache.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
 }
 
@@ -292,18 +324,34 @@ WriteStatus deleteVoucher(Ports& ports, std::string_view id) {
 WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
                                    std::string_view sourceRef) {
   // A posting first clears what an earlier posting of the same sale left, and there mostly
-  // is none: the shared typed copy tells that without going through the records as JSON. It
-  // matches every record the JSON test below matches (and a few with mistyped members).
-  const std::shared_ptr<const Books> books = readBooks(ports);
-  if (std::none_of(books->vouchers.begin(), books->vouchers.end(), [&](const Voucher& v) {
-        return v.source == source && v.source_ref == sourceRef;
-      })) {
-    return WriteStatus::Ok;
+  // is none: the typed copy's index tells that without going through the vouchers. It holds
+  // every voucher the JSON test below matches (and a few with mistyped members).
+  // The books are not held here, so that the removal below can change them in place.
+  readBooks(ports);
+  BooksCache& cache = ports.vault.slot<BooksCache>();
+  if (!cache.sources) {
+    cache.sources.emplace();
+    for (const Voucher& voucher : cache.books->vouchers) {
+      if (voucher.source_ref) cache.sources->insert(sourceKey(voucher.source, *voucher.source_ref));
+    }
   }
-  return removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
-    return record.is_object() && memberEquals(record, "source", source) &&
-           memberEquals(record, "source_ref", sourceRef);
-  });
+  const std::string key = sourceKey(source, sourceRef);
+  if (!cache.sources->contains(key)) return WriteStatus::Ok;
+  const std::uint64_t before = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  std::size_t count = 0;
+  std::vector<std::size_t> gone;
+  const WriteStatus status =
+      removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
+        const bool match = record.is_object() && memberEquals(record, "source", source) &&
+                           memberEquals(record, "source_ref", sourceRef);
+        if (match) gone.push_back(count);
+        ++count;
+        return match;
+      });
+  if (status == WriteStatus::Ok && !gone.empty()) {
+    removeFromOwnBooks(ports, before, count, gone, key);
+  }
+  return status;
 }
 
 // --- numbering ----------------------------------------------------------------------------
@@ -407,7 +455,7 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
   BooksCache& last = ports.vault.slot<BooksCache>();
   constexpr std::array<std::string_view, 3> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
                                                     ACC_SETTINGS_KEY};
-  BooksCache now{storePassphrase(ports.storage), {}, 0, nullptr};
+  BooksCache now{storePassphrase(ports.storage), {}, 0, nullptr, std::nullopt};
   for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
   now.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
   const bool samePassphrase = last.books && last.passphrase == now.passphrase;
@@ -418,6 +466,7 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
   auto books = std::make_shared<Books>(booksFromJson(getGroups(ports), getLedgers(ports),
                                                      Json::array(), getAccountingSettings(ports)));
   if (sameVouchers) {
+    now.sources = std::move(last.sources);
     // Nobody else holds the old books: their vouchers move over instead of being copied.
     // (Not a conditional expression: its two arms would meet in a const copy.)
     if (last.books.use_count() == 1) {

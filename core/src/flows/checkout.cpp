@@ -42,13 +42,6 @@ std::vector<StockLine> stockLines(const Json& items) {
   return lines;
 }
 
-std::optional<Json> storedSale(Ports& ports, const std::string& id) {
-  for (const Json& sale : getTransactions(ports)) {
-    if (sale.is_object() && sale.value("id", Json()) == Json(id)) return sale;
-  }
-  return std::nullopt;
-}
-
 // A posting that throws is a fault in the books' rules, not in the storage: it is logged and
 // the sale stands, as it always has.
 WriteStatus postToBooks(Ports& ports, const Json& sale) {
@@ -117,7 +110,7 @@ CheckoutResult checkout(Ports& ports, const CartState& state) {
     later = deductStock(ports, stockLines(saved["items"]));
   } else {
     const Json old =
-        storedSale(ports, state.saleBeingEdited->id).value_or(toJson(*state.saleBeingEdited));
+        findTransaction(ports, state.saleBeingEdited->id).value_or(toJson(*state.saleBeingEdited));
     saved = editedSaleRecord(old, fresh, manualNumber, isoTimestamp(now));
     if (WriteStatus status = replaceTransaction(ports, state.saleBeingEdited->id, saved);
         status != WriteStatus::Ok) {

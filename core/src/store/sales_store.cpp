@@ -41,11 +41,10 @@ SharedJson sharedTransactions(Ports& ports) {
 }
 
 std::optional<Json> findTransaction(Ports& ports, std::string_view id) {
-  const SharedJson sales = sharedTransactions(ports);
-  const auto found =
-      std::find_if(sales->begin(), sales->end(), [&](const Json& sale) { return hasId(sale, id); });
-  if (found == sales->end()) return std::nullopt;
-  return *found;
+  for (const Json& sale : *sharedTransactions(ports)) {
+    if (hasId(sale, id)) return sale;
+  }
+  return std::nullopt;
 }
 
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {

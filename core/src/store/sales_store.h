@@ -14,7 +14,7 @@ namespace tallyhall {
 Json getTransactions(Ports& ports);
 // The same list shared read-only: no copy of years of sales for a caller that only looks.
 SharedJson sharedTransactions(Ports& ports);
-// The stored sale with that `id` as it is stored, or nullopt when there is none.
+// The first sale with that `id` as it is stored, found without copying the others.
 std::optional<Json> findTransaction(Ports& ports, std::string_view id);
 // Inserts the sale first with a new `id` and `created_at` = now (given values replaced).
 Saved<Json> addTransaction(Ports& ports, const Json& sale);

@@ -13,17 +13,26 @@ namespace tallyhall {
 namespace {
 
 // What the vault holds of one list kept in rows: each record with its row and its JSON text,
-// and when it last matched the storage.
+// and when it last matched the storage. A sale or a voucher goes in front of a list that
+// may hold years of them, so nothing here moves the others to make room: the rows and
+// texts run oldest first (a new one is appended), and a record put in front waits in
+// `newer` until the records are next asked for, when all that waited go in at once.
 struct RowList {
   bool loaded = false;
   std::uint64_t version = 0;
   std::string passphrase;
   std::uint64_t stamp = 0;
-  std::vector<std::string> rowIds;
-  std::vector<std::string> texts;  // toJsonText of each record
-  std::shared_ptr<Json> records = std::make_shared<Json>(Json::array());
-  SharedText text;  // the whole list's text, made when asked
+  std::vector<std::string> rowIds;  // oldest first: the reverse of the list's order
+  std::vector<std::string> texts;   // toJsonText of each record, oldest first too
+  std::shared_ptr<Json> records = std::make_shared<Json>(Json::array());  // newest first
+  std::vector<Json> newer;  // put in front since, and not yet in `records`; oldest first
+  SharedText text;          // the whole list's text, made when asked
 };
+
+// Where the list's record `at` (counted from the front) sits in the rows and texts.
+std::size_t rowAt(const RowList& list, std::size_t at) {
+  return list.rowIds.size() - 1 - at;
+}
 
 struct RowLists {
   std::unordered_map<std::string, RowList> byKey;
@@ -52,6 +61,17 @@ Json& ownRecords(RowList& list) {
   return *list.records;
 }
 
+// The whole list's records, with those put in front since the last time.
+const std::shared_ptr<Json>& allRecords(RowList& list) {
+  if (!list.newer.empty()) {
+    auto& records = ownRecords(list).get_ref<Json::array_t&>();
+    records.insert(records.begin(), std::make_move_iterator(list.newer.rbegin()),
+                   std::make_move_iterator(list.newer.rend()));
+    list.newer.clear();
+  }
+  return list.records;
+}
+
 // The records' rows with identities unique within the list: a record's own id where it has
 // one not yet taken, else a fresh one.
 std::vector<ListRow> rowsOf(Ports& ports, const std::string& passphrase, const Json& records,
@@ -71,11 +91,14 @@ std::vector<ListRow> rowsOf(Ports& ports, const std::string& passphrase, const J
   return rows;
 }
 
+// `rowIds` and `texts` in the list's order.
 void fill(RowList& list, std::vector<std::string> rowIds, std::vector<std::string> texts,
           Json records, RowLists& all) {
-  list.rowIds = std::move(rowIds);
-  list.texts = std::move(texts);
+  list.rowIds.assign(std::make_move_iterator(rowIds.rbegin()),
+                     std::make_move_iterator(rowIds.rend()));
+  list.texts.assign(std::make_move_iterator(texts.rbegin()), std::make_move_iterator(texts.rend()));
   list.records = std::make_shared<Json>(std::move(records));
+  list.newer.clear();
   list.text.reset();
   list.stamp = ++all.stamps;
 }
@@ -178,7 +201,7 @@ SharedJson readList(Ports& ports, StoreCopy copy, std::string_view key) {
     static const SharedJson empty = std::make_shared<const Json>(Json::array());
     return empty;
   }
-  return current(ports, copy, key).records;
+  return allRecords(current(ports, copy, key));
 }
 
 SharedText readListText(Ports& ports, StoreCopy copy, std::string_view key) {
@@ -196,9 +219,9 @@ SharedText readListText(Ports& ports, StoreCopy copy, std::string_view key) {
     std::string joined;
     joined.reserve(size);
     joined += '[';
-    for (std::size_t i = 0; i < list.texts.size(); ++i) {
-      if (i > 0) joined += ',';
-      joined += list.texts[i];
+    for (auto text = list.texts.rbegin(); text != list.texts.rend(); ++text) {
+      if (text != list.texts.rbegin()) joined += ',';
+      joined += *text;
     }
     joined += ']';
     list.text = std::make_shared<const std::string>(std::move(joined));
@@ -227,10 +250,9 @@ WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key, c
     status = ports.lists->putFirst(key, row);
   }
   if (status != WriteStatus::Ok) return status;
-  Json& records = ownRecords(list);
-  records.insert(records.begin(), settled(record, text));
-  list.rowIds.insert(list.rowIds.begin(), std::move(row.id));
-  list.texts.insert(list.texts.begin(), std::move(text));
+  list.newer.push_back(settled(record, text));
+  list.rowIds.push_back(std::move(row.id));
+  list.texts.push_back(std::move(text));
   wrote(ports, list);
   return status;
 }
@@ -245,21 +267,22 @@ WriteStatus changeInList(Ports& ports, StoreCopy copy, std::string_view key,
     return changed ? writeRecord(ports, copy, key, std::move(records)) : WriteStatus::Ok;
   }
   RowList& list = current(ports, copy, key);
+  allRecords(list);
   Json& records = ownRecords(list);
   bool changed = false;
   for (std::size_t i = 0; i < records.size(); ++i) {
-    Json record = records[i];
+    Json& record = records[i];
     if (!change(record)) continue;
     std::string text = toJsonText(record);
     const WriteStatus status =
-        ports.lists->replace(key, {list.rowIds[i], encrypted(ports, list, text)});
+        ports.lists->replace(key, {list.rowIds[rowAt(list, i)], encrypted(ports, list, text)});
     if (status != WriteStatus::Ok) {
       // Rows written before this one stay written; the next read takes the storage's word.
       list.loaded = false;
       return status;
     }
-    records[i] = settled(std::move(record), text);
-    list.texts[i] = std::move(text);
+    record = settled(std::move(record), text);
+    list.texts[rowAt(list, i)] = std::move(text);
     changed = true;
   }
   if (changed) wrote(ports, list);
@@ -279,23 +302,27 @@ WriteStatus removeFromList(Ports& ports, StoreCopy copy, std::string_view key,
     return writeRecord(ports, copy, key, std::move(kept));
   }
   RowList& list = current(ports, copy, key);
+  const Json& all = *allRecords(list);
   std::vector<std::size_t> gone;
-  for (std::size_t i = 0; i < list.records->size(); ++i) {
-    if (matches((*list.records)[i])) gone.push_back(i);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (matches(all[i])) gone.push_back(i);
   }
   if (gone.empty()) return WriteStatus::Ok;
   for (const std::size_t i : gone) {
-    if (const WriteStatus status = ports.lists->remove(key, list.rowIds[i]);
+    if (const WriteStatus status = ports.lists->remove(key, list.rowIds[rowAt(list, i)]);
         status != WriteStatus::Ok) {
       list.loaded = false;
       return status;
     }
   }
+  // From the back of the list: a removal moves neither the records in front of it nor their
+  // rows' places counted from the end, which is how rowAt counts.
   Json& records = ownRecords(list);
   for (auto at = gone.rbegin(); at != gone.rend(); ++at) {
+    const auto row = static_cast<std::ptrdiff_t>(rowAt(list, *at));
     records.erase(records.begin() + static_cast<std::ptrdiff_t>(*at));
-    list.rowIds.erase(list.rowIds.begin() + static_cast<std::ptrdiff_t>(*at));
-    list.texts.erase(list.texts.begin() + static_cast<std::ptrdiff_t>(*at));
+    list.rowIds.erase(list.rowIds.begin() + row);
+    list.texts.erase(list.texts.begin() + row);
   }
   wrote(ports, list);
   return WriteStatus::Ok;

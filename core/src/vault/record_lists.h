@@ -43,10 +43,12 @@ std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key);
 [[nodiscard]] WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key,
                                          const Json& record);
 // Calls `change` on every record; those it changed (returned true for) are written back.
-// Nothing is written when it changed none.
+// Nothing is written when it changed none. A record it returns false for must be left as it
+// was: the cached record is handed over, not a copy.
 [[nodiscard]] WriteStatus changeInList(Ports& ports, StoreCopy copy, std::string_view key,
                                        const std::function<bool(Json&)>& change);
-// Removes every record `matches` accepts; nothing is written when none matched.
+// Removes every record `matches` accepts; nothing is written when none matched. `matches`
+// is called once for each record, front to back.
 [[nodiscard]] WriteStatus removeFromList(Ports& ports, StoreCopy copy, std::string_view key,
                                          const std::function<bool(const Json&)>& matches);
 // The whole list replaced by `records` (an array).
