@@ -2,21 +2,27 @@ import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 
 // Runs `task` once when mounted and renders the children only after it has settled,
-// whether it succeeded or failed.
+// whether it succeeded or failed. The moment it settles is marked on the page's performance
+// timeline under `mark` (the start-up benchmark reports it).
 export function SettleGate({
   task,
   failureLabel,
+  mark,
   children,
 }: {
   task: () => Promise<unknown>;
   failureLabel: string;
+  mark: string;
   children: ComponentChildren;
 }) {
   const [settled, setSettled] = useState(false);
   useEffect(() => {
     task()
       .catch((error: unknown) => console.error(failureLabel, error))
-      .finally(() => setSettled(true));
+      .finally(() => {
+        performance.mark(mark);
+        setSettled(true);
+      });
   }, []);
   return settled ? <>{children}</> : null;
 }

@@ -1,4 +1,7 @@
 """Times cold starts, from spawning the program to its first-paint marker line on stdout.
+corvane prints the phases of its start on the line before the marker (host moments, the
+page's navigation timing and the marks of its start-up components); those of the median run
+are shown under its figure.
 
 Every start gets fresh HOME and XDG folders (and corvane a fresh copy next to an empty data
 directory, or a copy of a given one), so no run profits from the web view's caches of an
@@ -44,10 +47,13 @@ def one_start(command, marker, extra_env, copy_executable, data=None):
         started = time.monotonic()
         process = subprocess.Popen([program, *command[1:]], env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, text=True)
+        phases = ""
         try:
             for line in process.stdout:
                 if marker in line:
-                    return (time.monotonic() - started) * 1000
+                    return (time.monotonic() - started) * 1000, phases
+                if "start-up phases" in line:
+                    phases = line.split("ms from start:", 1)[1].strip(" |\n")
             raise RuntimeError(f"{program} ended without printing {marker!r}")
         finally:
             process.kill()
@@ -55,9 +61,13 @@ def one_start(command, marker, extra_env, copy_executable, data=None):
 
 
 def median_of(label, command, marker, extra_env=None, copy_executable=False, data=None):
-    times = [one_start(command, marker, extra_env or {}, copy_executable, data) for _ in range(RUNS)]
+    runs = [one_start(command, marker, extra_env or {}, copy_executable, data) for _ in range(RUNS)]
+    times = [time_ms for time_ms, _ in runs]
     print(f"{label:<48} median {statistics.median(times):7.0f} ms   "
           f"(runs: {', '.join(f'{t:.0f}' for t in times)})", flush=True)
+    phases = sorted(runs)[RUNS // 2][1]
+    if phases:
+        print(f"    {phases}", flush=True)
 
 
 def main():
