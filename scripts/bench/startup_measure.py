@@ -82,6 +82,8 @@ def main():
               {"CORVANE_REPORT_FIRST_PAINT": "1", "CORVANE_STORAGE": "webview"},
               copy_executable=True)
     median_of("floor: bare WebKitGTK window, empty page", [floor], "floor: first paint")
+    # corvane paints without GL compositing; the same bare window painting the same way.
+    median_of("floor, without GL compositing", [floor, "--no-compositing"], "floor: first paint")
 
 
 if __name__ == "__main__":

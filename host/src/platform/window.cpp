@@ -216,6 +216,13 @@ void runMainWindow(AppContext& app) {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                    "is-controlled-by-automation", app.automation ? TRUE : FALSE, nullptr));
   g_object_unref(content);
+  // The pages are flat screens of text and lists that gain nothing from GL compositing, and
+  // where the GL is a software one (virtual machines, remote desktops, machines without a
+  // usable graphics driver) each composited frame of the sales screen took over a second on a
+  // busy two-core machine, so the first paint of "/pos" came 1.5 to 2.5 s later than painting
+  // without it. Painting on the processor is the older default of WebKitGTK.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(main->view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (app.automation) allowAutomation(context, main->view, app.identity);
 
   main->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
