@@ -9,6 +9,7 @@ earlier one.
 """
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -19,7 +20,8 @@ RUNS = 5
 
 
 def one_start(command, marker, extra_env, copy_executable, data=None):
-    with tempfile.TemporaryDirectory(prefix="corvane-bench-") as root:
+    # A web process still closing may write into the folder as it goes.
+    with tempfile.TemporaryDirectory(prefix="corvane-bench-", ignore_cleanup_errors=True) as root:
         home = os.path.join(root, "home")
         os.makedirs(home)
         program = command[0]
@@ -45,8 +47,10 @@ def one_start(command, marker, extra_env, copy_executable, data=None):
             **extra_env,
         }
         started = time.monotonic()
+        # In a session of its own, so its web and network processes end with it and do not
+        # take the processor from the next start.
         process = subprocess.Popen([program, *command[1:]], env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL, text=True)
+                                   stderr=subprocess.DEVNULL, text=True, start_new_session=True)
         phases = ""
         try:
             for line in process.stdout:
@@ -56,7 +60,7 @@ def one_start(command, marker, extra_env, copy_executable, data=None):
                     phases = line.split("ms from start:", 1)[1].strip(" |\n")
             raise RuntimeError(f"{program} ended without printing {marker!r}")
         finally:
-            process.kill()
+            os.killpg(process.pid, signal.SIGKILL)
             process.wait()
 
 
