@@ -5,7 +5,11 @@ import { SettleGate } from './SettleGate';
 // Puts the device key in place before any screen reads or writes the store.
 export function DeviceIdGate({ children }: { children: ComponentChildren }) {
   return (
-    <SettleGate task={resolveDeviceId} failureLabel="[storage] device identifier unavailable:">
+    <SettleGate
+      task={resolveDeviceId}
+      mark="device key"
+      failureLabel="[storage] device identifier unavailable:"
+    >
       {children}
     </SettleGate>
   );

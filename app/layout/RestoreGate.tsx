@@ -5,7 +5,7 @@ import { SettleGate } from './SettleGate';
 // Refills an empty storage from the mirror before any screen reads it.
 export function RestoreGate({ children }: { children: ComponentChildren }) {
   return (
-    <SettleGate task={restoreFromPersisted} failureLabel="[persist] restore failed:">
+    <SettleGate task={restoreFromPersisted} mark="restored" failureLabel="[persist] restore failed:">
       {children}
     </SettleGate>
   );

@@ -1,5 +1,5 @@
 import type { ComponentType } from 'preact';
-import { useEffect } from 'preact/hooks';
+import { useEffect, useLayoutEffect } from 'preact/hooks';
 import { NotFoundPage, notFoundTitle } from '../404/NotFoundPage';
 import { AccountsPage } from '../accounts/AccountsPage';
 import { AdminPage } from '../admin/AdminPage';
@@ -8,10 +8,11 @@ import { PosPage } from '../pos/PosPage';
 import { ReportsPage } from '../reports/ReportsPage';
 import { useRouter } from './router';
 
-// "/" is only a doorway to the sales screen; it leaves no history entry of its own.
+// "/" is only a doorway to the sales screen; it leaves no history entry of its own, and it
+// moves on before a frame is painted.
 function RootRedirect() {
   const { navigate } = useRouter();
-  useEffect(() => navigate('/pos', { replace: true }), []);
+  useLayoutEffect(() => navigate('/pos', { replace: true }), []);
   return null;
 }
 

@@ -2,6 +2,7 @@
 // The fixed context the host runs with: identity, window configuration, the asset table with
 // its policies, and the platform the commands act on. Built once before the event loop starts.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ inline constexpr const char* kWebExtensionsFolder = "web-extensions";
 inline constexpr const char* kWebExtensionFile = "libcorvane_web_extension.so";
 
 struct AppContext {
+  // Built first thing in main(): the zero of the start-up phases the benchmark prints.
+  std::chrono::system_clock::time_point started = std::chrono::system_clock::now();
   AppIdentity identity;
   WindowConfig window;
   AssetTable assets;

@@ -1,4 +1,7 @@
 """Times cold starts, from spawning the program to its first-paint marker line on stdout.
+corvane prints the phases of its start on the line before the marker (host moments, the
+page's navigation timing and the marks of its start-up components); those of the median run
+are shown under its figure.
 
 Every start gets fresh HOME and XDG folders (and corvane a fresh copy next to an empty data
 directory, or a copy of a given one), so no run profits from the web view's caches of an
@@ -6,6 +9,7 @@ earlier one.
 """
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -16,8 +20,7 @@ RUNS = 5
 
 
 def one_start(command, marker, extra_env, copy_executable, data=None):
-    # The web processes of a killed window may still be writing their shader cache while the
-    # folder is removed; what they leave behind must not end the bench.
+    # A web process still closing may write into the folder as it goes.
     with tempfile.TemporaryDirectory(prefix="corvane-bench-", ignore_cleanup_errors=True) as root:
         home = os.path.join(root, "home")
         os.makedirs(home)
@@ -44,22 +47,31 @@ def one_start(command, marker, extra_env, copy_executable, data=None):
             **extra_env,
         }
         started = time.monotonic()
+        # In a session of its own, so its web and network processes end with it and do not
+        # take the processor from the next start.
         process = subprocess.Popen([program, *command[1:]], env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.DEVNULL, text=True)
+                                   stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+        phases = ""
         try:
             for line in process.stdout:
                 if marker in line:
-                    return (time.monotonic() - started) * 1000
+                    return (time.monotonic() - started) * 1000, phases
+                if "start-up phases" in line:
+                    phases = line.split("ms from start:", 1)[1].strip(" |\n")
             raise RuntimeError(f"{program} ended without printing {marker!r}")
         finally:
-            process.kill()
+            os.killpg(process.pid, signal.SIGKILL)
             process.wait()
 
 
 def median_of(label, command, marker, extra_env=None, copy_executable=False, data=None):
-    times = [one_start(command, marker, extra_env or {}, copy_executable, data) for _ in range(RUNS)]
+    runs = [one_start(command, marker, extra_env or {}, copy_executable, data) for _ in range(RUNS)]
+    times = [time_ms for time_ms, _ in runs]
     print(f"{label:<48} median {statistics.median(times):7.0f} ms   "
           f"(runs: {', '.join(f'{t:.0f}' for t in times)})", flush=True)
+    phases = sorted(runs)[RUNS // 2][1]
+    if phases:
+        print(f"    {phases}", flush=True)
 
 
 def main():
@@ -74,6 +86,8 @@ def main():
               {"CORVANE_REPORT_FIRST_PAINT": "1", "CORVANE_STORAGE": "webview"},
               copy_executable=True)
     median_of("floor: bare WebKitGTK window, empty page", [floor], "floor: first paint")
+    # corvane paints without GL compositing; the same bare window painting the same way.
+    median_of("floor, without GL compositing", [floor, "--no-compositing"], "floor: first paint")
 
 
 if __name__ == "__main__":

@@ -62,7 +62,6 @@ export class DesktopApp {
       XDG_DATA_DIRS: '/usr/local/share:/usr/share',
       XDG_RUNTIME_DIR: this.root,
       NO_AT_BRIDGE: '1',
-      WEBKIT_DISABLE_COMPOSITING_MODE: '1',
       CORVANE_AUTOMATION: '1',
       ...this.extraEnv,
     };

@@ -2,10 +2,9 @@
 // everywhere else. Inside the desktop window the core runs natively in the web process over
 // the database (`window.tallyhallNative`) and the WebAssembly module is never fetched; in a
 // plain browser it is the WebAssembly module over `localStorage`.
-import createTallyhallCore, { type TallyhallCoreModule } from '@core-build/tallyhall-core.mjs';
+import type { TallyhallCoreModule } from '@core-build/tallyhall-core.mjs';
 import wasmUrl from '@core-build/tallyhall-core.wasm?url';
 import { schedulePersist } from '../persist/mirror';
-import { createPorts } from './adapters.js';
 import { CoreCallError, callModule, callNative, type NativeCore } from './invokeModule.js';
 import type { CoreOperations } from './operations';
 
@@ -14,12 +13,22 @@ export { CoreCallError };
 let core: TallyhallCoreModule | null = null;
 let loading: Promise<void> | null = null;
 
-async function instantiate(): Promise<void> {
+async function fetchWasm(): Promise<ArrayBuffer> {
   // Fetching the bytes ourselves works on every scheme; streaming compilation needs a
   // response with the WebAssembly media type, which not every host scheme gives.
   const response = await fetch(wasmUrl);
   if (!response.ok) throw new Error(`Could not load the core (${response.status})`);
-  const wasmBinary = await response.arrayBuffer();
+  return response.arrayBuffer();
+}
+
+// The module's loader and its adapters (with their cipher library) are a chunk of their own,
+// fetched beside the module: the desktop window never parses them before its first paint.
+async function instantiate(): Promise<void> {
+  const [wasmBinary, { default: createTallyhallCore }, { createPorts }] = await Promise.all([
+    fetchWasm(),
+    import('@core-build/tallyhall-core.mjs'),
+    import('./adapters.js'),
+  ]);
   core = await createTallyhallCore({
     wasmBinary,
     ports: createPorts({

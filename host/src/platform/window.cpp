@@ -3,9 +3,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/commands.h"
 #include "commands/paths.h"
@@ -37,7 +41,18 @@ struct MainWindow {
   guint flushTimeout = 0;
   bool destroyed = false;
   bool firstPaintReported = false;
+  // With CORVANE_REPORT_FIRST_PAINT: the host's own start-up moments, in ms since the epoch.
+  std::vector<std::pair<std::string, double>> phases;
 };
+
+double epochMs(std::chrono::system_clock::time_point moment) {
+  return std::chrono::duration<double, std::milli>(moment.time_since_epoch()).count();
+}
+
+void notePhase(MainWindow* main, std::string name) {
+  if (main->app->reportFirstPaint)
+    main->phases.emplace_back(std::move(name), epochMs(std::chrono::system_clock::now()));
+}
 
 void finishClose(MainWindow* main) {
   if (main->destroyed) return;
@@ -91,7 +106,9 @@ void onDestroy(GtkWidget*, gpointer) {
 }
 
 // For the start-up benchmark: once the pages show "/pos" (the start page moves there without
-// a new load) with content, and two frames have been painted, print a marker line and quit.
+// a new load) with content, and two frames have been painted, print the phases of the start
+// and a marker line, and quit. The page's phases are its navigation timing and the marks the
+// start-up components leave, as [name, ms since the epoch].
 constexpr const char* kFirstPaintOfPosScript = R"JS(
   await new Promise((done) => {
     const shown = () => location.pathname.replace(/\/(index\.html)?$/, '') === '/pos' &&
@@ -99,22 +116,52 @@ constexpr const char* kFirstPaintOfPosScript = R"JS(
     const check = () => (shown() ? done() : setTimeout(check, 4));
     check();
   });
+  const shownAt = performance.now();
   await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+  const nav = performance.getEntriesByType('navigation')[0];
+  const phases = [
+    ['document requested', nav && nav.requestStart],
+    ['document received', nav && nav.responseEnd],
+    ['document parsed', nav && nav.domInteractive],
+    ...performance.getEntriesByType('mark').map((mark) => [mark.name, mark.startTime]),
+    ['/pos shown', shownAt],
+    ['painted', performance.now()],
+  ];
+  return JSON.stringify(phases.filter(([, at]) => at > 0)
+    .map(([name, at]) => [name, performance.timeOrigin + at]));
 )JS";
 
-void onFirstPaint(GObject* view, GAsyncResult* result, gpointer) {
+void onFirstPaint(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* main = static_cast<MainWindow*>(data);
   JSCValue* value =
       webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  auto phases = main->phases;
+  if (value && jsc_value_is_string(value)) {
+    gchar* text = jsc_value_to_string(value);
+    auto page = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    g_free(text);
+    if (page.is_array()) {
+      for (const auto& phase : page)
+        if (phase.is_array() && phase.size() == 2 && phase[0].is_string() && phase[1].is_number())
+          phases.emplace_back(phase[0].get<std::string>(), phase[1].get<double>());
+    }
+  }
   if (value) g_object_unref(value);
-  std::printf("corvane: first paint of /pos\n");
+  std::printf("corvane: start-up phases, ms from start:");
+  const double zero = epochMs(main->app->started);
+  for (const auto& [name, at] : phases) std::printf(" | %s %.0f", name.c_str(), at - zero);
+  std::printf("\ncorvane: first paint of /pos\n");
   std::fflush(stdout);
   gtk_main_quit();
 }
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* main = static_cast<MainWindow*>(data);
+  if (event == WEBKIT_LOAD_STARTED) notePhase(main, "load started");
+  if (event == WEBKIT_LOAD_COMMITTED) notePhase(main, "load committed");
   if (event != WEBKIT_LOAD_FINISHED || !main->app->reportFirstPaint || main->firstPaintReported)
     return;
+  notePhase(main, "load finished");
   main->firstPaintReported = true;
   webkit_web_view_call_async_javascript_function(view, kFirstPaintOfPosScript, -1, nullptr, nullptr,
                                                  nullptr, nullptr, onFirstPaint, main);
@@ -169,6 +216,13 @@ void runMainWindow(AppContext& app) {
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                    "is-controlled-by-automation", app.automation ? TRUE : FALSE, nullptr));
   g_object_unref(content);
+  // The pages are flat screens of text and lists that gain nothing from GL compositing, and
+  // where the GL is a software one (virtual machines, remote desktops, machines without a
+  // usable graphics driver) each composited frame of the sales screen took over a second on a
+  // busy two-core machine, so the first paint of "/pos" came 1.5 to 2.5 s later than painting
+  // without it. Painting on the processor is the older default of WebKitGTK.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(main->view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (app.automation) allowAutomation(context, main->view, app.identity);
 
   main->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -195,12 +249,14 @@ void runMainWindow(AppContext& app) {
   g_signal_connect(main->view, "close", G_CALLBACK(onViewClose), main);
   g_signal_connect(main->view, "load-changed", G_CALLBACK(onLoadChanged), main);
 
+  notePhase(main, "window built");
   gtk_widget_show_all(main->window);
   gtk_widget_grab_focus(GTK_WIDGET(main->view));
   webkit_web_view_load_uri(main->view, app.startUri().c_str());
 
   // Runs to completion before the loop below can deliver the pages' first command.
   migrate_if_needed(app.commands);
+  notePhase(main, "migrated");
 
   gtk_main();
   g_object_unref(context);
