@@ -16,6 +16,7 @@ class MemoryRecordLists final : public RecordLists {
   std::uint64_t version() override { return writes_; }
   std::vector<std::string> lists() override;
   std::vector<ListRow> rows(std::string_view list) override;
+  std::size_t count(std::string_view list) override { return rows(list).size(); }
   WriteStatus putFirst(std::string_view list, const ListRow& row) override;
   WriteStatus putLast(std::string_view list, const ListRow& row) override;
   WriteStatus replace(std::string_view list, const ListRow& row) override;

@@ -351,6 +351,26 @@ std::vector<ListRow> SqliteRecordLists::rows(std::string_view list) {
   return out;
 }
 
+std::size_t SqliteRecordLists::count(std::string_view list) {
+  try {
+    const std::optional<View> view = viewNamed(db_, list);
+    Statement rows(db_, view
+                            ? "SELECT count(*) FROM tl_list_rows WHERE list = ?1 AND born <= ?2 "
+                              "AND (died IS NULL OR died > ?2)"
+                            : "SELECT count(*) FROM tl_list_rows WHERE list = ?1 AND died IS NULL");
+    if (view) {
+      rows.bind(1, view->list).bind(2, view->generation);
+    } else {
+      rows.bind(1, list);
+    }
+    rows.step();
+    return static_cast<std::size_t>(rows.integer(0));
+  } catch (const StepFailed& failed) {
+    throw std::runtime_error("the database could not count the list " + std::string(list) + " (" +
+                             sqlite3_errstr(failed.code) + ")");
+  }
+}
+
 WriteStatus SqliteRecordLists::put(std::string_view list, const ListRow& row, bool first) {
   return atomically([&](sqlite3_int64 now) {
     ownRows(db_, list, now);

@@ -308,7 +308,11 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
   ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
   const std::string snapshotKey = backups[0]["key"].get<std::string>();
   ASSERT_EQ(shop.answer("restoreLocalBackup", {{"key", snapshotKey}}), true);
+  // Counted from the rows by a window that has not read them, then from the list read.
+  ShopOnDisk reopened(*storage);
+  EXPECT_EQ(reopened.answer("countTransactions"), 3);
   EXPECT_EQ(shop.call("getTransactions") + shop.call("getVouchers"), atSnapshot);
+  EXPECT_EQ(shop.answer("countTransactions"), 3);
 
   // The data file holds the books as they are now, and no snapshot: each would carry the
   // books again. A storage without rows takes the books from it.

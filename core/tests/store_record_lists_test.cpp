@@ -466,6 +466,7 @@ TEST(SqliteRecordLists, CopiesReadAsPlainCopiesWhateverHappensAfterwards) {
         const std::vector<ListRow> got = lists.rows(name);
         const std::vector<ListRow> want = plain.rows(name);
         ASSERT_EQ(got.size(), want.size()) << name << " after step " << step;
+        ASSERT_EQ(lists.count(name), want.size()) << name << " after step " << step;
         for (std::size_t i = 0; i < got.size(); ++i) {
           ASSERT_EQ(got[i].id, want[i].id) << name << " after step " << step;
           ASSERT_EQ(got[i].value, want[i].value) << name << " after step " << step;

@@ -25,7 +25,7 @@ std::vector<Operation> posHistoryOperations() {
       {"countTransactions",
        {},
        "number",
-       [](const Json&, Ports& p) { return Json(sharedTransactions(p)->size()); }},
+       [](const Json&, Ports& p) { return Json(transactionCount(p)); }},
       {"getTransaction",
        {"id: string"},
        "Sale | null",

@@ -111,6 +111,8 @@ class RecordLists {
   // The list's rows, first to last; empty when it has none. Throws when the storage cannot
   // read them.
   virtual std::vector<ListRow> rows(std::string_view list) = 0;
+  // How many rows the list has, without reading them. Throws as rows() does.
+  virtual std::size_t count(std::string_view list) = 0;
   // A new row in front of or behind the others; its id must not be in the list yet.
   virtual WriteStatus putFirst(std::string_view list, const ListRow& row) = 0;
   virtual WriteStatus putLast(std::string_view list, const ListRow& row) = 0;

@@ -40,6 +40,10 @@ SharedJson sharedTransactions(Ports& ports) {
   return readList(ports, StoreCopy::Main, TRANSACTIONS_KEY);
 }
 
+std::size_t transactionCount(Ports& ports) {
+  return listSize(ports, StoreCopy::Main, TRANSACTIONS_KEY);
+}
+
 std::optional<Json> findTransaction(Ports& ports, std::string_view id) {
   for (const Json& sale : *sharedTransactions(ports)) {
     if (hasId(sale, id)) return sale;

@@ -14,6 +14,8 @@ namespace tallyhall {
 Json getTransactions(Ports& ports);
 // The same list shared read-only: no copy of years of sales for a caller that only looks.
 SharedJson sharedTransactions(Ports& ports);
+// How many sales are stored, without reading them (see listSize).
+std::size_t transactionCount(Ports& ports);
 // The first sale with that `id` as it is stored, found without copying the others.
 std::optional<Json> findTransaction(Ports& ports, std::string_view id);
 // Inserts the sale first with a new `id` and `created_at` = now (given values replaced).

@@ -234,6 +234,17 @@ std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key) {
   return current(ports, copy, key).stamp;
 }
 
+std::size_t listSize(Ports& ports, StoreCopy copy, std::string_view key) {
+  if (ports.lists == nullptr || ports.storage.get(key)) return readList(ports, copy, key)->size();
+  const auto held = rowLists(ports).byKey.find(std::string(key));
+  if (held != rowLists(ports).byKey.end() && held->second.loaded &&
+      held->second.passphrase == storePassphrase(ports.storage) &&
+      held->second.version == ports.lists->version()) {
+    return held->second.rowIds.size();
+  }
+  return ports.lists->count(key);
+}
+
 WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key, const Json& record) {
   std::string text = toJsonText(record);
   if (ports.lists == nullptr) {
@@ -347,7 +358,8 @@ std::string memberList(std::string_view key, std::string_view member) {
 
 WriteStatus copyList(Ports& ports, StoreCopy copy, std::string_view from, std::string_view to) {
   if (ports.lists == nullptr) return WriteStatus::Failed;
-  current(ports, copy, from);  // a whole value still under it moves into rows first
+  // A whole value still under it moves into rows first; rows are copied without being read.
+  if (ports.storage.get(from)) current(ports, copy, from);
   // What `to` held is replaced, not read: a whole value under it would later be taken for
   // the list, so it goes.
   if (ports.storage.get(to)) {

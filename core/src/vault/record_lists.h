@@ -39,6 +39,11 @@ SharedText readListText(Ports& ports, StoreCopy copy, std::string_view key);
 // equal numbers promise the same list.
 std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key);
 
+// How many records the list holds, without reading them where it is not held already (years
+// of sales take seconds to decrypt). Counted from the rows, a record that cannot be read
+// (another device's key) counts until the list is read.
+std::size_t listSize(Ports& ports, StoreCopy copy, std::string_view key);
+
 // Puts `record` in front of the list.
 [[nodiscard]] WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key,
                                          const Json& record);
