@@ -103,6 +103,11 @@ declare global {
 if (typeof window !== 'undefined') {
   window.tallyhallFlushMirror = flushMirror;
   // A reload or a full navigation within half a second of a change would otherwise leave
-  // the mirror one change behind until the next write.
-  window.addEventListener('pagehide', () => void flushMirror());
+  // the mirror one change behind until the next write. Over the window's database that
+  // holds nothing back: the database is the live copy, and the host asks for the data file
+  // itself when the window closes. Building it at every reload took seconds on years of
+  // books.
+  window.addEventListener('pagehide', () => {
+    if (!onNativeCore()) void flushMirror();
+  });
 }
