@@ -1,19 +1,16 @@
 // The back office in the real desktop window: "/accounts" opens on the dashboard, a year is
-// closed there by mouse, and the data file beside the executable then holds the closing
-// journal and the closure.
+// closed there by mouse, and the books on disk beside the executable then hold the closing
+// journal and the closure, as the command-line tool reads them while the window is open.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 
 import { appOrigin, DesktopApp, repoRoot } from './desktop_app.mjs';
 
-const DATA_FILE = 'tallyhall-data.enc';
 const CLI = join(repoRoot, 'build/core/tallyhall');
 
-function fromDataFile(dataDir, operation, args = {}) {
+function fromDisk(dataDir, operation, args = {}) {
   const out = execFileSync(CLI, ['--data-dir', dataDir, 'call', operation, JSON.stringify(args)], {
     encoding: 'utf8',
   });
@@ -29,7 +26,7 @@ describe('the back office in the desktop window', () => {
   });
   after(() => app.dispose());
 
-  test('closes the year from the dashboard and stores the closing journal in the data file', async () => {
+  test('closes the year from the dashboard and stores the closing journal in the books on disk', async () => {
     // A counter sale of ₹250 entered as a voucher, dated today inside the active year.
     await app.run(`window.tallyhallCall('seedDefaultsIfNeeded');
       const start = window.tallyhallCall('startingVoucher', { type: 'sales' });
@@ -51,23 +48,16 @@ describe('the back office in the desktop window', () => {
     const status = await app.waitFor(`return document.querySelector('.acc-status')?.textContent`, { what: 'the status line' });
     assert.equal(status, `${label} closed · closing journal posted. New FY started.`);
 
-    // The mirror writes the file half a second after the last change; give it room.
-    const dataFile = join(app.dataDir, DATA_FILE);
-    const until = Date.now() + 10000;
-    let closing;
-    while (Date.now() < until && !closing) {
-      await sleep(500);
-      if (!existsSync(dataFile)) continue;
-      closing = fromDataFile(app.dataDir, 'getVouchers').find((v) => v.narration.startsWith('Closing entries for'));
-    }
-    assert.ok(closing, 'the closing journal in the data file');
+    // Each operation is committed before it answers: the database holds the journal at once.
+    const closing = fromDisk(app.dataDir, 'getVouchers').find((v) => v.narration.startsWith('Closing entries for'));
+    assert.ok(closing, 'the closing journal on disk');
     assert.equal(closing.type, 'journal');
     assert.equal(closing.narration, `Closing entries for ${label} — net profit 250.00`);
     assert.deepEqual(
       closing.entries.map((e) => [e.type, e.ledger_id, e.amount]),
       [['debit', 'led-sales', 250], ['credit', 'led-capital', 250]],
     );
-    const settings = fromDataFile(app.dataDir, 'getAccountingSettings');
+    const settings = fromDisk(app.dataDir, 'getAccountingSettings');
     assert.equal(settings.fy_history.length, 1);
     assert.equal(settings.fy_history[0].closing_voucher_id, closing.id);
   });
