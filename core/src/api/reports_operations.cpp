@@ -10,6 +10,7 @@
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 #include "pos/display_text.h"
+#include "pos/stored_sales.h"
 #include "records/settings_records.h"
 #include "reports/customer_ledger.h"
 #include "reports/item_aggregates.h"
@@ -19,7 +20,6 @@
 #include "reports/report_text.h"
 #include "reports/revenue_chart.h"
 #include "reports/statistics_documents.h"
-#include "pos/stored_sales.h"
 #include "store/settings_store.h"
 #include "text/text.h"
 
