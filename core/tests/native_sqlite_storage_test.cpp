@@ -266,6 +266,37 @@ TEST_F(SqliteStorageTest, TakesUpDatabasesOfEarlierFormats) {
   }
 }
 
+// A window that has read nothing of the books yet rings up a sale without reading them; the
+// sale and its posting are there for every reader, and the windows that had read the books
+// before read them again.
+TEST_F(SqliteStorageTest, ASaleOnBooksNotReadYetIsStoredAndPostedAsAnyOther) {
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  ShopOnDisk shop(*storage);
+  const Json product = shop.answer("addProduct", {{"fields", {{"name", "Lamp"}, {"price", 450}}}});
+  ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
+  ASSERT_EQ(shop.answer("getVouchers").size(), 1u);
+
+  ShopOnDisk cold(*storage);
+  const Json rungUp = cold.answer("checkout", cartOf(product));
+  ASSERT_EQ(rungUp["ok"], true) << rungUp.dump();
+  const Json id = rungUp["sale"]["id"];
+
+  ShopOnDisk fresh(*storage);
+  for (ShopOnDisk* reader : {&fresh, &shop, &cold}) {
+    const Json sales = reader->answer("getTransactions");
+    ASSERT_EQ(sales.size(), 2u);
+    EXPECT_EQ(sales[0]["id"], id) << "in front";
+    EXPECT_EQ(reader->answer("countTransactions"), 2);
+    const Json vouchers = reader->answer("getVouchers");
+    ASSERT_EQ(vouchers.size(), 2u);
+    EXPECT_EQ(vouchers[0]["source_ref"], id);
+  }
+  ASSERT_EQ(cold.answer("checkout", cartOf(product))["ok"], true);
+  EXPECT_EQ(shop.call("getTransactions") + shop.call("getVouchers"),
+            fresh.call("getTransactions") + fresh.call("getVouchers"));
+}
+
 // In-store snapshots share the books' records instead of storing them again, restore the
 // books they were taken of, and reach the data file whole.
 TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {

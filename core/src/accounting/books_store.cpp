@@ -298,7 +298,8 @@ Saved<Json> addVoucher(Ports& ports, const Json& fields) {
   voucher["id"] = newRecordId(ports);
   voucher["number"] = passed.empty() ? generated.value : passed;
   voucher["created_at"] = nowMoment(ports);
-  const std::uint64_t before = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
+  // Not read for this: a voucher is added without years of them being read first.
+  const std::uint64_t before = heldListStamp(ports, ACC_VOUCHERS_KEY);
   const WriteStatus status =
       putFirstInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, voucher);
   if (status == WriteStatus::Ok) addToOwnBooks(ports, before, voucher);

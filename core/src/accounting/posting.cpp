@@ -191,10 +191,13 @@ std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock,
                         "opening:" + stock.product_id};
 }
 
-WriteStatus postPOSTransaction(Ports& ports, const Json& transaction) {
+WriteStatus postPOSTransaction(Ports& ports, const Json& transaction, EarlierPosting earlier) {
   const SaleForPosting sale = saleForPosting(transaction);
-  WriteStatus status = worse(deleteVouchersBySource(ports, "pos", sale.id),
-                             deleteVouchersBySource(ports, "pos", sale.id + ":cogs"));
+  WriteStatus status = WriteStatus::Ok;
+  if (earlier == EarlierPosting::Possible) {
+    status = worse(deleteVouchersBySource(ports, "pos", sale.id),
+                   deleteVouchersBySource(ports, "pos", sale.id + ":cogs"));
+  }
   const SalePosting posting = planSalePosting(sale);
   if (posting.sales)
     status = worse(status, addVoucher(ports, toVoucherFields(*posting.sales)).status);

@@ -86,8 +86,12 @@ OpeningStock openingStockFromJson(const Json& json);
 // record has no date.
 std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const std::string& today);
 
+// Whether the sale may have been posted before. A sale just stored under a new id cannot,
+// and skipping the search spares reading every voucher for it.
+enum class EarlierPosting { Possible, None };
 // Replaces the vouchers posted earlier for the sale and posts it afresh.
-[[nodiscard]] WriteStatus postPOSTransaction(Ports& ports, const Json& transaction);
+[[nodiscard]] WriteStatus postPOSTransaction(Ports& ports, const Json& transaction,
+                                             EarlierPosting earlier = EarlierPosting::Possible);
 // Replaces the product's earlier opening-stock journal; does nothing for a zero quantity or
 // cost (the earlier journal then stays).
 [[nodiscard]] WriteStatus postOpeningStock(Ports& ports, const Json& openingStock);

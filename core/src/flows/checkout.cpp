@@ -44,10 +44,10 @@ std::vector<StockLine> stockLines(const Json& items) {
 
 // A posting that throws is a fault in the books' rules, not in the storage: it is logged and
 // the sale stands, as it always has.
-WriteStatus postToBooks(Ports& ports, const Json& sale) {
+WriteStatus postToBooks(Ports& ports, const Json& sale, EarlierPosting earlier) {
   try {
     const WriteStatus seeded = seedDefaultsIfNeeded(ports);
-    return worse(seeded, postPOSTransaction(ports, sale));
+    return worse(seeded, postPOSTransaction(ports, sale, earlier));
   } catch (const std::exception& error) {
     ports.log.error(std::string("Accounting auto-post failed: ") + error.what());
   } catch (...) {
@@ -122,7 +122,9 @@ CheckoutResult checkout(Ports& ports, const CartState& state) {
     later = worse(later, deductStock(ports, stockLines(saved["items"])));
   }
 
-  later = worse(later, postToBooks(ports, saved));
+  later = worse(
+      later, postToBooks(ports, saved,
+                         state.saleBeingEdited ? EarlierPosting::Possible : EarlierPosting::None));
   if (!trimmed(state.customer.name).empty() || !trimmed(state.customer.phone).empty()) {
     later = worse(later, upsertCustomer(ports, toJson(state.customer)));
   }

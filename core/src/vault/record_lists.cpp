@@ -184,6 +184,16 @@ void wrote(Ports& ports, RowList& list) {
   ports.persist.schedulePersist();
 }
 
+// The list as the vault holds it, when that is still the storage's; nullptr otherwise.
+const RowList* held(Ports& ports, std::string_view key) {
+  const auto found = rowLists(ports).byKey.find(std::string(key));
+  if (found == rowLists(ports).byKey.end()) return nullptr;
+  const RowList& list = found->second;
+  const bool current = list.loaded && list.passphrase == storePassphrase(ports.storage) &&
+                       list.version == ports.lists->version();
+  return current ? &list : nullptr;
+}
+
 std::string encrypted(Ports& ports, const RowList& list, std::string_view text) {
   return encryptWithPassphrase(ports.cipher, ports.random, list.passphrase, text);
 }
@@ -236,13 +246,14 @@ std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key) {
 
 std::size_t listSize(Ports& ports, StoreCopy copy, std::string_view key) {
   if (ports.lists == nullptr || ports.storage.get(key)) return readList(ports, copy, key)->size();
-  const auto held = rowLists(ports).byKey.find(std::string(key));
-  if (held != rowLists(ports).byKey.end() && held->second.loaded &&
-      held->second.passphrase == storePassphrase(ports.storage) &&
-      held->second.version == ports.lists->version()) {
-    return held->second.rowIds.size();
-  }
+  if (const RowList* list = held(ports, key)) return list->rowIds.size();
   return ports.lists->count(key);
+}
+
+std::uint64_t heldListStamp(Ports& ports, std::string_view key) {
+  if (ports.lists == nullptr) return 0;
+  const RowList* list = held(ports, key);
+  return list ? list->stamp : 0;
 }
 
 WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key, const Json& record) {
@@ -251,15 +262,31 @@ WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key, c
     return writeRecordText(ports, copy, key,
                            withFirstElement(text, *readListText(ports, copy, key)));
   }
-  RowList& list = current(ports, copy, key);
-  ListRow row{idOf(record), encrypted(ports, list, text)};
-  if (row.id.empty()) row.id = randomUuidV4(ports.random);
-  WriteStatus status = ports.lists->putFirst(key, row);
-  if (status == WriteStatus::Failed) {
-    // Most likely the record's id is already a row of this list (a copied record).
-    row.id = randomUuidV4(ports.random);
-    status = ports.lists->putFirst(key, row);
+  const auto putRow = [&](const std::string& passphrase, ListRow& row) {
+    row = {idOf(record), encryptWithPassphrase(ports.cipher, ports.random, passphrase, text)};
+    if (row.id.empty()) row.id = randomUuidV4(ports.random);
+    WriteStatus status = ports.lists->putFirst(key, row);
+    if (status == WriteStatus::Failed) {
+      // Most likely the record's id is already a row of this list (a copied record).
+      row.id = randomUuidV4(ports.random);
+      status = ports.lists->putFirst(key, row);
+    }
+    return status;
+  };
+  ListRow row;
+  if (!held(ports, key) && !ports.storage.get(key)) {
+    // Not read yet: years of sales are not decrypted to add one. The list is read, with
+    // this record, when it is first asked for.
+    const std::uint64_t before = ports.lists->version();
+    const WriteStatus status = putRow(storePassphrase(ports.storage), row);
+    if (status == WriteStatus::Ok) {
+      stillCurrent(ports, before);
+      ports.persist.schedulePersist();
+    }
+    return status;
   }
+  RowList& list = current(ports, copy, key);
+  const WriteStatus status = putRow(list.passphrase, row);
   if (status != WriteStatus::Ok) return status;
   list.newer.push_back(settled(record, text));
   list.rowIds.push_back(std::move(row.id));

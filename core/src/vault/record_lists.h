@@ -39,6 +39,10 @@ SharedText readListText(Ports& ports, StoreCopy copy, std::string_view key);
 // equal numbers promise the same list.
 std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key);
 
+// The list's stamp when the vault holds it as the storage has it, else 0: for a caller that
+// keeps something of its own in step with the list, without the list being read for it.
+std::uint64_t heldListStamp(Ports& ports, std::string_view key);
+
 // How many records the list holds, without reading them where it is not held already (years
 // of sales take seconds to decrypt). Counted from the rows, a record that cannot be read
 // (another device's key) counts until the list is read.
