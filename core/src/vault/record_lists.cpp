@@ -128,6 +128,17 @@ WriteStatus replaceRows(Ports& ports, std::string_view key, const Json& records,
   return status;
 }
 
+// The list as the vault holds it, when that is still the storage's under `passphrase`;
+// nullptr otherwise.
+const RowList* held(Ports& ports, std::string_view key, const std::string& passphrase) {
+  const auto found = rowLists(ports).byKey.find(std::string(key));
+  if (found == rowLists(ports).byKey.end()) return nullptr;
+  const RowList& list = found->second;
+  const bool current =
+      list.loaded && list.passphrase == passphrase && list.version == ports.lists->version();
+  return current ? &list : nullptr;
+}
+
 // The list as the storage holds it now, read again only when another writer changed it.
 RowList& current(Ports& ports, StoreCopy copy, std::string_view key) {
   RowLists& all = rowLists(ports);
@@ -143,9 +154,7 @@ RowList& current(Ports& ports, StoreCopy copy, std::string_view key) {
     }
     return list;
   }
-  if (list.loaded && list.passphrase == passphrase && list.version == ports.lists->version()) {
-    return list;
-  }
+  if (held(ports, key, passphrase)) return list;
   std::vector<std::string> ids;
   std::vector<std::string> texts;
   Json records = Json::array();
@@ -182,16 +191,6 @@ void wrote(Ports& ports, RowList& list) {
   list.stamp = ++rowLists(ports).stamps;
   list.version = after;
   ports.persist.schedulePersist();
-}
-
-// The list as the vault holds it, when that is still the storage's; nullptr otherwise.
-const RowList* held(Ports& ports, std::string_view key) {
-  const auto found = rowLists(ports).byKey.find(std::string(key));
-  if (found == rowLists(ports).byKey.end()) return nullptr;
-  const RowList& list = found->second;
-  const bool current = list.loaded && list.passphrase == storePassphrase(ports.storage) &&
-                       list.version == ports.lists->version();
-  return current ? &list : nullptr;
 }
 
 std::string encrypted(Ports& ports, const RowList& list, std::string_view text) {
@@ -246,13 +245,14 @@ std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key) {
 
 std::size_t listSize(Ports& ports, StoreCopy copy, std::string_view key) {
   if (ports.lists == nullptr || ports.storage.get(key)) return readList(ports, copy, key)->size();
-  if (const RowList* list = held(ports, key)) return list->rowIds.size();
+  if (const RowList* list = held(ports, key, storePassphrase(ports.storage)))
+    return list->rowIds.size();
   return ports.lists->count(key);
 }
 
 std::uint64_t heldListStamp(Ports& ports, std::string_view key) {
   if (ports.lists == nullptr) return 0;
-  const RowList* list = held(ports, key);
+  const RowList* list = held(ports, key, storePassphrase(ports.storage));
   return list ? list->stamp : 0;
 }
 
@@ -274,7 +274,7 @@ WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key, c
     return status;
   };
   ListRow row;
-  if (!held(ports, key) && !ports.storage.get(key)) {
+  if (!held(ports, key, storePassphrase(ports.storage)) && !ports.storage.get(key)) {
     // Not read yet: years of sales are not decrypted to add one. The list is read, with
     // this record, when it is first asked for.
     const std::uint64_t before = ports.lists->version();
