@@ -24,6 +24,7 @@ std::optional<std::string> MemoryStorage::get(std::string_view key) const {
 
 WriteStatus MemoryStorage::set(std::string_view key, std::string_view value) {
   if (failWrites_) return WriteStatus::Failed;
+  ++writes_;
   auto found = std::find_if(entries_.begin(), entries_.end(),
                             [&](const auto& entry) { return entry.first == key; });
   if (quota_) {
@@ -40,6 +41,7 @@ WriteStatus MemoryStorage::set(std::string_view key, std::string_view value) {
 }
 
 void MemoryStorage::remove(std::string_view key) {
+  ++writes_;
   std::erase_if(entries_, [&](const auto& entry) { return entry.first == key; });
 }
 

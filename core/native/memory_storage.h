@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@ class MemoryStorage final : public KeyValueStorage {
   WriteStatus set(std::string_view key, std::string_view value) override;
   void remove(std::string_view key) override;
   std::vector<std::string> keys() const override;
+  std::uint64_t version() const override { return writes_ + 1; }
 
   // Characters currently used, in the quota's measure.
   std::size_t usedCharacters() const;
@@ -32,6 +34,7 @@ class MemoryStorage final : public KeyValueStorage {
   std::vector<std::pair<std::string, std::string>> entries_;
   std::optional<std::size_t> quota_;
   bool failWrites_ = false;
+  std::uint64_t writes_ = 0;
 };
 
 // Length of a UTF-8 text in UTF-16 code units, the unit a browser counts text in.

@@ -9,7 +9,7 @@ namespace {
 // enough that a stuck writer is reported instead of freezing the counter.
 constexpr int kBusyTimeoutMs = 5000;
 
-enum Statement { Get, Put, Remove, Keys, StatementCount };
+enum Statement { Get, Put, Remove, Keys, DataVersion, StatementCount };
 
 constexpr const char* kStatementTexts[StatementCount] = {
     "SELECT value FROM entries WHERE key = ?1",
@@ -18,6 +18,7 @@ constexpr const char* kStatementTexts[StatementCount] = {
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
     "DELETE FROM entries WHERE key = ?1",
     "SELECT key FROM entries ORDER BY position",
+    "PRAGMA data_version",
 };
 
 constexpr const char* kCreateTables =
@@ -196,6 +197,7 @@ WriteStatus SqliteStorage::set(std::string_view key, std::string_view value) {
   // After a failure SQLite may already have rolled the transaction back; writing on would
   // store the rest of the operation on its own.
   if (state_.failedWrite) return *state_.failedWrite;
+  ++writes_;
   sqlite3_stmt* put = statement(Put);
   StatementReset reset(put);
   bindText(put, 1, key);
@@ -209,6 +211,7 @@ WriteStatus SqliteStorage::set(std::string_view key, std::string_view value) {
 
 void SqliteStorage::remove(std::string_view key) {
   if (state_.failedWrite) return;
+  ++writes_;
   sqlite3_stmt* erase = statement(Remove);
   StatementReset reset(erase);
   bindText(erase, 1, key);
@@ -227,6 +230,17 @@ std::vector<std::string> SqliteStorage::keys() const {
   while ((code = sqlite3_step(query)) == SQLITE_ROW) out.push_back(columnText(query, 0));
   if (code != SQLITE_DONE) noteFailure(code);
   return out;
+}
+
+// Another connection's commit moves `data_version`; this connection's own writes and
+// roll-backs are counted here, since they do not.
+std::uint64_t SqliteStorage::version() const {
+  sqlite3_stmt* query = statement(DataVersion);
+  StatementReset reset(query);
+  // An unreadable version must not pass for an unchanged one.
+  if (sqlite3_step(query) != SQLITE_ROW) return 0;
+  const auto dataVersion = static_cast<std::uint64_t>(sqlite3_column_int64(query, 0));
+  return (1ULL << 63) | ((dataVersion << 40) ^ (state_.rollbacks << 32) ^ writes_);
 }
 
 std::optional<std::string> SqliteStorage::begin() {

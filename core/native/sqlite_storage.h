@@ -45,6 +45,7 @@ class SqliteStorage final : public KeyValueStorage {
   WriteStatus set(std::string_view key, std::string_view value) override;
   void remove(std::string_view key) override;
   std::vector<std::string> keys() const override;
+  std::uint64_t version() const override;
 
   // The growing lists kept in rows of the same database.
   RecordLists& lists() { return *lists_; }
@@ -71,6 +72,7 @@ class SqliteStorage final : public KeyValueStorage {
   sqlite3* db_;
   mutable std::unique_ptr<sqlite3_stmt*[]> statements_;
   mutable SqliteWriteState state_;
+  std::uint64_t writes_ = 0;
   std::unique_ptr<SqliteRecordLists> lists_;
 };
 

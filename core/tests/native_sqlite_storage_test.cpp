@@ -11,9 +11,11 @@
 #include "records/moments.h"
 #include "sqlite_storage.h"
 #include "store/local_backups.h"
+#include "store/main_store.h"
 #include "transactional_invoke.h"
 #include "vault/persist_snapshot.h"
 #include "vault/record_lists.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -144,6 +146,41 @@ Json cartOf(const Json& product) {
   return {{"cart",
            {{"lines", Json::array({line})},
             {"customer", {{"name", "Asha"}, {"phone", "9876543210"}}}}}};
+}
+
+// The store takes a value it has seen without reading it again while the database's version
+// stands still, so the version must move with every change, whoever made it.
+TEST_F(SqliteStorageTest, ARememberedValueGivesWayToEveryChangeOfTheDatabase) {
+  auto storage = open();
+  ASSERT_TRUE(storage);
+  ShopOnDisk shop(*storage);
+  const auto products = [&] {
+    const SharedJson read = readSharedRecord(shop.ports, StoreCopy::Main, PRODUCTS_KEY);
+    return read ? *read : Json();
+  };
+  const auto storeElsewhere = [&](const Json& value) {
+    runElsewhere("UPDATE entries SET value = '" + encryptValue(shop.ports, toJsonText(value)) +
+                 "' WHERE key = '" + std::string(PRODUCTS_KEY) + "'");
+  };
+  ASSERT_EQ(writeRecord(shop.ports, StoreCopy::Main, PRODUCTS_KEY, Json::array({"ours"})),
+            WriteStatus::Ok);
+  const std::uint64_t written = storage->version();
+  EXPECT_NE(written, 0U);
+  EXPECT_EQ(products(), Json::array({"ours"}));
+  EXPECT_EQ(storage->version(), written) << "reading changes nothing";
+
+  storeElsewhere(Json::array({"another window"}));
+  EXPECT_EQ(products(), Json::array({"another window"}));
+
+  ASSERT_EQ(storage->begin(), std::nullopt);
+  ASSERT_EQ(writeRecord(shop.ports, StoreCopy::Main, PRODUCTS_KEY, Json::array({"undone"})),
+            WriteStatus::Ok);
+  EXPECT_EQ(products(), Json::array({"undone"}));
+  storage->rollback();
+  EXPECT_EQ(products(), Json::array({"another window"}));
+
+  runElsewhere("DELETE FROM entries WHERE key = '" + std::string(PRODUCTS_KEY) + "'");
+  EXPECT_EQ(products(), Json());
 }
 
 TEST_F(SqliteStorageTest, AnOperationWithARefusedWriteLeavesNothingBehind) {

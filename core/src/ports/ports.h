@@ -47,6 +47,10 @@ class KeyValueStorage {
   virtual WriteStatus set(std::string_view key, std::string_view value) = 0;
   virtual void remove(std::string_view key) = 0;
   virtual std::vector<std::string> keys() const = 0;
+  // Changes whenever any value may have changed, by this object or another writer; equal
+  // non-zero numbers mean nothing changed in between. 0 where the storage cannot tell (the
+  // web view's, which other tabs write): readers then compare what is stored.
+  virtual std::uint64_t version() const { return 0; }
 };
 
 class Clock {

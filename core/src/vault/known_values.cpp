@@ -47,15 +47,27 @@ const SharedText& KnownValue::jsonText() {
   return jsonText_;
 }
 
-std::shared_ptr<KnownValue> KnownValues::find(std::string_view key, std::string_view passphrase,
-                                              std::string_view stored) const {
+std::shared_ptr<KnownValue> KnownValues::unchangedSince(std::string_view key,
+                                                        std::uint64_t storageVersion) const {
+  if (storageVersion == 0) return nullptr;
   const auto found = byKey_.find(std::string(key));
-  if (found == byKey_.end() || !found->second->matches(passphrase, stored)) return nullptr;
+  if (found == byKey_.end() || found->second->seenAt_ != storageVersion) return nullptr;
   return found->second;
 }
 
-void KnownValues::remember(std::string_view key, std::shared_ptr<KnownValue> value) {
+std::shared_ptr<KnownValue> KnownValues::find(std::string_view key, std::string_view passphrase,
+                                              std::string_view stored,
+                                              std::uint64_t storageVersion) {
+  const auto found = byKey_.find(std::string(key));
+  if (found == byKey_.end() || !found->second->matches(passphrase, stored)) return nullptr;
+  found->second->seenAt_ = storageVersion;
+  return found->second;
+}
+
+void KnownValues::remember(std::string_view key, std::shared_ptr<KnownValue> value,
+                           std::uint64_t storageVersion) {
   value->stamp_ = ++stamps_;
+  value->seenAt_ = storageVersion;
   byKey_.insert_or_assign(std::string(key), std::move(value));
 }
 

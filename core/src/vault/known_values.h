@@ -8,6 +8,11 @@
 // decrypting and parsing again. Any other writer (another tab, a restore, the page writing
 // the storage directly) leaves another text, since every write draws a fresh salt; a new
 // device key changes the passphrase. Single-threaded, like every caller of the core.
+//
+// Comparing the stored text costs a read of it, megabytes for a large catalogue, so where
+// the storage tells when it last changed (KeyValueStorage::version) a value seen at the
+// storage's current version is taken without reading: nothing can have replaced it, and the
+// passphrase comes from the same storage.
 
 #include <cstdint>
 #include <memory>
@@ -51,6 +56,7 @@ class KnownValue {
  private:
   friend class KnownValues;
   std::uint64_t stamp_ = 0;
+  std::uint64_t seenAt_ = 0;  // the storage's version when its text was last seen stored
   std::string passphrase_;
   std::string stored_;
   SharedText plain_;
@@ -61,11 +67,16 @@ class KnownValue {
 
 class KnownValues {
  public:
+  // The value remembered for `key` when the storage is still at the version it was last seen
+  // at; nullptr otherwise, and always for version 0 (a storage that cannot tell).
+  std::shared_ptr<KnownValue> unchangedSince(std::string_view key,
+                                             std::uint64_t storageVersion) const;
   // The value remembered for `key`, when it came from exactly this stored text under this
-  // passphrase; nullptr otherwise.
+  // passphrase, now seen at `storageVersion`; nullptr otherwise.
   std::shared_ptr<KnownValue> find(std::string_view key, std::string_view passphrase,
-                                   std::string_view stored) const;
-  void remember(std::string_view key, std::shared_ptr<KnownValue> value);
+                                   std::string_view stored, std::uint64_t storageVersion);
+  void remember(std::string_view key, std::shared_ptr<KnownValue> value,
+                std::uint64_t storageVersion);
   void forget(std::string_view key);
 
  private:

@@ -53,17 +53,20 @@ WriteStatus writeStored(Ports& ports, StoreCopy copy, std::string_view key,
 // What `key` holds now, decrypted only when the store does not already know this very
 // stored text under the passphrase in force; nullptr when absent or unreadable.
 std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::string_view key) {
+  KnownValues& knownValues = ports.vault.known();
+  const std::uint64_t version = ports.storage.version();
+  if (auto unchanged = knownValues.unchangedSince(key, version)) return unchanged;
   std::optional<std::string> raw = ports.storage.get(key);
   if (!raw || raw->empty()) {
-    ports.vault.known().forget(key);
+    knownValues.forget(key);
     return nullptr;
   }
   std::string passphrase = storePassphrase(ports.storage);
-  if (auto known = ports.vault.known().find(key, passphrase, *raw)) return known;
+  if (auto known = knownValues.find(key, passphrase, *raw, version)) return known;
   if (std::optional<std::string> plain = decryptUnder(ports, passphrase, *raw)) {
     auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(*raw),
                                               std::move(*plain), false);
-    ports.vault.known().remember(key, known);
+    knownValues.remember(key, known, version);
     return known;
   }
   if (copy == StoreCopy::Messaging || !parseJson(*raw)) {
@@ -78,7 +81,7 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
                                                      : ports.storage.set(key, encrypted);
   auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(encrypted),
                                             std::move(*raw), false);
-  if (status == WriteStatus::Ok) ports.vault.known().remember(key, known);
+  if (status == WriteStatus::Ok) knownValues.remember(key, known, ports.storage.version());
   return known;
 }
 
@@ -92,7 +95,8 @@ WriteStatus writePlain(Ports& ports, StoreCopy copy, std::string_view key,
   std::string stored = encryptWithPassphrase(ports.cipher, ports.random, passphrase, plaintext);
   const WriteStatus status = writeStored(ports, copy, key, stored);
   if (status != WriteStatus::Ok) return status;
-  ports.vault.known().remember(key, remembered(std::move(passphrase), std::move(stored)));
+  ports.vault.known().remember(key, remembered(std::move(passphrase), std::move(stored)),
+                               ports.storage.version());
   ports.persist.schedulePersist();
   return status;
 }
