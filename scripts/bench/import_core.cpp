@@ -1,6 +1,7 @@
 // Times the catalogue import's share of the core natively, through the same JSON boundary the
 // pages call: a file of N rows to its preview, and the merge into a stored catalogue (parse,
-// ids, one encrypted write), then the stored products read back and their stock marks.
+// ids, one encrypted write), then the stored products read back, their stock marks and two
+// keystrokes of the sales screen's search.
 // Usage: import_core N...
 
 #include <cstdio>
@@ -49,10 +50,17 @@ int main(int argc, char** argv) {
     const double apply = timedMs([&] { answer = invoke(ports, "applyCatalogImport", merge); });
     const double read = timedMs([&] { invoke(ports, "getProducts", "{}"); });
     const double marks = timedMs([&] { invoke(ports, "trackedStockStatuses", "{}"); });
+    // A keystroke's share: the first search builds the catalogue's search index.
+    const auto page = [](const char* search) {
+      return Json{{"kind", "product"}, {"search", search}, {"offset", 0}, {"limit", 48}}.dump();
+    };
+    const double search = timedMs([&] { invoke(ports, "cataloguePage", page("Tea 1")); });
+    const double again = timedMs([&] { invoke(ports, "cataloguePage", page("Tea 12")); });
     const std::size_t stored = env.storage.get("tl_pos_products").value_or("").size();
     std::printf(
         "native (cpu) rows=%d preview_ms=%.1f confirm_ms=%.1f getProducts_ms=%.1f "
-        "trackedStockStatuses_ms=%.1f stored_chars=%zu (%s)\n",
-        rows, preview, apply, read, marks, stored, answer.substr(0, 60).c_str());
+        "trackedStockStatuses_ms=%.1f first_search_ms=%.1f next_search_ms=%.2f stored_chars=%zu "
+        "(%s)\n",
+        rows, preview, apply, read, marks, search, again, stored, answer.substr(0, 60).c_str());
   }
 }

@@ -109,7 +109,7 @@ function Section(props: {
   // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls: one
   // core call for a keystroke's search, another only when the section scrolls on.
   const { counts, upTo } = useTilesRead(kind, search, generation);
-  const { shown: wanted, marker } = useRowsShownOnScroll<HTMLDivElement>(counts.matched, TILES_PER_PAGE);
+  const { shown: wanted, marker } = useRowsShownOnScroll<HTMLDivElement>(counts.matched, TILES_PER_PAGE, search);
   const page = upTo(wanted);
   const drawn = page.items.slice(0, wanted);
   // The stock of the drawn products the cart holds, counting what it holds; the others show
@@ -130,6 +130,8 @@ function Section(props: {
         <p class="catalogue-section__empty">{empty}</p>
       ) : (
         <div class={view === 'grid' ? 'catalogue-grid' : 'catalogue-list'}>
+          {/* Tiles are keyed by their place, not their item: another search then rewrites the
+              tiles already drawn instead of building them anew, which halves its redraw. */}
           {drawn.map((item, index) => {
             const status = inCartStatuses?.get(item.id) ?? page.statuses[index];
             const badgeState = status?.tracked
@@ -141,7 +143,7 @@ function Section(props: {
               : null;
             return (
               <CatalogueTile
-                key={item.id}
+                key={index}
                 item={item}
                 kind={kind}
                 view={view}
