@@ -128,4 +128,28 @@ describe('the masters in the desktop window', () => {
     assert.deepEqual(names, ['Add Donut to cart, ₹40.00', 'Add सैंडविच to cart, ₹60.00', 'Add Mango Lassi to cart, ₹80.00']);
     await screenshot('pos-with-imported-catalogue');
   });
+
+  // A search rewrites the tiles already drawn; in the window tiles made over into list rows
+  // once kept the tiles' height when a stock mark was added to them.
+  test('the catalogue redraws its rows at their own height after views and searches', async () => {
+    await app.run(`for (let i = 1; i <= 8; i++) {
+        window.tallyhallCall('addProduct', { fields: { name: 'Bun ' + i, price: 10 } });
+        window.tallyhallCall('addProduct', { fields: { name: 'Tea ' + i, price: 10, track_stock: true, opening_qty: 5, current_qty: 5 } });
+      }`);
+    await app.navigate(`${appOrigin}/pos`);
+    await app.waitFor(`return document.querySelectorAll('.catalogue-tile').length === 19`, { what: 'the tiles' });
+    const search = (text) =>
+      app.run(`const field = document.querySelector('.catalogue__search');
+        field.value = ${JSON.stringify(text)};
+        field.dispatchEvent(new Event('input', { bubbles: true }));`);
+    await search('Bun');
+    await app.waitFor(`return document.querySelectorAll('.catalogue-tile').length === 8`, { what: 'the search' });
+    await app.run(`[...document.querySelectorAll('.segmented__option')].find((b) => b.textContent === 'List view').click();`);
+    await search('Tea');
+    await app.waitFor(`return document.querySelectorAll('.catalogue-row .stock-badge').length === 8`, { what: 'the found rows' });
+    const heights = await app.run(`await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)));
+      return [...document.querySelectorAll('.catalogue-row')].map((row) => Math.round(row.getBoundingClientRect().height));`);
+    assert.ok(heights.every((height) => height < 80), `rows ${heights.join(', ')} px high`);
+    await screenshot('pos-list-search');
+  });
 });

@@ -131,7 +131,9 @@ function Section(props: {
       ) : (
         <div class={view === 'grid' ? 'catalogue-grid' : 'catalogue-list'}>
           {/* Tiles are keyed by their place, not their item: another search then rewrites the
-              tiles already drawn instead of building them anew, which halves its redraw. */}
+              tiles already drawn instead of building them anew, which halves its redraw. The
+              other view builds its own: a tile made over into a row kept the tile's remembered
+              height (content-visibility) in the window. */}
           {drawn.map((item, index) => {
             const status = inCartStatuses?.get(item.id) ?? page.statuses[index];
             const badgeState = status?.tracked
@@ -143,7 +145,7 @@ function Section(props: {
               : null;
             return (
               <CatalogueTile
-                key={index}
+                key={`${view}-${index}`}
                 item={item}
                 kind={kind}
                 view={view}
