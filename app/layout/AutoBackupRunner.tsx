@@ -15,7 +15,8 @@ function tick(): Promise<void> {
 
 // Every close or reload leaves an in-store snapshot. The desktop host raises this event
 // itself before it closes the window, then waits for the mirror, which the request below
-// makes carry the new snapshot into the data file too. A storage that lost its records gets
+// makes carry the new snapshot into the data file too (over the window's database the host
+// copies the database into the data file itself). A storage that lost its records gets
 // none: a snapshot of nothing would be its only key and stop the next start from refilling
 // it from the data file.
 function snapshotOnLeaving(): void {

@@ -243,12 +243,22 @@ std::uint64_t SqliteStorage::version() const {
   return (1ULL << 63) | ((dataVersion << 40) ^ (state_.rollbacks << 32) ^ writes_);
 }
 
-std::optional<std::string> SqliteStorage::begin() {
+std::optional<std::string> SqliteStorage::beginWith(const char* sql) {
   if (state_.inTransaction) return "a transaction is already open";
-  if (!execute("BEGIN IMMEDIATE")) return state_.lastError;
+  if (!execute(sql)) return state_.lastError;
   state_.inTransaction = true;
   state_.failedWrite.reset();
   return std::nullopt;
+}
+
+std::optional<std::string> SqliteStorage::begin() {
+  return beginWith("BEGIN IMMEDIATE");
+}
+
+// Deferred: SQLite takes its view of the books at the first read and never asks for the
+// write lock, so a writer in another process is not kept waiting however long the reading.
+std::optional<std::string> SqliteStorage::beginReading() {
+  return beginWith("BEGIN DEFERRED");
 }
 
 WriteStatus SqliteStorage::commit() {

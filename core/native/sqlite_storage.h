@@ -53,6 +53,9 @@ class SqliteStorage final : public KeyValueStorage {
   // One transaction around a group of writes. `begin` waits (up to the busy timeout) for a
   // writer in another process to finish; nullopt, or the reason it could not start.
   std::optional<std::string> begin();
+  // A transaction that only reads: one consistent view of the books for as long as it is
+  // open, while other connections go on writing. Ended by `rollback`.
+  std::optional<std::string> beginReading();
   // Commits, unless a write inside the transaction failed: then everything is rolled back
   // and the first failure is returned. A failed commit is rolled back too.
   WriteStatus commit();
@@ -65,6 +68,7 @@ class SqliteStorage final : public KeyValueStorage {
 
  private:
   explicit SqliteStorage(sqlite3* db);
+  std::optional<std::string> beginWith(const char* sql);
   sqlite3_stmt* statement(int which) const;
   WriteStatus noteFailure(int code) const;
   bool execute(const char* sql) const;

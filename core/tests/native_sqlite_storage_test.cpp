@@ -117,6 +117,24 @@ TEST_F(SqliteStorageTest, ATransactionIsKeptWholeOrNotAtAll) {
   EXPECT_EQ(open()->get("tl_kept"), "committed");
 }
 
+// The data file is copied from the database after the window closes, and a window opened
+// again meanwhile must not wait for that copy to be read.
+TEST_F(SqliteStorageTest, AReadingTransactionSeesOneViewAndHoldsNoWriterUp) {
+  auto reader = open();
+  auto writer = open();
+  ASSERT_TRUE(reader && writer);
+  ASSERT_EQ(writer->set("tl_kept", "before"), WriteStatus::Ok);
+
+  ASSERT_EQ(reader->beginReading(), std::nullopt);
+  EXPECT_EQ(reader->get("tl_kept"), "before");
+  ASSERT_EQ(writer->begin(), std::nullopt) << "the writer got its lock at once";
+  EXPECT_EQ(writer->set("tl_kept", "after"), WriteStatus::Ok);
+  EXPECT_EQ(writer->commit(), WriteStatus::Ok);
+  EXPECT_EQ(reader->get("tl_kept"), "before");
+  reader->rollback();
+  EXPECT_EQ(reader->get("tl_kept"), "after");
+}
+
 // A shop with one product, rung up through the same calls the sales screen makes.
 struct ShopOnDisk {
   explicit ShopOnDisk(SqliteStorage& storage) : storage(storage) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "sqlite_storage.h"
 #include "test_support.h"
+#include "vault/persist_snapshot.h"
 
 namespace corvane {
 namespace {
@@ -42,6 +44,23 @@ TEST(DataFile, LoadBeforeAnySaveIsNullAndSaveCreatesTheFolder) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.dataDir()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+TEST(DataFile, ClosingCopiesTheDatabaseWhenThereIsOne) {
+  Sandbox sandbox;
+  EXPECT_EQ(save_db_from_database(sandbox.context), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(sandbox.dataDir() / "tallyhall-data.enc"));
+
+  // An empty database leaves the data file it may yet be filled from.
+  expectNull(save_db(sandbox.context, "the books"));
+  auto opened = tallyhall::SqliteStorage::open(sandbox.dataDir() / tallyhall::kDatabaseFileName);
+  auto& storage = *std::get<std::unique_ptr<tallyhall::SqliteStorage>>(opened);
+  EXPECT_EQ(save_db_from_database(sandbox.context), std::nullopt);
+  expectText(load_db(sandbox.context), "the books");
+
+  ASSERT_EQ(storage.set("tl_pos_products", "stored text"), tallyhall::WriteStatus::Ok);
+  EXPECT_EQ(save_db_from_database(sandbox.context), std::nullopt);
+  expectText(load_db(sandbox.context), tallyhall::buildPersistSnapshot(storage));
 }
 
 TEST(DataFile, InvalidUtf8IsAReadErrorNotData) {

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 
-import { DesktopApp, appOrigin, pidsRunning } from './desktop_app.mjs';
+import { DesktopApp, appOrigin } from './desktop_app.mjs';
 
 const PASSWORD = 'chai-time-42';
 const BACKUP_MEMBERS = [
@@ -143,9 +143,7 @@ describe('backups in the desktop window', () => {
 
   test('closing the window leaves an in-store snapshot', async () => {
     const before = (await call('listLocalBackups')).map((entry) => entry.key);
-    await app.command('DELETE', '/window').catch(() => {});
-    await until(() => pidsRunning(app.executable).length === 0, 'the process to end');
-    await app.stop();
+    await app.closeWindow();
     await app.start();
     await app.waitFor(`return document.querySelector('.pos-screen') !== null`, { what: 'the sales screen again' });
     const after = (await call('listLocalBackups')).map((entry) => entry.key);

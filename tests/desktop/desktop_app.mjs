@@ -231,6 +231,19 @@ export class DesktopApp {
     }
   }
 
+  // Closes the window as its user does, and waits until the program has ended: the pages'
+  // closing snapshot taken and the data file written. Ending the session instead (`stop`)
+  // ends the program without closing its window.
+  async closeWindow(timeoutMs = 20000) {
+    await this.command('DELETE', '/window').catch(() => {});
+    const until = Date.now() + timeoutMs;
+    while (pidsRunning(this.executable).length > 0) {
+      if (Date.now() > until) throw new Error(`the program still runs ${timeoutMs} ms after its window was closed`);
+      await sleep(50);
+    }
+    await this.stop();
+  }
+
   // Kills the program and its web view processes at once with SIGKILL, as a power cut or a
   // crash would end them; returns how many there were. The session is gone with them.
   killWindow() {

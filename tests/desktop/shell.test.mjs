@@ -186,8 +186,10 @@ describe('handing things to the system', () => {
 });
 
 describe('closing the window', () => {
+  // On the web view's storage the pages write the data file; on the database the host copies
+  // it afterwards (storage.test.mjs).
   test('waits for the pages to hand over their pending snapshot', async () => {
-    const app = new DesktopApp();
+    const app = new DesktopApp({ extraEnv: { CORVANE_STORAGE: 'webview' } });
     try {
       await app.start();
       await app.waitFor(shellReady, { what: 'the page shell' });

@@ -2,14 +2,17 @@
 // (CORVANE_STORAGE=webview) the persistence mirror copies it into the data file next to the
 // executable, and an emptied storage is refilled from it before any screen reads it. On the
 // database (the default) the first start takes the books from the web view's storage, or
-// else from the data file, and the data file is not rewritten after every change.
+// else from the data file, and the data file is not rewritten after every change, only
+// copied from the database when the window closes.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, rmSync, watch, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, watch, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 
-import { DesktopApp } from './desktop_app.mjs';
+import { DesktopApp, repoRoot } from './desktop_app.mjs';
 
 const DATA_FILE = 'tallyhall-data.enc';
 const DEBOUNCE_MS = 500;
@@ -192,6 +195,23 @@ describe('the database at its first start', () => {
     await app.start();
     await app.waitFor(screenShown, { what: 'the first screen after the restart' });
     assert.deepEqual(await productNames(), [...names, 'Masala chai']);
+  });
+
+  test('closing the window copies the database into the data file', async () => {
+    await app.closeWindow();
+    // The command-line tool reads the data file where there is no database beside it.
+    const alone = mkdtempSync(join(tmpdir(), 'tallyhall-data-file-'));
+    try {
+      for (const file of [DATA_FILE, '.device-id']) copyFileSync(join(app.dataDir, file), join(alone, file));
+      const cli = join(repoRoot, 'build/core/tallyhall');
+      const products = JSON.parse(execFileSync(cli, ['--data-dir', alone, 'call', 'getProducts'], { encoding: 'utf8' }));
+      assert.deepEqual(
+        products.map((product) => product.name),
+        [...names, 'Masala chai'],
+      );
+    } finally {
+      rmSync(alone, { recursive: true, force: true });
+    }
   });
 
   test("takes the books from the data file when the web view's storage has none", async () => {

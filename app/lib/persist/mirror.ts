@@ -1,7 +1,8 @@
 // The persistence mirror: copies every "tl" key of the storage into the data file (desktop
 // host on the web view's storage) or the browser database (elsewhere), 500 ms after the last
 // change of a burst, and refills an empty storage from that copy at start-up. On the desktop
-// window's database nothing asks for copies: the database is the live copy.
+// window's database the pages write no copies: the database is the live copy, and the host
+// writes the data file from it once the window has closed.
 import { callCore, onNativeCore } from '../core';
 import { errorText, hostBridge } from '../platform/hostBridge';
 import { getSnapshotText, hasBrowserDatabase, putSnapshotText } from './browserDatabase';
@@ -41,6 +42,7 @@ async function writeSnapshot(): Promise<void> {
 }
 
 export function schedulePersist(): void {
+  if (onNativeCore()) return;
   if (pendingTimer !== null) clearTimeout(pendingTimer);
   pendingTimer = setTimeout(() => {
     pendingTimer = null;
@@ -103,11 +105,6 @@ declare global {
 if (typeof window !== 'undefined') {
   window.tallyhallFlushMirror = flushMirror;
   // A reload or a full navigation within half a second of a change would otherwise leave
-  // the mirror one change behind until the next write. Over the window's database that
-  // holds nothing back: the database is the live copy, and the host asks for the data file
-  // itself when the window closes. Building it at every reload took seconds on years of
-  // books.
-  window.addEventListener('pagehide', () => {
-    if (!onNativeCore()) void flushMirror();
-  });
+  // the mirror one change behind until the next write.
+  window.addEventListener('pagehide', () => void flushMirror());
 }

@@ -39,4 +39,9 @@ CommandResult open_url(const CommandContext& context, std::string_view url);
 void migrate_if_needed(const CommandContext& context);
 void try_migrate_from(const std::filesystem::path& source, const std::filesystem::path& target);
 
+// Closing: the data file written from the database in the data directory, as the books stand
+// (nothing when there is no database or it holds none); nullopt, or why it could not be
+// written.
+std::optional<std::string> save_db_from_database(const CommandContext& context);
+
 }  // namespace corvane

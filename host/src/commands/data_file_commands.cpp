@@ -2,6 +2,9 @@
 #include "commands/file_io.h"
 #include "commands/paths.h"
 #include "encoding/utf8.h"
+#include "native_ports.h"
+#include "sqlite_storage.h"
+#include "vault/persist_snapshot.h"
 
 namespace corvane {
 
@@ -19,6 +22,33 @@ CommandResult save_db(const CommandContext& context, std::string_view data) {
   if (auto error = replaceFileAtomically(dataDir / kDataFileName, data))
     return CommandResult::failure(*error);
   return CommandResult::null();
+}
+
+std::optional<std::string> save_db_from_database(const CommandContext& context) {
+  auto folder = get_app_dir(context);
+  if (auto* error = std::get_if<std::string>(&folder)) return *error;
+  const auto& dataDir = std::get<std::filesystem::path>(folder);
+  const auto database = dataDir / tallyhall::kDatabaseFileName;
+  std::error_code ignored;
+  if (!std::filesystem::exists(database, ignored)) return std::nullopt;
+  auto opened = tallyhall::SqliteStorage::open(database);
+  if (auto* problem = std::get_if<std::string>(&opened)) return *problem;
+  auto& storage = *std::get<std::unique_ptr<tallyhall::SqliteStorage>>(opened);
+  tallyhall::NativeEnvironment env;
+  tallyhall::Ports ports{storage, env.session, env.clock, env.random,      env.cipher,
+                         env.log, env.persist, env.vault, &storage.lists()};
+  // Read as one view of the books, without holding up a window opened again meanwhile.
+  if (auto problem = storage.beginReading()) return *problem;
+  // A database whose books never arrived must not replace a data file that may hold them.
+  if (tallyhall::needsRestoreFromPersisted(storage)) return std::nullopt;
+  std::string snapshot;
+  try {
+    snapshot = tallyhall::buildPersistSnapshot(ports);
+  } catch (const std::exception& unreadable) {
+    return std::string(unreadable.what());
+  }
+  storage.rollback();
+  return replaceFileAtomically(dataDir / kDataFileName, snapshot);
 }
 
 CommandResult get_data_path(const CommandContext& context) {
