@@ -264,6 +264,34 @@ TEST(RecordLists, AWholeValueWrittenTheOldWayIsTakenOverAsRows) {
   EXPECT_EQ(getTransactions(shop.ports)[1]["total"], 9);
 }
 
+// The data file is written from lists the vault holds (in the window) and from lists it has
+// not read (the program copying the database after the window closed): the same books.
+TEST(RecordLists, TheDataFileOfListsNotReadIsTheOneOfListsRead) {
+  MemoryRecordLists rows;
+  Shop shop(&rows);
+  for (int total : {1, 2, 3}) {
+    ASSERT_TRUE(addTransaction(shop.ports, {{"total", total}, {"note", "₹ \"quoted\""}}).stored());
+  }
+  ASSERT_TRUE(addBooking(shop.ports, {{"name", "A"}}).stored());
+  const auto unread = [&] {
+    VaultCache vault;
+    NativeEnvironment& env = shop.env;
+    Ports fresh{env.storage, env.session, env.clock, env.random, env.cipher,
+                env.log,     env.persist, vault,     &rows};
+    return contents(fresh);
+  };
+  getTransactions(shop.ports);
+  EXPECT_EQ(unread(), contents(shop.ports));
+  // Rows that no longer decrypt or do not hold a record are left out of both.
+  ASSERT_EQ(rows.putFirst(TRANSACTIONS_KEY, {"spoiled", "U2FsdGVkX1 not a value"}),
+            WriteStatus::Ok);
+  ASSERT_EQ(rows.putFirst(TRANSACTIONS_KEY, {"cut", encryptValue(shop.ports, R"({"total":)")}),
+            WriteStatus::Ok);
+  getTransactions(shop.ports);
+  EXPECT_EQ(unread(), contents(shop.ports));
+  EXPECT_EQ(getTransactions(shop.ports).size(), 3u);
+}
+
 TEST(RecordLists, ARefusedRowWriteChangesNothing) {
   MemoryRecordLists rows;
   Shop shop(&rows);

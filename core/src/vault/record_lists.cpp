@@ -375,8 +375,25 @@ WriteStatus replaceList(Ports& ports, StoreCopy copy, std::string_view key, cons
 
 std::optional<std::string> listAsStoredValue(Ports& ports, StoreCopy copy, std::string_view key) {
   if (ports.lists == nullptr) return ports.storage.get(key);
-  if (current(ports, copy, key).rowIds.empty()) return std::nullopt;
-  return encryptValue(ports, *readListText(ports, copy, key));
+  const std::string passphrase = storePassphrase(ports.storage);
+  if (held(ports, key, passphrase) || ports.storage.get(key)) {
+    if (current(ports, copy, key).rowIds.empty()) return std::nullopt;
+    return encryptValue(ports, *readListText(ports, copy, key));
+  }
+  // Not read yet: the rows' texts are joined as they are stored. Making records of years of
+  // books only to write them out again took most of the ten seconds of a data file of
+  // 100,000 sales.
+  std::string joined = "[";
+  for (const ListRow& row : ports.lists->rows(key)) {
+    const std::optional<std::string> plain = decryptValueUnder(ports, passphrase, row.value);
+    // Left out as a read of the list leaves it out.
+    if (!plain || !Json::accept(*plain)) continue;
+    if (joined.size() > 1) joined += ',';
+    joined += *plain;
+  }
+  if (joined.size() == 1) return std::nullopt;
+  joined += ']';
+  return encryptValue(ports, joined);
 }
 
 std::string memberList(std::string_view key, std::string_view member) {

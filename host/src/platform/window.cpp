@@ -261,7 +261,7 @@ void runMainWindow(AppContext& app) {
   gtk_main();
   g_object_unref(context);
   // The data file is copied from the database once the window has gone, so closing does not
-  // wait for it however long the books: ten seconds at 100,000 sales.
+  // wait for it however long the books: six seconds at 100,000 sales.
   if (app.storage == StorageEngine::Database && !app.reportFirstPaint) {
     if (auto problem = save_db_from_database(app.commands))
       std::fprintf(stderr, "corvane: the data file was not written: %s\n", problem->c_str());
