@@ -142,11 +142,7 @@ class DataDirectory {
   KeyValueStorage& storage() {
     return database_ ? static_cast<KeyValueStorage&>(*database_) : env_.storage;
   }
-  Ports ports() {
-    return Ports{storage(),    env_.session, env_.clock,
-                 env_.random,  env_.cipher,  env_.log,
-                 env_.persist, env_.vault,   database_ ? &database_->lists() : nullptr};
-  }
+  Ports ports() { return env_.portsOver(storage(), database_ ? &database_->lists() : nullptr); }
 
   void dump() {
     Ports ports = this->ports();

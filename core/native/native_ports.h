@@ -73,7 +73,11 @@ struct NativeEnvironment {
   CountingPersist persist;
   VaultCache vault;
 
-  Ports ports() { return Ports{storage, session, clock, random, cipher, log, persist, vault}; }
+  Ports ports() { return portsOver(storage); }
+  // The same environment over another storage (the database, say) and its record lists.
+  Ports portsOver(KeyValueStorage& other, RecordLists* lists = nullptr) {
+    return Ports{other, session, clock, random, cipher, log, persist, vault, lists};
+  }
 };
 
 }  // namespace tallyhall

@@ -153,8 +153,7 @@ struct ShopOnDisk {
   }
   SqliteStorage& storage;
   NativeEnvironment env;
-  Ports ports{storage, env.session, env.clock, env.random,      env.cipher,
-              env.log, env.persist, env.vault, &storage.lists()};
+  Ports ports = env.portsOver(storage, &storage.lists());
 };
 
 Json cartOf(const Json& product) {

@@ -206,8 +206,7 @@ TEST(EncryptedStore, RetryFailingForAnotherReasonStopsTheEviction) {
     int writes = 0;
   } storage;
   NativeEnvironment env;
-  Ports ports{storage,    env.session, env.clock,   env.random,
-              env.cipher, env.log,     env.persist, env.vault};
+  Ports ports = env.portsOver(storage);
   storage.set("tl_backup_1", "a");
   storage.set("tl_backup_2", "b");
   EXPECT_EQ(safeSetItem(ports, "tl_pos_products", "x"), WriteStatus::Failed);

@@ -54,8 +54,7 @@ struct Shop {
   }
   std::unique_ptr<SqliteStorage> storage;
   NativeEnvironment env;
-  Ports ports{*storage, env.session, env.clock, env.random,       env.cipher,
-              env.log,  env.persist, env.vault, &storage->lists()};
+  Ports ports = env.portsOver(*storage, &storage->lists());
 };
 
 std::string cartText(const std::vector<Json>& products, int sale) {

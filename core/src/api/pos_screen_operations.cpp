@@ -48,13 +48,12 @@ std::vector<Operation> posScreenOperations() {
        {"kind: string", "search: string", "offset: number", "limit: number"},
        "CataloguePage",
        [](const Json& a, Ports& ports) {
-         const CataloguePage page =
-             cataloguePage(ports, catalogueArgument(a), requireString(a, "search"),
-                           requireCount(a, "offset"), requireCount(a, "limit"));
+         CataloguePage page = cataloguePage(ports, catalogueArgument(a), requireString(a, "search"),
+                                            requireCount(a, "offset"), requireCount(a, "limit"));
          Json items = Json::array();
          Json statuses = Json::array();
          for (std::size_t at = 0; at < page.items.size(); ++at) {
-           items.push_back(page.items[at]);
+           items.push_back(std::move(page.items[at]));
            statuses.push_back(toJson(page.statuses[at]));
          }
          return Json{{"total", page.total},

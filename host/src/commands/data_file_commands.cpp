@@ -35,8 +35,7 @@ std::optional<std::string> save_db_from_database(const CommandContext& context) 
   if (auto* problem = std::get_if<std::string>(&opened)) return *problem;
   auto& storage = *std::get<std::unique_ptr<tallyhall::SqliteStorage>>(opened);
   tallyhall::NativeEnvironment env;
-  tallyhall::Ports ports{storage, env.session, env.clock, env.random,      env.cipher,
-                         env.log, env.persist, env.vault, &storage.lists()};
+  tallyhall::Ports ports = env.portsOver(storage, &storage.lists());
   // Read as one view of the books, without holding up a window opened again meanwhile.
   if (auto problem = storage.beginReading()) return *problem;
   // A database whose books never arrived must not replace a data file that may hold them.
