@@ -1,5 +1,6 @@
 import { AutoBackupRunner } from './AutoBackupRunner';
 import { DeviceIdGate } from './DeviceIdGate';
+import { FailedCallBanner, ScreenGuard } from './FailedCall';
 import { RestoreGate } from './RestoreGate';
 import { Router } from './router';
 import { CurrentRoute, isRoute } from './routes';
@@ -14,7 +15,10 @@ export function App() {
         <DeviceIdGate>
           <AutoBackupRunner>
             <Router isRoute={isRoute}>
-              <CurrentRoute />
+              <FailedCallBanner />
+              <ScreenGuard>
+                <CurrentRoute />
+              </ScreenGuard>
             </Router>
           </AutoBackupRunner>
         </DeviceIdGate>

@@ -129,13 +129,11 @@ class DataDirectory {
     } else if (const auto problem = loadDataFile(directory, env.storage)) {
       throw Failure{*problem};
     }
-    const std::optional<std::string> stored = storage().get(kDeviceKey);
-    if (stored && !unscrambleDeviceId(*stored).empty()) return;
+    // The window's rule, so the tool never re-keys books the window would keep: the stored
+    // key stays while the books read under it, and none is stored over books it cannot read.
     if (const auto fileId = deviceIdFromFile(directory)) {
-      // One write of its own: the window stores the same key the same way at its start.
-      if (storage().set(kDeviceKey, scrambleDeviceId(*fileId)) != WriteStatus::Ok) {
-        throw Failure{"cannot store the device key in " + directory.string()};
-      }
+      Ports ports = this->ports();
+      resolveDeviceId(ports, fileId);
     }
   }
 

@@ -4,6 +4,7 @@
 #include "accounting/chart.h"
 #include "accounting_test_support.h"
 #include "vault/secure_store.h"
+#include "vault/unreadable_value.h"
 
 namespace tallyhall {
 namespace {
@@ -197,8 +198,9 @@ TEST(AccountingSettings, MergesStoredFieldsOverDefaultsSerialBySerial) {
   EXPECT_EQ(stored["last_serials"], (Json{{"journal", 3}}));
   EXPECT_EQ(getAccountingSettings(store.ports)["last_serials"]["sales"], 0);
 
+  // Damaged settings are not the defaults: the serials they hold would start again.
   store.env.storage.set(ACC_SETTINGS_KEY, "TL1:not a value");
-  EXPECT_EQ(getAccountingSettings(store.ports)["fy_start_month"], 4);
+  EXPECT_THROW(getAccountingSettings(store.ports), UnreadableValue);
 }
 
 TEST(BooksStore, ResetKeepsVouchersAndClearRemovesEverything) {
@@ -251,6 +253,13 @@ TEST(BooksStore, AddingAVoucherStoresTheSameListWhoeverWroteTheOldOne) {
         EXPECT_EQ(saveVouchers(store.ports, list), WriteStatus::Ok);
       } else {
         store.env.storage.set(ACC_VOUCHERS_KEY, encryptValue(store.ports, toJsonText(list)));
+      }
+      if (!list.is_array() && !writtenHere) {
+        // A damaged list is not an empty one: adding to it would lose it.
+        const std::optional<std::string> stored = store.env.storage.get(ACC_VOUCHERS_KEY);
+        EXPECT_THROW(addVoucher(store.ports, Json{{"type", "journal"}}), UnreadableValue);
+        EXPECT_EQ(store.env.storage.get(ACC_VOUCHERS_KEY), stored);
+        continue;
       }
       const Json added =
           addVoucher(store.ports, Json{{"type", "journal"}, {"narration", "new"}}).value;

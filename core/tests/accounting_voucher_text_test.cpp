@@ -11,6 +11,7 @@
 #include "accounting_test_support.h"
 #include "vault/device_key.h"
 #include "vault/secure_store.h"
+#include "vault/unreadable_value.h"
 
 namespace tallyhall {
 namespace {
@@ -155,7 +156,7 @@ TEST(VoucherText, StatementsSeeEveryChangeToTheStoredList) {
   BooksStore other;
   resolveDeviceId(other.ports, std::string("3f0a2c1e-5b7d-4e8f-9a6b-0c1d2e3f4a5b"));
   other.env.storage.set(ACC_VOUCHERS_KEY, *store.env.storage.get(ACC_VOUCHERS_KEY));
-  EXPECT_EQ(readBooks(other.ports)->vouchers.size(), 0u);
+  EXPECT_THROW(readBooks(other.ports), UnreadableValue);
 }
 
 // Reads right after this store's own writes take the plaintext it wrote; they must still
@@ -176,10 +177,10 @@ TEST(VoucherText, ReadsAfterWritesGiveWhatIsStored) {
   EXPECT_EQ(getVouchers(store.ports).size(), 2u);
   EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 15);
 
-  // Another device identity: the list stored under the old one no longer decrypts.
+  // Another device's identifier does not re-key books that read under their own.
   resolveDeviceId(store.ports, std::string("3f0a2c1e-5b7d-4e8f-9a6b-0c1d2e3f4a5b"));
-  EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 0);
-  EXPECT_EQ(getVouchers(store.ports).size(), 0u);
+  EXPECT_EQ(trialBalance(store.books(), {}).debit_total, 15);
+  EXPECT_EQ(getVouchers(store.ports).size(), 2u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "vault/device_key.h"
 #include "vault/parsed_form.h"
 #include "vault/secure_store.h"
+#include "vault/unreadable_value.h"
 
 namespace tallyhall {
 namespace {
@@ -147,10 +148,10 @@ TEST(KnownValues, OtherWritersAndAnotherPassphraseAreSeenAtOnce) {
   EXPECT_EQ(getCustomers(shop.ports), Json::array({"plain"}));
   EXPECT_EQ(freshRead(shop, CUSTOMERS_KEY), Json::array({"plain"}));  // upgraded in place
 
-  // Under another device's passphrase the very same stored text no longer reads.
-  resolveDeviceId(shop.ports, std::string("99999999-2222-4333-8444-555555555555"));
-  EXPECT_EQ(getCustomers(shop.ports), Json::array());
-  EXPECT_EQ(secureGet(shop.ports, StoreCopy::Main, CUSTOMERS_KEY), std::nullopt);
+  // Under another device's passphrase the very same stored text no longer reads, and says so.
+  shop.env.storage.set(kDeviceKey, scrambleDeviceId("99999999-2222-4333-8444-555555555555"));
+  EXPECT_THROW(getCustomers(shop.ports), UnreadableValue);
+  EXPECT_THROW(secureGet(shop.ports, StoreCopy::Main, CUSTOMERS_KEY), UnreadableValue);
 
   shop.env.storage.remove(CUSTOMERS_KEY);
   EXPECT_EQ(readSharedRecord(shop.ports, StoreCopy::Main, CUSTOMERS_KEY), nullptr);
@@ -191,7 +192,14 @@ TEST(KnownValues, ASaleGoesInFrontOfAListWrittenElsewhereAsAFullRewriteWouldWrit
     Shop shop;
     shop.env.storage.set(TRANSACTIONS_KEY, encryptValue(shop.ports, list));
     const std::optional<Json> before = parseJson(list);
-    Json expected = before && before->is_array() ? *before : Json::array();
+    if (!before || !before->is_array()) {
+      // A damaged list is not an empty one: a sale put in front of it would replace it.
+      const std::optional<std::string> stored = shop.env.storage.get(TRANSACTIONS_KEY);
+      EXPECT_THROW(addTransaction(shop.ports, {{"total", 5.5}}), UnreadableValue) << list;
+      EXPECT_EQ(shop.env.storage.get(TRANSACTIONS_KEY), stored) << list;
+      continue;
+    }
+    Json expected = *before;
     const Saved<Json> added = addTransaction(shop.ports, {{"total", 5.5}, {"lines", {1.0, 2}}});
     ASSERT_TRUE(added.stored());
     expected.insert(expected.begin(), added.value);

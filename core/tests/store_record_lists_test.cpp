@@ -23,6 +23,7 @@
 #include "store/sales_store.h"
 #include "vault/persist_snapshot.h"
 #include "vault/secure_store.h"
+#include "vault/unreadable_value.h"
 #include "vault/vault_cache.h"
 
 namespace tallyhall {
@@ -282,13 +283,21 @@ TEST(RecordLists, TheDataFileOfListsNotReadIsTheOneOfListsRead) {
   };
   getTransactions(shop.ports);
   EXPECT_EQ(unread(), contents(shop.ports));
-  // Rows that no longer decrypt or do not hold a record are left out of both.
-  ASSERT_EQ(rows.putFirst(TRANSACTIONS_KEY, {"spoiled", "U2FsdGVkX1 not a value"}),
-            WriteStatus::Ok);
-  ASSERT_EQ(rows.putFirst(TRANSACTIONS_KEY, {"cut", encryptValue(shop.ports, R"({"total":)")}),
-            WriteStatus::Ok);
-  getTransactions(shop.ports);
-  EXPECT_EQ(unread(), contents(shop.ports));
+  // A row that no longer decrypts or does not hold a record stops both, naming it: a data
+  // file without it would lose it for good.
+  for (const ListRow& bad : {ListRow{"spoiled", "U2FsdGVkX1 not a value"},
+                             ListRow{"cut", encryptValue(shop.ports, R"({"total":)")}}) {
+    ASSERT_EQ(rows.putFirst(TRANSACTIONS_KEY, bad), WriteStatus::Ok);
+    for (const bool held : {false, true}) {
+      try {
+        held ? contents(shop.ports) : unread();
+        ADD_FAILURE() << bad.id << " was left out";
+      } catch (const UnreadableValue& unreadable) {
+        EXPECT_EQ(unreadable.row(), bad.id);
+      }
+    }
+    ASSERT_EQ(rows.remove(TRANSACTIONS_KEY, bad.id), WriteStatus::Ok);
+  }
   EXPECT_EQ(getTransactions(shop.ports).size(), 3u);
 }
 

@@ -10,6 +10,7 @@
 #include "vault/device_key.h"
 #include "vault/secure_store.h"
 #include "vault/stored_value.h"
+#include "vault/unreadable_value.h"
 
 namespace tallyhall {
 namespace {
@@ -82,14 +83,24 @@ TEST(EncryptedStore, FallbackValuesStayReadableAfterTheDeviceKeyIsSet) {
             "[2]");
 }
 
-TEST(EncryptedStore, ValuesOfAnotherDeviceReadAsAbsentAndAreLeftInPlace) {
+TEST(EncryptedStore, ValuesOfAnotherDeviceAreRefusedAndLeftInPlace) {
   NativeEnvironment env;
   Ports ports = env.ports();
   resolveDeviceId(ports, std::string("device-one"));
   EXPECT_EQ(secureSet(ports, StoreCopy::Main, "tl_pos_drafts", "[]"), WriteStatus::Ok);
   const std::string stored = *env.storage.get("tl_pos_drafts");
+  // The host's identifier does not re-key books that read under their own...
   resolveDeviceId(ports, std::string("device-two"));
-  EXPECT_EQ(secureGet(ports, StoreCopy::Main, "tl_pos_drafts"), std::nullopt);
+  EXPECT_EQ(secureGet(ports, StoreCopy::Main, "tl_pos_drafts"), "[]");
+  // ...and under another key they are refused by name, never taken for absent.
+  env.storage.set(kDeviceKey, scrambleDeviceId("device-two"));
+  try {
+    secureGet(ports, StoreCopy::Main, "tl_pos_drafts");
+    ADD_FAILURE() << "read as absent";
+  } catch (const UnreadableValue& unreadable) {
+    EXPECT_EQ(unreadable.key(), "tl_pos_drafts");
+    EXPECT_EQ(unreadable.why(), Unreadable::NotDecrypted);
+  }
   EXPECT_EQ(env.storage.get("tl_pos_drafts"), stored);
 }
 
@@ -99,6 +110,7 @@ struct RawReadCase {
   std::string raw;
   std::optional<std::string> expected;
   bool encryptedAfterwards;
+  bool refused = false;  // stored but unreadable: the read fails and leaves it
 };
 
 TEST(EncryptedStore, RawValuesAreUpgradedOrLeftAccordingToTheCopy) {
@@ -109,9 +121,10 @@ TEST(EncryptedStore, RawValuesAreUpgradedOrLeftAccordingToTheCopy) {
       {"plain JSON in the books", StoreCopy::Accounting, "{\"a\":1}", "{\"a\":1}", true},
       {"plain JSON in messaging is not read", StoreCopy::Messaging, "{\"a\":1}", std::nullopt,
        false},
-      {"garbage", StoreCopy::Main, "not json, not base64", std::nullopt, false},
-      {"Base64 of something else", StoreCopy::Main, "U2FsdGVkX19hYmNkZWZnaA==", std::nullopt,
-       false},
+      {"garbage", StoreCopy::Main, "not json, not base64", std::nullopt, false, true},
+      {"Base64 of something else", StoreCopy::Main, "U2FsdGVkX19hYmNkZWZnaA==", std::nullopt, false,
+       true},
+      {"garbage in messaging", StoreCopy::Messaging, "U2Fs", std::nullopt, false, true},
       {"empty value", StoreCopy::Main, "", std::nullopt, false},
   };
   for (const RawReadCase& c : cases) {
@@ -119,7 +132,11 @@ TEST(EncryptedStore, RawValuesAreUpgradedOrLeftAccordingToTheCopy) {
     NativeEnvironment env;
     Ports ports = env.ports();
     env.storage.set("tl_x", c.raw);
-    EXPECT_EQ(secureGet(ports, c.copy, "tl_x"), c.expected);
+    if (c.refused) {
+      EXPECT_THROW(secureGet(ports, c.copy, "tl_x"), UnreadableValue);
+    } else {
+      EXPECT_EQ(secureGet(ports, c.copy, "tl_x"), c.expected);
+    }
     const std::string after = *env.storage.get("tl_x");
     EXPECT_EQ(after != c.raw, c.encryptedAfterwards);
     if (c.encryptedAfterwards) {

@@ -71,7 +71,7 @@ describe('interoperability', () => {
     tool(dataDir, 'call', 'saveAppSettings', JSON.stringify({ fields: { header_title: 'From the tool' } }));
     const fresh = await loadCore();
     const snapshot = await readFile(join(dataDir, 'tallyhall-data.enc'), 'utf8');
-    assert.equal(fresh.call('restoreFromPersisted', { snapshot }), true);
+    assert.deepEqual(fresh.call('restoreFromPersisted', { snapshot }), { ok: true, restored: true });
     assert.equal(fresh.call('getAppSettings').header_title, 'From the tool');
   });
 });

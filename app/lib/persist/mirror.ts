@@ -85,15 +85,17 @@ function webViewStorageSnapshot(): string | null {
   return Object.keys(records).length > 0 ? JSON.stringify(records) : null;
 }
 
-// True when it wrote anything into the storage. The storage is the truth: it is never
+// Refills an empty storage from the mirror. The storage is the truth: it is never
 // overwritten from the mirror while it holds any mirrored key. On the desktop window's
 // database the first start takes the books the web view's storage held before the database
-// existed, or else the data file.
-export async function restoreFromPersisted(): Promise<boolean> {
-  if (!callCore('needsRestoreFromPersisted')) return false;
+// existed, or else the data file. A copy that cannot be read keeps the books closed: opened
+// empty, they would be written over it.
+export async function restoreFromPersisted(): Promise<{ blocked: string } | void> {
+  if (!callCore('needsRestoreFromPersisted')) return;
   const snapshot = (onNativeCore() ? webViewStorageSnapshot() : null) ?? (await readPersistedText());
-  if (!snapshot) return false;
-  return callCore('restoreFromPersisted', { snapshot });
+  if (!snapshot) return;
+  const outcome = callCore('restoreFromPersisted', { snapshot });
+  if (!outcome.ok) return { blocked: outcome.reason ?? 'The saved copy of the books cannot be read.' };
 }
 
 declare global {

@@ -15,7 +15,11 @@ async function hostDeviceId(): Promise<string | null> {
   }
 }
 
-export async function resolveDeviceId(): Promise<string> {
+// Settles the device key, then checks that the stored books read under it: books written
+// under another key stay closed (shown empty, they would be written over).
+export async function settleDeviceKey(): Promise<{ blocked: string } | void> {
   const fromHost = await hostDeviceId();
-  return callCore('resolveDeviceId', fromHost === null ? {} : { hostDeviceId: fromHost });
+  callCore('resolveDeviceId', fromHost === null ? {} : { hostDeviceId: fromHost });
+  const key = callCore('checkStoreKey');
+  if (!key.ok) return { blocked: key.reason ?? 'The books cannot be read with this computer’s key.' };
 }

@@ -4,6 +4,7 @@
 
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "vault/unreadable_value.h"
 
 namespace tallyhall {
 namespace {
@@ -45,6 +46,9 @@ std::string invoke(Ports& ports, std::string_view operation, std::string_view ar
     }
     return toJsonText(found->run(*arguments, ports));
   } catch (const ArgumentError& e) {
+    return errorResult(e.what());
+  } catch (const UnreadableValue& e) {
+    // Says which part of the books, and that nothing was changed: the caller rolls back.
     return errorResult(e.what());
   } catch (const std::exception& e) {
     return errorResult(std::string("internal error: ") + e.what());

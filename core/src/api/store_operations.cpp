@@ -5,12 +5,15 @@
 //
 // Besides the store's records, the pages' device step and persistence mirror call:
 //   scrambleDeviceId {text}, unscrambleDeviceId {text}
-//   resolveDeviceId {hostDeviceId?}     -> the identifier in force (host's wins, else stored,
-//                                          else a new random one), stored scrambled
+//   resolveDeviceId {hostDeviceId?}     -> the identifier in force (the stored one while the
+//                                          books read under it, else the host's, else a new
+//                                          random one), stored scrambled
 //   buildPersistSnapshot {}             -> the snapshot text of the storage's "tl" keys
 //   needsRestoreFromPersisted {}        -> true while the storage holds no mirrored key
 //   restoreFromPersisted {snapshot}     -> refills an empty storage from a snapshot text;
-//                                          true when anything was written
+//                                          refused (ok false) when the text is no snapshot
+//   checkStoreKey {}                    -> refused when the stored values were written under
+//                                          another key
 
 #include "api/arguments.h"
 #include "api/registry.h"
@@ -295,9 +298,36 @@ std::vector<Operation> operationsOfTheStore() {
        [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); }},
       {"restoreFromPersisted",
        {"snapshot: string"},
-       "boolean",
+       "{ ok: boolean; restored: boolean; reason?: string }",
        [](const Json& a, Ports& p) {
-         return Json(restoreFromPersistSnapshot(p.storage, requireString(a, "snapshot")));
+         const std::string& snapshot = requireString(a, "snapshot");
+         // A copy that cannot be taken up is refused, never taken for empty books: those
+         // would be written over it.
+         if (needsRestoreFromPersisted(p.storage)) {
+           if (const auto problem = snapshotTextProblem(snapshot)) {
+             const std::string reason =
+                 "The saved copy of the books (the data file) cannot be read: " + *problem +
+                 ". Nothing was changed. Put back a good copy of the data file, or move it out of "
+                 "the data folder to start with empty books.";
+             return Json{{"ok", false}, {"restored", false}, {"reason", reason}};
+           }
+         }
+         return Json{{"ok", true}, {"restored", restoreFromPersistSnapshot(p.storage, snapshot)}};
+       }},
+      {"checkStoreKey",
+       {},
+       "Outcome",
+       [](const Json&, Ports& p) {
+         if (keyFitsStore(p, storePassphrase(p.storage)) != KeyFit::DoesNotFit) {
+           return Json{{"ok", true}};
+         }
+         return Json{{"ok", false},
+                     {"reason",
+                      "These books were written on another computer, with that computer's key, "
+                      "or their key is damaged: this computer cannot read them. Nothing was "
+                      "changed. Copy the .device-id file of the computer that wrote them into "
+                      "the data folder and start again, or move these books out of the data "
+                      "folder to start with empty ones."}};
        }},
   };
   for (Operation& op : rest) ops.push_back(std::move(op));

@@ -7,6 +7,7 @@
 #include "json/members.h"
 #include "records/settings_records.h"
 #include "vault/secure_store.h"
+#include "vault/unreadable_value.h"
 
 namespace tallyhall {
 namespace {
@@ -104,7 +105,13 @@ bool isAdminSessionActive(Ports& ports) {
   if (ports.session.get(ADMIN_SESSION_KEY) == "1") return true;
   const std::optional<std::string> raw = ports.storage.get(ADMIN_TOKEN_KEY);
   if (!raw || raw->empty()) return false;
-  const Json token = readRecord(ports, StoreCopy::Main, ADMIN_TOKEN_KEY, Json());
+  Json token;
+  try {
+    token = readRecord(ports, StoreCopy::Main, ADMIN_TOKEN_KEY, Json());
+  } catch (const UnreadableValue&) {
+    // A remembered sign-in that cannot be read signs nobody in; it holds nothing of the
+    // books, so it goes like an expired one.
+  }
   const bool valid = token.is_object() && token.contains("expires") &&
                      token["expires"].is_number() &&
                      ports.clock.nowMs() < token["expires"].get<double>();

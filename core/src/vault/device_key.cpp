@@ -6,6 +6,8 @@
 #include "encoding/base64.h"
 #include "encoding/utf8.h"
 #include "installation/installation_settings.h"
+#include "json/json.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -64,6 +66,36 @@ std::string randomUuidV4(Random& random) {
   return out;
 }
 
+KeyFit keyFitsStore(Ports& ports, const std::string& passphrase) {
+  // Small values first: a catalogue of 50,000 items is megabytes, settings are bytes. Three
+  // failures in a row are no coincidence of damage.
+  constexpr std::size_t kSmall = 64 * 1024;
+  constexpr int kFailuresToTell = 3;
+  std::vector<std::string> large;
+  int failures = 0;
+  const auto decrypts = [&](const std::string& stored) {
+    if (decryptValueUnder(ports, passphrase, stored)) return true;
+    ++failures;
+    return false;
+  };
+  for (const std::string& key : ports.storage.keys()) {
+    if (key == kDeviceKey || key.starts_with(kBackupKeyPrefix) || !key.starts_with("tl")) continue;
+    std::optional<std::string> stored = ports.storage.get(key);
+    if (!stored || stored->empty() || Json::accept(*stored)) continue;
+    if (stored->size() > kSmall) {
+      large.push_back(std::move(*stored));
+      continue;
+    }
+    if (decrypts(*stored)) return KeyFit::Fits;
+    if (failures == kFailuresToTell) return KeyFit::DoesNotFit;
+  }
+  for (const std::string& stored : large) {
+    if (decrypts(stored)) return KeyFit::Fits;
+    if (failures == kFailuresToTell) break;
+  }
+  return failures > 0 ? KeyFit::DoesNotFit : KeyFit::NothingToTell;
+}
+
 std::string resolveDeviceId(Ports& ports, const std::optional<std::string>& hostDeviceId) {
   const auto store = [&](const std::string& id) {
     // The device key is written raw: it must be readable before any passphrase exists.
@@ -71,12 +103,22 @@ std::string resolveDeviceId(Ports& ports, const std::optional<std::string>& host
     ports.persist.schedulePersist();
     return id;
   };
-  if (hostDeviceId && !hostDeviceId->empty()) return store(*hostDeviceId);
-  if (const auto stored = ports.storage.get(kDeviceKey)) {
-    std::string existing = unscrambleDeviceId(*stored);
-    if (!existing.empty()) return existing;
+  const bool fromHost = hostDeviceId && !hostDeviceId->empty();
+  std::string existing;
+  if (const auto stored = ports.storage.get(kDeviceKey)) existing = unscrambleDeviceId(*stored);
+  if (!existing.empty()) {
+    if (!fromHost || *hostDeviceId == existing) return existing;
+    const KeyFit fit = keyFitsStore(ports, devicePassphrase(existing));
+    if (fit == KeyFit::Fits) return existing;
+    if (fit == KeyFit::NothingToTell ||
+        keyFitsStore(ports, devicePassphrase(*hostDeviceId)) == KeyFit::Fits) {
+      return store(*hostDeviceId);
+    }
+    return existing;
   }
-  return store(randomUuidV4(ports.random));
+  std::string id = fromHost ? *hostDeviceId : randomUuidV4(ports.random);
+  if (keyFitsStore(ports, devicePassphrase(id)) == KeyFit::DoesNotFit) return id;
+  return store(id);
 }
 
 }  // namespace tallyhall

@@ -29,10 +29,24 @@ std::string storePassphrase(const KeyValueStorage& storage);
 // A random version-4 UUID in its lowercase 36-character form.
 std::string randomUuidV4(Random& random);
 
+// Whether the values already stored were written under a passphrase, judged from a few small
+// encrypted values (a wrong key fails every one; a damaged value is found by whoever reads
+// it). Plain values from before encryption and the in-store backups are not asked.
+enum class KeyFit {
+  Fits,           // a stored value decrypts under it (or under the fallback)
+  DoesNotFit,     // encrypted values are stored and none of those asked decrypts
+  NothingToTell,  // no encrypted value is stored yet
+};
+KeyFit keyFitsStore(Ports& ports, const std::string& passphrase);
+
 // Settles the device identifier for this start. `hostDeviceId` is what the desktop host
-// reported (nullopt or "" when there is none or it failed): it wins and is stored. Otherwise
-// the stored identifier is kept, or a random one is created and stored. Every write asks
-// the mirror to persist.
+// reported (nullopt or "" when there is none or it failed). An identifier the storage holds
+// stays while its values decrypt under it, since re-keying books written under another key
+// would make them unreadable for good; the host's replaces it while nothing encrypted is
+// stored, or when the stored values were written under the host's. With no identifier stored,
+// the host's (or a random one) is stored, unless values are stored that decrypt under
+// neither it nor the fallback: then nothing is written and the reads report them. Every
+// write asks the mirror to persist.
 std::string resolveDeviceId(Ports& ports, const std::optional<std::string>& hostDeviceId);
 
 }  // namespace tallyhall

@@ -42,6 +42,17 @@ bool needsRestoreFromPersisted(const KeyValueStorage& storage) {
   return true;
 }
 
+std::optional<std::string> snapshotTextProblem(std::string_view snapshotText) {
+  if (snapshotText.empty()) return std::nullopt;
+  const std::optional<Json> snapshot = parseJson(snapshotText);
+  if (!snapshot) return "it is not complete or is damaged (it does not read as a snapshot)";
+  if (!snapshot->is_object()) return "it is not a snapshot of the books";
+  for (const auto& [key, value] : snapshot->items()) {
+    if (!value.is_string()) return "its entry " + key + " is damaged";
+  }
+  return std::nullopt;
+}
+
 bool restoreFromPersistSnapshot(KeyValueStorage& storage, std::string_view snapshotText) {
   if (!needsRestoreFromPersisted(storage) || snapshotText.empty()) return false;
   const std::optional<Json> snapshot = parseJson(snapshotText);

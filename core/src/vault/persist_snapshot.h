@@ -4,6 +4,7 @@
 // (names beginning with "tl", non-empty values) with their values exactly as stored, in the
 // storage's order. It carries nothing else: no version, no timestamp.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string buildPersistSnapshot(Ports& ports);
 // True while the storage holds no mirrored entry, the only case in which it is refilled
 // from the mirror: otherwise the storage is the truth.
 bool needsRestoreFromPersisted(const KeyValueStorage& storage);
+
+// Why a snapshot text cannot be taken up (not JSON, not an object, a member that is not
+// text: a damaged or foreign file), or nullopt when it can; an empty text is no snapshot at
+// all and can be.
+std::optional<std::string> snapshotTextProblem(std::string_view snapshotText);
 
 // Refills an empty storage from a snapshot text; true when anything was written. Nothing
 // happens when the storage already holds a mirrored entry, or the text is empty, not JSON,

@@ -7,6 +7,7 @@
 #include "vault/device_key.h"
 #include "vault/parsed_form.h"
 #include "vault/stored_value.h"
+#include "vault/unreadable_value.h"
 #include "vault/vault_cache.h"
 
 namespace tallyhall {
@@ -53,6 +54,12 @@ std::string idOf(const Json& record) {
 Json settled(Json record, const std::string& text) {
   if (settleAsReadBack(record)) return record;
   return parseJson(text).value_or(Json());
+}
+
+// A list stored whole must be an array: anything else is a damaged list, never an empty one.
+const Json& asList(const Json& stored, std::string_view key) {
+  if (!stored.is_array()) throw UnreadableValue(std::string(key), {}, Unreadable::NotARecord);
+  return stored;
 }
 
 // The records to change in place: the cache's own, copied first while a reader holds them.
@@ -147,8 +154,8 @@ RowList& current(Ports& ports, StoreCopy copy, std::string_view key) {
   if (const std::optional<std::string> whole = ports.storage.get(key); whole && !whole->empty()) {
     // Written as one value (an import, an older writer): that is the list now.
     const SharedJson records = readSharedRecord(ports, copy, key);
-    if (replaceRows(ports, key, records && records->is_array() ? *records : Json::array(),
-                    passphrase) == WriteStatus::Ok) {
+    if (replaceRows(ports, key, records ? asList(*records, key) : Json::array(), passphrase) ==
+        WriteStatus::Ok) {
       ports.storage.remove(key);
       ports.vault.known().forget(key);
     }
@@ -160,8 +167,9 @@ RowList& current(Ports& ports, StoreCopy copy, std::string_view key) {
   Json records = Json::array();
   for (ListRow& row : ports.lists->rows(key)) {
     std::optional<std::string> plain = decryptValueUnder(ports, passphrase, row.value);
-    std::optional<Json> record = plain ? parseJson(*plain) : std::nullopt;
-    if (!record) continue;
+    if (!plain) throw UnreadableValue(std::string(key), row.id, Unreadable::NotDecrypted);
+    std::optional<Json> record = parseJson(*plain);
+    if (!record) throw UnreadableValue(std::string(key), row.id, Unreadable::NotARecord);
     texts.push_back(toJsonText(*record));
     ids.push_back(std::move(row.id));
     records.push_back(std::move(*record));
@@ -206,7 +214,10 @@ bool isRecordListKey(std::string_view key) {
 SharedJson readList(Ports& ports, StoreCopy copy, std::string_view key) {
   if (ports.lists == nullptr) {
     SharedJson stored = readSharedRecord(ports, copy, key);
-    if (stored && stored->is_array()) return stored;
+    if (stored) {
+      asList(*stored, key);
+      return stored;
+    }
     static const SharedJson empty = std::make_shared<const Json>(Json::array());
     return empty;
   }
@@ -217,7 +228,10 @@ SharedText readListText(Ports& ports, StoreCopy copy, std::string_view key) {
   if (ports.lists == nullptr) {
     SharedText text = readRecordText(ports, copy, key);
     // Only an array's JSON text starts with a bracket.
-    if (text && text->starts_with('[')) return text;
+    if (text && !text->starts_with('[')) {
+      throw UnreadableValue(std::string(key), {}, Unreadable::NotARecord);
+    }
+    if (text) return text;
     static const SharedText empty = std::make_shared<const std::string>("[]");
     return empty;
   }
@@ -299,7 +313,7 @@ WriteStatus changeInList(Ports& ports, StoreCopy copy, std::string_view key,
                          const std::function<bool(Json&)>& change) {
   if (ports.lists == nullptr) {
     Json records = readRecordForUpdate(ports, copy, key, Json::array());
-    if (!records.is_array()) records = Json::array();
+    asList(records, key);
     bool changed = false;
     for (Json& record : records) changed = change(record) || changed;
     return changed ? writeRecord(ports, copy, key, std::move(records)) : WriteStatus::Ok;
@@ -331,7 +345,7 @@ WriteStatus removeFromList(Ports& ports, StoreCopy copy, std::string_view key,
                            const std::function<bool(const Json&)>& matches) {
   if (ports.lists == nullptr) {
     Json records = readRecordForUpdate(ports, copy, key, Json::array());
-    if (!records.is_array()) records = Json::array();
+    asList(records, key);
     Json kept = Json::array();
     for (Json& record : records) {
       if (!matches(record)) kept.push_back(std::move(record));
@@ -386,8 +400,11 @@ std::optional<std::string> listAsStoredValue(Ports& ports, StoreCopy copy, std::
   std::string joined = "[";
   for (const ListRow& row : ports.lists->rows(key)) {
     const std::optional<std::string> plain = decryptValueUnder(ports, passphrase, row.value);
-    // Left out as a read of the list leaves it out.
-    if (!plain || !Json::accept(*plain)) continue;
+    // A data file without it would lose it for good once it replaced the last good one.
+    if (!plain) throw UnreadableValue(std::string(key), row.id, Unreadable::NotDecrypted);
+    if (!Json::accept(*plain)) {
+      throw UnreadableValue(std::string(key), row.id, Unreadable::NotARecord);
+    }
     if (joined.size() > 1) joined += ',';
     joined += *plain;
   }

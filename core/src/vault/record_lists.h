@@ -10,8 +10,8 @@
 //   checked against the storage's version at each call and changed in place by the vault's
 //   own writes. A whole value still found under the key (written the old way, say by an
 //   import) is taken over into rows at the next read.
-// A record that cannot be read (another device's key, a damaged row) is left out of the
-// list and left in place.
+// A record that cannot be read (another device's key, a damaged row) fails the read with
+// UnreadableValue and stays in place: a list missing it would be written back without it.
 
 #include <functional>
 #include <string_view>
@@ -30,7 +30,8 @@ inline constexpr std::string_view kVouchersListKey = "tl_acc_vouchers";
 // True for the keys stored as record lists when the storage has them.
 bool isRecordListKey(std::string_view key);
 
-// The list, shared read-only: an empty array when absent, unreadable or not an array.
+// The list, shared read-only: an empty array when absent. A list that is stored but is not an
+// array, or holds a record that cannot be read, raises UnreadableValue.
 SharedJson readList(Ports& ports, StoreCopy copy, std::string_view key);
 // The same list as toJsonText writes it.
 SharedText readListText(Ports& ports, StoreCopy copy, std::string_view key);
@@ -45,7 +46,7 @@ std::uint64_t heldListStamp(Ports& ports, std::string_view key);
 
 // How many records the list holds, without reading them where it is not held already (years
 // of sales take seconds to decrypt). Counted from the rows, a record that cannot be read
-// (another device's key) counts until the list is read.
+// (another device's key) counts: reading the list fails on it.
 std::size_t listSize(Ports& ports, StoreCopy copy, std::string_view key);
 
 // Puts `record` in front of the list.

@@ -7,6 +7,7 @@
 #include "vault/known_values.h"
 #include "vault/parsed_form.h"
 #include "vault/stored_value.h"
+#include "vault/unreadable_value.h"
 #include "vault/vault_cache.h"
 
 namespace tallyhall {
@@ -69,10 +70,13 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
     knownValues.remember(key, known, version);
     return known;
   }
-  if (copy == StoreCopy::Messaging || !parseJson(*raw)) {
-    // Corrupt, or encrypted under another device: left in place until a write replaces it.
-    return nullptr;
+  if (!parseJson(*raw)) {
+    // Damaged, or encrypted under another device's key: it stays as it is, and whoever
+    // needed it fails instead of taking a default that the next write would store over it.
+    throw UnreadableValue(std::string(key), {}, Unreadable::NotDecrypted);
   }
+  // Messaging settings were never written plain by this store: such a value is not theirs.
+  if (copy == StoreCopy::Messaging) return nullptr;
   // A plain value from before encryption: encrypt it in place (without a mirror request).
   // If that write fails, the plain value stays and is still returned, and the next read
   // tries again.
@@ -173,7 +177,9 @@ WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
 
 SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key) {
   const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
-  return value ? value->parsed() : nullptr;
+  if (!value) return nullptr;
+  if (!value->parsed()) throw UnreadableValue(std::string(key), {}, Unreadable::NotARecord);
+  return value->parsed();
 }
 
 SharedText readSharedPlain(Ports& ports, StoreCopy copy, std::string_view key) {
@@ -183,7 +189,9 @@ SharedText readSharedPlain(Ports& ports, StoreCopy copy, std::string_view key) {
 
 SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key) {
   const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
-  return value ? value->jsonText() : nullptr;
+  if (!value) return nullptr;
+  if (!value->jsonText()) throw UnreadableValue(std::string(key), {}, Unreadable::NotARecord);
+  return value->jsonText();
 }
 
 Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback) {
@@ -193,8 +201,10 @@ Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& 
 
 Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback) {
   const std::shared_ptr<KnownValue> value = currentValue(ports, copy, key);
-  std::optional<Json> record = value ? value->takeParsed() : std::nullopt;
-  return record ? std::move(*record) : fallback;
+  if (!value) return fallback;
+  std::optional<Json> record = value->takeParsed();
+  if (!record) throw UnreadableValue(std::string(key), {}, Unreadable::NotARecord);
+  return std::move(*record);
 }
 
 WriteStatus writeRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& record) {

@@ -3,6 +3,10 @@
 // The encrypted key-value layer every record goes through. Three copies of the routines
 // share the cipher, the "TL1:" marker and the passphrase rule but differ in how they read
 // plain JSON and how they react to a full storage; StoreCopy picks one.
+//
+// Every read tells "absent" from "unreadable": a value that is stored but does not decrypt,
+// or (for the record reads) does not parse, raises UnreadableValue (vault/unreadable_value.h)
+// and is left as it is. Only an absent value gives the caller's default.
 
 #include <optional>
 #include <string>
@@ -21,7 +25,7 @@ enum class StoreCopy {
   Messaging,   // messaging channel settings: decrypt-only reads, plain writes
 };
 
-// The plaintext stored under `key`, or nullopt when absent, empty or unreadable.
+// The plaintext stored under `key`, or nullopt when absent or empty.
 std::optional<std::string> secureGet(Ports& ports, StoreCopy copy, std::string_view key);
 
 // Encrypts and writes `plaintext`; on success asks the mirror to persist. The status tells
@@ -29,16 +33,15 @@ std::optional<std::string> secureGet(Ports& ports, StoreCopy copy, std::string_v
 [[nodiscard]] WriteStatus secureSet(Ports& ports, StoreCopy copy, std::string_view key,
                                     std::string_view plaintext);
 
-// A JSON record under `key`: the stored value, or `fallback` when it is absent or does not
-// parse.
+// A JSON record under `key`: the stored value, or `fallback` when it is absent.
 Json readRecord(Ports& ports, StoreCopy copy, std::string_view key, const Json& fallback);
 
-// The same record shared read-only, or nullptr when it is absent or does not parse. While
+// The same record shared read-only, or nullptr when it is absent. While
 // the storage holds the very text the store last read or wrote under `key` (and the
 // passphrase is unchanged) this is the value parsed then: no decryption, no parsing.
 SharedJson readSharedRecord(Ports& ports, StoreCopy copy, std::string_view key);
 
-// The plaintext under `key` shared read-only, or nullptr when absent or unreadable; as cheap
+// The plaintext under `key` shared read-only, or nullptr when absent; as cheap
 // as readSharedRecord while the stored text is unchanged.
 SharedText readSharedPlain(Ports& ports, StoreCopy copy, std::string_view key);
 
@@ -46,8 +49,8 @@ SharedText readSharedPlain(Ports& ports, StoreCopy copy, std::string_view key);
 // not remembered): equal non-zero stamps mean the very same stored text.
 std::uint64_t storedValueStamp(Ports& ports, StoreCopy copy, std::string_view key);
 
-// The record as toJsonText writes it, shared read-only, or nullptr when it is absent or does
-// not parse; as cheap as readSharedRecord while the stored text is unchanged.
+// The record as toJsonText writes it, shared read-only, or nullptr when it is absent; as
+// cheap as readSharedRecord while the stored text is unchanged.
 SharedText readRecordText(Ports& ports, StoreCopy copy, std::string_view key);
 
 // The record to change and write back with writeRecord: like readRecord, but the store's
