@@ -307,8 +307,8 @@ std::vector<Operation> operationsOfTheStore() {
            if (const auto problem = snapshotTextProblem(snapshot)) {
              const std::string reason =
                  "The saved copy of the books (the data file) cannot be read: " + *problem +
-                 ". Nothing was changed. Put back a good copy of the data file, or move it out of "
-                 "the data folder to start with empty books.";
+                 ". Nothing was changed. Put back a good copy of the data file, or move it "
+                 "out of the data folder to start with empty books.";
              return Json{{"ok", false}, {"restored", false}, {"reason", reason}};
            }
          }
