@@ -451,6 +451,10 @@ Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch) {
   return {std::move(settings), status};
 }
 
+WriteStatus replaceAccountingSettings(Ports& ports, const Json& settings) {
+  return writeValue(ports, ACC_SETTINGS_KEY, mergeAccountingSettings(settings));
+}
+
 // --- chart lifecycle ----------------------------------------------------------------------
 
 WriteStatus seedDefaultsIfNeeded(Ports& ports) {

@@ -56,6 +56,9 @@ Json getAccountingSettings(Ports& ports);
 // The current settings shallow-merged with the patch (a patched `last_serials` replaces the
 // whole map); returns what was stored.
 Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch);
+// The settings stored whole, as a restore brings them back: what they lack (a closure, an
+// active year) is gone, not kept from before.
+[[nodiscard]] WriteStatus replaceAccountingSettings(Ports& ports, const Json& settings);
 
 [[nodiscard]] WriteStatus seedDefaultsIfNeeded(Ports& ports);
 // The default groups and ledgers in place of the chart. Refused, with nothing changed, while
