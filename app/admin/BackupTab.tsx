@@ -3,7 +3,7 @@ import { type AutoBackupRun, lastAutoBackupRun, onAutoBackupRun } from '../layou
 import { callCore } from '../lib/core';
 import { openFolder } from '../lib/platform';
 import { TrashIcon } from '../lib/icons';
-import type { AdminAppSettings, LocalBackup } from './adminData';
+import { type AdminAppSettings, type LocalBackup, storeRefusal } from './adminData';
 import { Card, Help, Switch } from './fields';
 
 interface Props {
@@ -76,7 +76,13 @@ export function BackupTab(props: Props) {
 
   const restore = (backup: LocalBackup) => {
     if (!window.confirm('Restore this backup? Current data will be overwritten.')) return;
-    if (callCore('restoreLocalBackup', { key: backup.key })) {
+    const answer = callCore('restoreLocalBackup', { key: backup.key });
+    if (storeRefusal(answer) !== null) {
+      // Either the backup of today's data could not be stored first (then nothing was
+      // replaced) or part of the restore was refused: either way the list has changed.
+      props.onBackupsChanged();
+      props.showError('The restore was not completed: the storage could not be written. Delete old backups and try again.');
+    } else if (answer) {
       props.onBackupsChanged('Restored successfully');
     } else {
       props.showError('This backup could not be restored: it is missing or unreadable. Nothing was changed.');

@@ -11,6 +11,7 @@
 #include "accounting/statements.h"
 #include "accounting/year_closing.h"
 #include "accounting_test_support.h"
+#include "memory_record_lists.h"
 #include "numeric/rounding.h"
 
 namespace tallyhall {
@@ -114,61 +115,89 @@ void expectBalanced(const Books& books, const PeriodRange& range, const std::str
   }
 }
 
+// A ledger of its own under a group of its own, as the owner adds them: the ledger's id.
+std::string addHallLedger(Ports& ports) {
+  const std::string hall = addGroup(ports, Json{{"name", "Hall Hire"},
+                                                {"parent_id", "grp-direct-income"},
+                                                {"nature", "income"}})
+                               .value["id"];
+  return addLedger(ports, Json{{"name", "Hall A/c"}, {"group_id", hall}}).value["id"];
+}
+
+std::vector<std::string> ledgerIds(Ports& ports) {
+  std::vector<std::string> ids;
+  for (const Json& ledger : getLedgers(ports)) ids.push_back(ledger["id"]);
+  return ids;
+}
+
 TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
   for (const unsigned seed : {7u, 1234u, 99991u}) {
     RandomBooks random(seed);
     BooksStore store(utcMoment(2025, 2, 1));
-    EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
-    const std::string hall = addGroup(store.ports, Json{{"name", "Hall Hire"},
-                                                        {"parent_id", "grp-direct-income"},
-                                                        {"nature", "income"}})
-                                 .value["id"];
-    std::vector<std::string> ledgers;
-    for (const Json& ledger : getLedgers(store.ports)) ledgers.push_back(ledger["id"]);
-    ledgers.push_back(
-        addLedger(store.ports, Json{{"name", "Hall A/c"}, {"group_id", hall}}).value["id"]);
+    // The vouchers in rows, as the desktop keeps them, for all but the first seed.
+    MemoryRecordLists rows;
+    Ports ports = store.env.portsOver(store.env.storage, seed == 7u ? nullptr : &rows);
+    const auto readAll = [&] { return *readBooks(ports); };
+    EXPECT_EQ(seedDefaultsIfNeeded(ports), WriteStatus::Ok);
+    addHallLedger(ports);
+    std::vector<std::string> ledgers = ledgerIds(ports);
 
     std::map<std::string, Json> sales;  // posted sales by id
-    for (int step = 0; step < 70; ++step) {
-      const int action = random.integer(0, 9);
+    int salesMade = 0;
+    for (int step = 0; step < 90; ++step) {
+      const int action = random.integer(0, 11);
       if (action <= 3 || sales.empty()) {
-        const std::string id = "s" + std::to_string(sales.size() + 1);
+        const std::string id = "s" + std::to_string(++salesMade);
         sales[id] = random.sale(id);
-        EXPECT_EQ(postPOSTransaction(store.ports, sales[id]), WriteStatus::Ok);
+        EXPECT_EQ(postPOSTransaction(ports, sales[id]), WriteStatus::Ok);
       } else if (action <= 5) {  // edit a sale: new lines and payment, same id and dates
         auto it = std::next(sales.begin(), random.integer(0, static_cast<int>(sales.size()) - 1));
         Json edited = random.sale(it->first);
         edited["date"] = it->second["date"];
         edited["created_at"] = it->second["created_at"];
         it->second = edited;
-        EXPECT_EQ(postPOSTransaction(store.ports, edited), WriteStatus::Ok);
+        EXPECT_EQ(postPOSTransaction(ports, edited), WriteStatus::Ok);
       } else if (action == 6) {  // re-post unchanged
         EXPECT_EQ(postPOSTransaction(
-                      store.ports, std::next(sales.begin(),
-                                             random.integer(0, static_cast<int>(sales.size()) - 1))
-                                       ->second),
+                      ports, std::next(sales.begin(),
+                                       random.integer(0, static_cast<int>(sales.size()) - 1))
+                                 ->second),
                   WriteStatus::Ok);
       } else if (action == 7) {
-        EXPECT_EQ(
-            postOpeningStock(store.ports,
-                             Json{{"product_id", "product-" + std::to_string(random.integer(1, 4))},
+        EXPECT_EQ(postOpeningStock(
+                      ports, Json{{"product_id", "product-" + std::to_string(random.integer(1, 4))},
                                   {"product_name", "Item"},
                                   {"qty", random.integer(0, 20) / 2.0},
                                   {"cost", random.money(0, 300)},
                                   {"date", random.date()}}),
-            WriteStatus::Ok);
-      } else {
+                  WriteStatus::Ok);
+      } else if (action <= 9) {
         const std::vector<VoucherEntry> entries = random.handEntries(ledgers);
         ASSERT_TRUE(validateEntries(entries).ok);
-        addManualVoucher(store.ports, "journal", random.date(), entries);
+        addManualVoucher(ports, "journal", random.date(), entries);
+      } else if (action == 10) {  // reset the chart: refused while a voucher uses Hall A/c
+        const Outcome reset = resetChartOfAccounts(ports);
+        if (reset.ok) {
+          addHallLedger(ports);
+          ledgers = ledgerIds(ports);
+        } else {
+          EXPECT_NE(reset.reason.find("Hall A/c"), std::string::npos) << reset.reason;
+        }
+      } else if (random.chance(0.3)) {  // clear the books, then start them again
+        EXPECT_EQ(clearAllAccounting(ports), WriteStatus::Ok);
+        EXPECT_TRUE(getVouchers(ports).empty());
+        sales.clear();
+        EXPECT_EQ(seedDefaultsIfNeeded(ports), WriteStatus::Ok);
+        addHallLedger(ports);
+        ledgers = ledgerIds(ports);
       }
       const std::string from = random.date();
       const std::string to = std::max(from, random.date());
-      expectBalanced(store.books(), PeriodRange{from, to}, random.date(),
+      expectBalanced(readAll(), PeriodRange{from, to}, random.date(),
                      "seed " + std::to_string(seed) + " step " + std::to_string(step));
     }
 
-    const Books books = store.books();
+    const Books books = readAll();
     for (const auto& [id, sale] : sales) {
       int salesVouchers = 0;
       int costJournals = 0;
@@ -185,23 +214,22 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
 
     // Closing then re-opening gives every voucher and the active year back; only the
     // journal serial the closing voucher consumed stays used.
-    const Json vouchersBefore = getVouchers(store.ports);
-    const Json settingsBefore = getAccountingSettings(store.ports);
+    const Json vouchersBefore = getVouchers(ports);
+    const Json settingsBefore = getAccountingSettings(ports);
     const FinancialYear yearBefore =
         currentFinancialYear(books.settings, localToday(store.env.clock));
     const bool post = random.chance(0.7);
-    const ClosingResult closed = closeFinancialYear(store.ports, post);
+    const ClosingResult closed = closeFinancialYear(ports, post);
     ASSERT_TRUE(closed.outcome.ok);
-    expectBalanced(store.books(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to,
+    expectBalanced(readAll(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to,
                    "after closing");
-    EXPECT_EQ(
-        profitAndLoss(store.books(), PeriodRange{yearBefore.from, yearBefore.to}).net_profit == 0,
-        post || closed.closure->net_profit == 0);
-    ASSERT_TRUE(reopenLastFinancialYear(store.ports).ok);
+    EXPECT_EQ(profitAndLoss(readAll(), PeriodRange{yearBefore.from, yearBefore.to}).net_profit == 0,
+              post || closed.closure->net_profit == 0);
+    ASSERT_TRUE(reopenLastFinancialYear(ports).ok);
 
-    EXPECT_EQ(getVouchers(store.ports), vouchersBefore) << seed;
-    Json settingsAfter = getAccountingSettings(store.ports);
-    const Books reopened = store.books();
+    EXPECT_EQ(getVouchers(ports), vouchersBefore) << seed;
+    Json settingsAfter = getAccountingSettings(ports);
+    const Books reopened = readAll();
     EXPECT_EQ(currentFinancialYear(reopened.settings, localToday(store.env.clock)).from,
               yearBefore.from);
     EXPECT_TRUE(reopened.settings.fy_history.empty());

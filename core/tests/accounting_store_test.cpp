@@ -210,13 +210,13 @@ TEST(BooksStore, ResetKeepsVouchersAndClearRemovesEverything) {
   EXPECT_EQ(updateLedger(store.ports, "led-cash", Json{{"name", "Till"}}), WriteStatus::Ok);
   addManualVoucher(store.ports, "sales", "2025-05-01", {dr("led-cash", 10), cr("led-sales", 10)});
 
-  EXPECT_EQ(resetChartOfAccounts(store.ports), WriteStatus::Ok);
+  EXPECT_TRUE(resetChartOfAccounts(store.ports).ok);
   EXPECT_EQ(getGroups(store.ports).size(), 18u);
   EXPECT_EQ(getLedgers(store.ports)[0]["name"], "Cash A/c");
   EXPECT_EQ(getVouchers(store.ports).size(), 1u);
 
   const int persistsBefore = store.env.persist.requests;
-  clearAllAccounting(store.ports);
+  EXPECT_EQ(clearAllAccounting(store.ports), WriteStatus::Ok);
   EXPECT_GT(store.env.persist.requests, persistsBefore);
   for (const std::string_view key :
        {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {

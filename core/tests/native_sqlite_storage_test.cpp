@@ -387,8 +387,8 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
   const Json backups = shop.answer("listLocalBackups");
   ASSERT_EQ(backups.size(), kLocalBackupsKept);
   EXPECT_EQ(countOf("SELECT count(*) FROM tl_list_views WHERE name LIKE 'tl_backup_%'"),
-            static_cast<int>(2 * kLocalBackupsKept))
-      << "the lists of the two oldest snapshots went with them";
+            static_cast<int>(3 * kLocalBackupsKept))
+      << "sales, bookings and vouchers each; the lists of the two oldest snapshots went with them";
 
   ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
   const std::string snapshotKey = backups[0]["key"].get<std::string>();

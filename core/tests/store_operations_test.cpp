@@ -353,21 +353,23 @@ TEST(LocalBackups, RestoreWritesPresentSectionsOnly) {
   std::vector<std::string> members;
   for (const auto& [name, value] : snapshot.items()) members.push_back(name);
   EXPECT_EQ(members,
-            (std::vector<std::string>{"timestamp", "app_settings", "pos_products", "pos_services",
-                                      "pos_transactions", "customers", "receipt_config",
-                                      "tax_settings", "invoice_config", "credentials", "acc_groups",
-                                      "acc_ledgers", "acc_vouchers", "acc_settings"}));
+            (std::vector<std::string>{
+                "timestamp", "app_settings", "pos_products", "pos_services", "pos_transactions",
+                "pos_bookings", "customers", "receipt_config", "tax_settings", "invoice_config",
+                "acc_groups", "acc_ledgers", "acc_vouchers", "acc_settings"}));
 
   // Changes after the backup: restored away, except what the snapshot does not hold.
   EXPECT_EQ(saveCatalogue(store.ports, Catalogue::Products, Json::array()), WriteStatus::Ok);
   EXPECT_TRUE(addTransaction(store.ports, {{"total", 7}}).stored());
   EXPECT_TRUE(addBooking(store.ports, {{"name", "Later"}}).stored());
+  EXPECT_EQ(generateInvoiceNumber(store.ports).value, "20250305-INV-0001");
   const Saved<bool> restored = restoreLocalBackup(store.ports, key);
   ASSERT_TRUE(restored.value);
   EXPECT_TRUE(restored.stored());
   EXPECT_EQ(getCatalogue(store.ports, Catalogue::Products).size(), 1u);
   EXPECT_EQ(getTransactions(store.ports).size(), 1u);
-  EXPECT_EQ(getBookings(store.ports).size(), 2u);
+  EXPECT_EQ(getBookings(store.ports).size(), 1u);
+  EXPECT_EQ(generateInvoiceNumber(store.ports).value, "20250305-INV-0002");
 
   struct Case {
     const char* name;

@@ -1,8 +1,8 @@
 // The back office at "/accounts" in a real Chromium against the built pages: sales rung up on
 // the sales screen read back in the statements with the core's own figures, a hand-entered
 // voucher with auto-balance, the refusal to delete a sale's voucher, closing and re-opening a
-// year, the group form's cycle refusal, and the exports read back with qpdf, pdftotext and
-// openpyxl.
+// year, the group form's cycle refusal, the refused chart reset, and the exports read back
+// with qpdf, pdftotext and openpyxl.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
@@ -237,6 +237,29 @@ describe('the back office', () => {
     assert.equal((await call(page, 'getVouchers')).some((v) => v.id === closing.id), false);
     await page.getByText(year.label, { exact: true }).waitFor();
     assert.equal(await page.getByRole('button', { name: 'Re-open Last FY' }).count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('refuses to reset the chart while a voucher uses a ledger of its own, and says which', async () => {
+    const { context, page, errors, alerts } = await openAccounts(await openSalesScreen(site));
+    const rent = await call(page, 'addLedger', { ledger: { name: 'Rent A/c', group_id: 'grp-indirect-exp' } });
+    const entries = [
+      { ledger_id: rent.id, amount: 15000, type: 'debit' },
+      { ledger_id: 'led-cash', amount: 15000, type: 'credit' },
+    ];
+    await call(page, 'addVoucher', { voucher: { type: 'payment', date: '2025-04-05', entries, source: 'manual' } });
+    await tab(page, 'Groups');
+    await page.getByRole('button', { name: 'Reset Chart' }).click();
+    await page.getByRole('dialog', { name: 'Reset Chart of Accounts?' }).getByRole('button', { name: 'Reset' }).click();
+    await eventually(() => alerts.length > 0, { message: 'the refusal' });
+    assert.deepEqual(alerts, [
+      'The chart was not reset: 1 voucher uses the ledger Rent A/c, which the default chart does not have. ' +
+        'Move its entries to another ledger or delete it first.',
+    ]);
+    assert.ok((await call(page, 'getLedgers')).some((ledger) => ledger.id === rent.id));
+    const trial = await call(page, 'getTrialBalance', { range: {} });
+    assert.deepEqual([trial.debit_total, trial.credit_total], [15000, 15000]);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -270,4 +270,45 @@ describe('the Backup tab with a desktop host', () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+  test('keeps the present records as a snapshot before a restore, and restores nothing when it cannot', async () => {
+    const { context, page, errors } = await signedInShop({
+      host: { get_data_path: () => '/home/shop/corvane/data', write_file: () => null },
+    });
+    await page.getByRole('tab', { name: 'Backup' }).click();
+    const sales = () => page.evaluate(() => window.tallyhallCall('getTransactions').map((sale) => sale.invoice_number));
+    await page.evaluate(() => window.tallyhallCall('addTransaction', { sale: { invoice_number: 'KEPT-1' } }));
+    await page.getByRole('button', { name: 'Create Backup' }).click();
+    await page.getByRole('status').filter({ hasText: 'Backup created' }).waitFor();
+    await page.evaluate(() => window.tallyhallCall('addTransaction', { sale: { invoice_number: 'LATER-2' } }));
+
+    // A storage that fails every write: today's records cannot be kept first, so none is replaced.
+    await page.evaluate(() => {
+      window.storedSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = () => {
+        throw new Error('the disk went away');
+      };
+    });
+    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await page
+      .getByText('⚠ The restore was not completed: the storage could not be written. Delete old backups and try again.')
+      .waitFor();
+    assert.deepEqual(await sales(), ['LATER-2', 'KEPT-1']);
+    await page.evaluate(() => {
+      Storage.prototype.setItem = window.storedSetItem;
+    });
+
+    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await page.getByRole('status').filter({ hasText: 'Restored successfully' }).waitFor();
+    assert.deepEqual(await sales(), ['KEPT-1']);
+    const labels = await page.locator('.admin-backups__label').allInnerTexts();
+    assert.equal(labels.length, 2);
+    assert.match(labels[0], / \(before a restore\)$/);
+
+    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await eventually(async () => (await sales()).length === 2, { message: "today's sales back" });
+    assert.deepEqual(await sales(), ['LATER-2', 'KEPT-1']);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });

@@ -236,13 +236,14 @@ export function ChartGroups(props: { symbol: string }) {
       {resetting && (
         <ConfirmDialog
           title="Reset Chart of Accounts?"
-          message="This re-creates the default groups and ledgers. Vouchers are preserved but custom groups/ledgers will be lost."
+          message="This re-creates the default groups and ledgers; custom groups and ledgers are removed. Vouchers are kept, so the reset is refused while a voucher uses a custom ledger."
           confirmLabel="Reset"
           danger
           onCancel={() => setResetting(false)}
           onConfirm={() => {
             setResetting(false);
-            callCore('resetChartOfAccounts');
+            const answer = callCore('resetChartOfAccounts');
+            if (!answer.ok) window.alert(answer.reason);
             reload();
           }}
         />

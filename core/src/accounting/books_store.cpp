@@ -182,6 +182,48 @@ std::string prefixOf(std::string_view type) {
   return info != nullptr ? std::string(info->prefix) : std::string();
 }
 
+// The ledgers a reset would remove that vouchers still use, in chart order, and how many
+// vouchers use them.
+struct LedgersInUse {
+  std::vector<std::string> names;
+  std::size_t vouchers = 0;
+};
+
+LedgersInUse ledgersInUseOutside(const Books& books, const std::vector<Ledger>& kept) {
+  std::unordered_set<std::string> keptIds;
+  for (const Ledger& ledger : kept) keptIds.insert(ledger.id);
+  std::unordered_set<std::string> removed;
+  for (const Ledger& ledger : books.ledgers) {
+    if (!keptIds.contains(ledger.id)) removed.insert(ledger.id);
+  }
+  LedgersInUse inUse;
+  std::unordered_set<std::string> used;
+  for (const Voucher& voucher : books.vouchers) {
+    bool uses = false;
+    const auto note = [&](const std::string& id) {
+      if (!removed.contains(id)) return;
+      uses = true;
+      used.insert(id);
+    };
+    for (const VoucherEntry& entry : voucher.entries) note(entry.ledger_id);
+    if (voucher.party_ledger_id) note(*voucher.party_ledger_id);
+    if (uses) ++inUse.vouchers;
+  }
+  for (const Ledger& ledger : books.ledgers) {
+    if (used.contains(ledger.id)) {
+      inUse.names.push_back(ledger.name);
+      used.erase(ledger.id);  // a ledger stored twice is named once
+    }
+  }
+  return inUse;
+}
+
+std::string joinedNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
 }  // namespace
 
 // --- identities ---------------------------------------------------------------------------
@@ -409,6 +451,10 @@ Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch) {
   return {std::move(settings), status};
 }
 
+WriteStatus replaceAccountingSettings(Ports& ports, const Json& settings) {
+  return writeValue(ports, ACC_SETTINGS_KEY, mergeAccountingSettings(settings));
+}
+
 // --- chart lifecycle ----------------------------------------------------------------------
 
 WriteStatus seedDefaultsIfNeeded(Ports& ports) {
@@ -431,18 +477,33 @@ WriteStatus seedDefaultsIfNeeded(Ports& ports) {
   return added ? worse(status, saveLedgers(ports, ledgers)) : status;
 }
 
-WriteStatus resetChartOfAccounts(Ports& ports) {
+Outcome resetChartOfAccounts(Ports& ports) {
   const std::string now = nowMoment(ports);
-  return worse(saveGroups(ports, groupsJson(defaultGroups(now))),
-               saveLedgers(ports, ledgersJson(defaultLedgers(now))));
+  const std::vector<Ledger> ledgers = defaultLedgers(now);
+  const LedgersInUse inUse = ledgersInUseOutside(*readBooks(ports), ledgers);
+  if (inUse.vouchers > 0) {
+    const bool one = inUse.vouchers == 1;
+    return Outcome::refused("The chart was not reset: " + std::to_string(inUse.vouchers) +
+                            (one ? " voucher uses " : " vouchers use ") +
+                            (inUse.names.size() == 1 ? "the ledger " : "the ledgers ") +
+                            joinedNames(inUse.names) + ", which the default chart does not have. " +
+                            (one ? "Move its entries to another ledger or delete it first."
+                                 : "Move their entries to other ledgers or delete them first."));
+  }
+  return writtenOrRefused(worse(saveGroups(ports, groupsJson(defaultGroups(now))),
+                                saveLedgers(ports, ledgersJson(ledgers))));
 }
 
-void clearAllAccounting(Ports& ports) {
+WriteStatus clearAllAccounting(Ports& ports) {
+  // The vouchers go through their list: where the storage keeps them in rows, removing the
+  // key alone left every voucher in place, pointing at ledgers that were gone.
+  const WriteStatus status = saveVouchers(ports, Json::array());
   for (std::string_view key :
        {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {
     ports.storage.remove(key);
   }
   ports.persist.schedulePersist();
+  return status;
 }
 
 // The statements read the whole books on every call, and screens call them again on every

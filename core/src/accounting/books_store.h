@@ -56,10 +56,18 @@ Json getAccountingSettings(Ports& ports);
 // The current settings shallow-merged with the patch (a patched `last_serials` replaces the
 // whole map); returns what was stored.
 Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch);
+// The settings stored whole, as a restore brings them back: what they lack (a closure, an
+// active year) is gone, not kept from before.
+[[nodiscard]] WriteStatus replaceAccountingSettings(Ports& ports, const Json& settings);
 
 [[nodiscard]] WriteStatus seedDefaultsIfNeeded(Ports& ports);
-[[nodiscard]] WriteStatus resetChartOfAccounts(Ports& ports);
-void clearAllAccounting(Ports& ports);
+// The default groups and ledgers in place of the chart. Refused, with nothing changed, while
+// a voucher posts to (or names as its party) a ledger the default chart does not have: its
+// entries would point nowhere and the books would no longer balance.
+Outcome resetChartOfAccounts(Ports& ports);
+// Removes the books whole: groups, ledgers, every voucher and the settings (serials, active
+// year, closures), so nothing is left that points into what went.
+[[nodiscard]] WriteStatus clearAllAccounting(Ports& ports);
 
 // One consistent copy of the four values for the statements, shared by every call while the
 // stored values stay the same.

@@ -170,15 +170,12 @@ std::vector<Operation> accountingOperations() {
        [](const Json&, Ports& p) { return nullOrFailure(seedDefaultsIfNeeded(p)); }},
       {"resetChartOfAccounts",
        {},
-       "StoreStatus | null",
-       [](const Json&, Ports& p) { return nullOrFailure(resetChartOfAccounts(p)); }},
+       "Outcome",
+       [](const Json&, Ports& p) { return ok(resetChartOfAccounts(p)); }},
       {"clearAllAccounting",
        {},
-       "null",
-       [](const Json&, Ports& p) {
-         clearAllAccounting(p);
-         return Json(nullptr);
-       }},
+       "StoreStatus | null",
+       [](const Json&, Ports& p) { return nullOrFailure(clearAllAccounting(p)); }},
       {"getAccountingConstants",
        {},
        "AccountingConstants",

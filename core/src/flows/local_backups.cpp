@@ -17,15 +17,17 @@ namespace tallyhall {
 namespace {
 
 // Snapshot members written back under a main-store key, in the order they are restored.
+// Older snapshots also hold the administrator's credentials; they are never written back:
+// a restore must not bring back a password the owner has since changed.
 struct Section {
   const char* member;
   std::string_view key;
 };
 constexpr Section kMainSections[] = {
     {"pos_products", PRODUCTS_KEY},         {"pos_services", SERVICES_KEY},
-    {"pos_transactions", TRANSACTIONS_KEY}, {"customers", CUSTOMERS_KEY},
-    {"receipt_config", RECEIPT_CONFIG_KEY}, {"tax_settings", TAX_SETTINGS_KEY},
-    {"invoice_config", INVOICE_CONFIG_KEY}, {"credentials", ADMIN_AUTH_KEY},
+    {"pos_transactions", TRANSACTIONS_KEY}, {"pos_bookings", BOOKINGS_KEY},
+    {"customers", CUSTOMERS_KEY},           {"receipt_config", RECEIPT_CONFIG_KEY},
+    {"tax_settings", TAX_SETTINGS_KEY},     {"invoice_config", INVOICE_CONFIG_KEY},
 };
 
 // The books' long lists: where the storage keeps rows, a snapshot shares them with the live
@@ -37,8 +39,29 @@ struct SharedList {
 };
 constexpr SharedList kSharedLists[] = {
     {"pos_transactions", TRANSACTIONS_KEY, StoreCopy::Main},
+    {"pos_bookings", BOOKINGS_KEY, StoreCopy::Main},
     {"acc_vouchers", ACC_VOUCHERS_KEY, StoreCopy::Accounting},
 };
+
+// The app settings that say how backups are made. A restore keeps today's: bringing old
+// books back must not switch the automatic backup off, move its folder or its interval.
+constexpr const char* kBackupSettings[] = {
+    "auto_backup_enabled", "auto_backup_interval_minutes", "auto_backup_interval_days",
+    "backup_path",         "last_auto_backup_at",
+};
+
+Json withBackupSettingsOf(Json settings, const Json& today) {
+  if (!settings.is_object()) return settings;
+  for (const char* member : kBackupSettings) {
+    const auto found = today.find(member);
+    if (found != today.end()) {
+      settings[member] = *found;
+    } else {
+      settings.erase(member);
+    }
+  }
+  return settings;
+}
 
 bool keptInRows(const Json& snapshot, const char* member) {
   const auto names = snapshot.find(kInRowsMember);
@@ -51,18 +74,19 @@ const Json* present(const Json& snapshot, const char* member) {
   return found != snapshot.end() && !found->is_null() ? &*found : nullptr;
 }
 
-// With `longLists` false the sales and vouchers are left out, for a snapshot sharing them.
+// With `longLists` false the sales, bookings and vouchers are left out, for a snapshot
+// sharing them.
 Json snapshotOf(Ports& ports, bool longLists) {
   Json snapshot{{"timestamp", isoTimestamp(ports.clock.nowMs())},
                 {"app_settings", getAppSettings(ports)},
                 {"pos_products", getCatalogue(ports, Catalogue::Products)},
                 {"pos_services", getCatalogue(ports, Catalogue::Services)},
                 {"pos_transactions", longLists ? getTransactions(ports) : Json()},
+                {"pos_bookings", longLists ? getBookings(ports) : Json()},
                 {"customers", getCustomers(ports)},
                 {"receipt_config", getReceiptConfig(ports)},
                 {"tax_settings", getTaxSettings(ports)},
                 {"invoice_config", getInvoiceConfig(ports)},
-                {"credentials", getAdminCredentials(ports)},
                 {"acc_groups", getGroups(ports)},
                 {"acc_ledgers", getLedgers(ports)},
                 {"acc_vouchers", longLists ? getVouchers(ports) : Json()},
@@ -73,22 +97,26 @@ Json snapshotOf(Ports& ports, bool longLists) {
   return snapshot;
 }
 
-}  // namespace
-
-Json buildBackupSnapshot(Ports& ports) {
-  return snapshotOf(ports, true);
+// "tl_backup_" + the present milliseconds + `suffix`, a millisecond later while that key is
+// taken: a snapshot never overwrites another, not even the one being restored.
+std::string freshKey(Ports& ports, const std::vector<std::string>& existing,
+                     std::string_view suffix) {
+  auto ms = static_cast<long long>(ports.clock.nowMs());
+  std::string key;
+  do {
+    key = std::string(kBackupKeyPrefix) + std::to_string(ms++) + std::string(suffix);
+  } while (std::find(existing.begin(), existing.end(), key) != existing.end());
+  return key;
 }
 
-WriteStatus createLocalBackup(Ports& ports) {
-  const double now = ports.clock.nowMs();
-  const std::string key =
-      std::string(kBackupKeyPrefix) + std::to_string(static_cast<long long>(now));
-  const std::vector<std::string> existing = listBackupKeys(ports.storage);
-  if (existing.size() >= kLocalBackupsKept) {
-    for (std::size_t i = 0; i + (kLocalBackupsKept - 1) < existing.size(); ++i) {
-      ports.storage.remove(existing[i]);
-    }
-  }
+// Stores a new snapshot under a key ending with `suffix`, first removing the oldest so that
+// with it at most ten remain; `spare` (the snapshot a restore is reading) is never removed.
+WriteStatus takeSnapshot(Ports& ports, std::string_view suffix, std::string_view spare) {
+  std::vector<std::string> others = listBackupKeys(ports.storage);
+  const std::string key = freshKey(ports, others, suffix);
+  const bool spared = std::erase(others, spare) > 0;
+  const std::size_t room = kLocalBackupsKept - 1 - (spared ? 1 : 0);
+  for (std::size_t i = 0; i + room < others.size(); ++i) ports.storage.remove(others[i]);
   WriteStatus status = dropMemberLists(ports, kBackupKeyPrefix);
   if (ports.lists == nullptr) {
     // No mirror request of its own: the snapshot reaches the data file with the next write.
@@ -105,6 +133,16 @@ WriteStatus createLocalBackup(Ports& ports) {
   return worse(status, safeSetItem(ports, key, encryptValue(ports, toJsonText(snapshot))));
 }
 
+}  // namespace
+
+Json buildBackupSnapshot(Ports& ports) {
+  return snapshotOf(ports, true);
+}
+
+WriteStatus createLocalBackup(Ports& ports) {
+  return takeSnapshot(ports, "", "");
+}
+
 Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
   const std::optional<std::string> raw = ports.storage.get(key);
   if (!raw || raw->empty()) return {false};
@@ -113,12 +151,19 @@ Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
   const std::optional<Json> snapshot = parseJson(*plain);
   if (!snapshot || !snapshot->is_object()) return {false};
 
-  WriteStatus status = WriteStatus::Ok;
+  // Today's books become a snapshot of their own first, so that the restore can be undone;
+  // without one nothing is replaced.
+  const Json today = getAppSettings(ports);
+  WriteStatus status = takeSnapshot(ports, kBeforeRestoreSuffix, key);
+  if (status != WriteStatus::Ok) return {false, status};
+
   const auto write = [&](WriteStatus written) { status = worse(status, written); };
   if (const Json* settings = present(*snapshot, "app_settings")) {
-    write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY, *settings));
+    write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY,
+                      withBackupSettingsOf(*settings, today)));
   } else if (const Json* legacy = present(*snapshot, "ticket_settings")) {
-    write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY, *legacy));
+    write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY,
+                      withBackupSettingsOf(*legacy, today)));
   }
   for (const SharedList& list : kSharedLists) {
     if (!keptInRows(*snapshot, list.member)) continue;
@@ -137,8 +182,10 @@ Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
   if (const Json* vouchers = present(*snapshot, "acc_vouchers")) {
     write(saveVouchers(ports, *vouchers));
   }
+  // Whole, not laid over today's: the active year, the closures and the serials go back with
+  // the vouchers they describe.
   if (const Json* settings = present(*snapshot, "acc_settings")) {
-    write(saveAccountingSettings(ports, *settings).status);
+    write(replaceAccountingSettings(ports, *settings));
   }
   return {true, status};
 }

@@ -16,10 +16,14 @@ Json buildBackupSnapshot(Ports& ports);
 // Stores a new snapshot, first removing the oldest so that with it at most ten remain.
 [[nodiscard]] WriteStatus createLocalBackup(Ports& ports);
 
-// Writes every section present in the snapshot (an empty array counts as present) back
-// under its key; absent sections, bookings and counters stay as they are. False, without
-// writing, for a missing, unreadable or malformed snapshot; the status tells whether every
-// section written was stored.
+// Brings back the books as the snapshot holds them: every section present in it (an empty
+// array counts as present) is written back whole under its key, the accounting settings
+// included (active year, closures, voucher serials). Absent sections, the numbering counters
+// (a number once issued is not issued again), today's backup settings and today's
+// administrator credentials stay as they are. Today's records first become a snapshot of
+// their own (its key ends with kBeforeRestoreSuffix); when that cannot be stored, nothing is
+// replaced. False, without writing, for a missing, unreadable or malformed snapshot; the
+// status tells whether every write was stored.
 Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key);
 
 }  // namespace tallyhall

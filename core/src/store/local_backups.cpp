@@ -11,7 +11,8 @@ namespace tallyhall {
 namespace {
 
 std::optional<double> millisecondsOfKey(std::string_view key) {
-  const std::string_view digits = key.substr(kBackupKeyPrefix.size());
+  std::string_view digits = key.substr(kBackupKeyPrefix.size());
+  if (digits.ends_with(kBeforeRestoreSuffix)) digits.remove_suffix(kBeforeRestoreSuffix.size());
   long long ms = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
@@ -27,8 +28,9 @@ std::vector<LocalBackupEntry> listLocalBackups(Ports& ports) {
   for (std::string& key : keys) {
     const std::optional<double> ms = millisecondsOfKey(key);
     // A key whose suffix is not a time cannot be dated; it is listed without a moment.
-    entries.push_back({std::move(key), ms ? isoTimestamp(*ms) : std::string(),
-                       ms ? enInLabel(localDateTime(ports.clock, *ms)) : std::string()});
+    std::string label = ms ? enInLabel(localDateTime(ports.clock, *ms)) : std::string();
+    if (key.ends_with(kBeforeRestoreSuffix)) label += " (before a restore)";
+    entries.push_back({std::move(key), ms ? isoTimestamp(*ms) : std::string(), std::move(label)});
   }
   return entries;
 }

@@ -16,10 +16,16 @@ namespace tallyhall {
 
 inline constexpr std::size_t kLocalBackupsKept = 10;
 
+// The end of the key of a snapshot taken just before a restore replaced the records, after
+// the milliseconds: the restore's way back.
+inline constexpr std::string_view kBeforeRestoreSuffix = "_before_restore";
+
 struct LocalBackupEntry {
   std::string key;
   std::string timestamp;  // ISO-8601 of the key's milliseconds
-  std::string label;      // local "en-IN" form, e.g. "05 Mar 2025, 02:34:05 pm"
+  // Local "en-IN" form, e.g. "05 Mar 2025, 02:34:05 pm", followed by " (before a restore)"
+  // for a snapshot taken just before one.
+  std::string label;
 };
 
 // Newest first.
