@@ -190,7 +190,7 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
     const FinancialYear yearBefore =
         currentFinancialYear(books.settings, localToday(store.env.clock));
     const bool post = random.chance(0.7);
-    const ClosingResult closed = closeFinancialYear(store.ports, post);
+    const ClosingResult closed = closeFinancialYear(store.ports, {post, true});
     ASSERT_TRUE(closed.outcome.ok);
     expectBalanced(store.books(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to,
                    "after closing");

@@ -51,6 +51,10 @@ FinancialYear currentFinancialYear(const AccountingSettings& settings, const Cal
   return financialYearStartingOn(start);
 }
 
+bool financialYearOver(const FinancialYear& year, const CalendarDate& today) {
+  return isoDate(today) > year.to;
+}
+
 std::string nextFinancialYearLabel(std::string_view label) {
   int first = 0;
   int second = 0;

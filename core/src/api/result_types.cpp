@@ -628,6 +628,8 @@ export interface AccountsDashboard {
   };
   counts: { groups: number; ledgers: number; vouchers: number };
   financial_year: FinancialYear;
+  // Whether today is past the year's last day; closing before that takes a confirmation.
+  year_over: boolean;
   next_label: string;
   year_income_total: number;
   year_expense_total: number;
