@@ -215,7 +215,7 @@ export interface ReceivedPreview {
 
 export type CheckoutAnswer =
   | ({ ok: true; sale: Sale } & StoreStatus)
-  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' | '' };
+  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | '' };
 
 export interface BookingDialogOpening {
   message: string | null;
