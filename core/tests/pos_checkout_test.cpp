@@ -203,6 +203,16 @@ TEST(Checkout, ATypedInvoiceNumberAlreadyUsedThisFinancialYearIsRefused) {
     EXPECT_EQ(ringUp("INV-8", fresh), refusal("INV-8", "FY 2025-26", "02/04/2025"));
     EXPECT_EQ(ringUp("INV-8", first)["sale"]["invoice_number"], "INV-8");
     EXPECT_EQ(ringUp("INV-8", automatic), refusal("INV-8", "FY 2024-25", "05/03/2025"));
+
+    // A list written whole (a restore, an import) is looked up as it now is.
+    Json restored = written;
+    restored["id"] = "restored-1";
+    restored["invoice_number"] = "INV-11";
+    restored["date"] = "02/04/2025";
+    ASSERT_EQ(replaceList(ports, StoreCopy::Main, TRANSACTIONS_KEY, Json::array({restored})),
+              WriteStatus::Ok);
+    EXPECT_EQ(ringUp("INV-11"), refusal("INV-11", "FY 2025-26", "02/04/2025"));
+    EXPECT_EQ(ringUp("INV-8")["ok"], true);
   }
 }
 

@@ -1,15 +1,17 @@
 #include "store/invoice_numbers.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
-#include <unordered_map>
-#include <vector>
+#include <functional>
 
 #include "json/members.h"
 #include "records/moments.h"
 #include "store/main_store.h"
+#include "store/sales_store.h"
 #include "text/text.h"
-#include "vault/record_lists.h"
-#include "vault/vault_cache.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -18,13 +20,16 @@ std::string numberKey(std::string_view number) {
   return lowerCase(trimmed(number));
 }
 
-// The numbers of the sales list whose stamp it carries; `made` false until the first look-up.
-struct InvoiceIndex {
-  bool made = false;
-  std::uint64_t stamp = 0;
-  std::unordered_map<std::string, std::vector<IssuedInvoice>> byNumber;
-  std::unordered_map<std::string, std::string> numberOfSale;  // sale id to its number's key
-};
+// FNV-1a over the bytes: the same bucket natively and in the web view, whatever the number.
+std::size_t bucketOf(const std::string& key) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char c : key) hash = (hash ^ c) * 16777619u;
+  return hash % kInvoiceIndexBuckets;
+}
+
+std::string bucketKey(std::size_t bucket) {
+  return std::string(INVOICE_INDEX_KEY) + "_" + std::to_string(bucket);
+}
 
 bool isDigits(std::string_view text) {
   for (const char c : text) {
@@ -33,41 +38,46 @@ bool isDigits(std::string_view text) {
   return !text.empty();
 }
 
-IssuedInvoice issuedInvoice(const Clock& clock, const Json& sale) {
-  return {textMember(sale, "id"), textMember(sale, "invoice_number"), textMember(sale, "date"),
-          saleIsoDate(sale, clock), numberMember(sale, "total")};
+// One sale in the index: {id, number (the look-up key), invoice_number, date, iso, total}.
+Json entryOf(const Clock& clock, const Json& sale) {
+  const std::string number = textMember(sale, "invoice_number");
+  return Json{{"id", textMember(sale, "id")},    {"number", numberKey(number)},
+              {"invoice_number", number},        {"date", textMember(sale, "date")},
+              {"iso", saleIsoDate(sale, clock)}, {"total", numberMember(sale, "total")}};
 }
 
-void add(InvoiceIndex& index, IssuedInvoice sale) {
-  std::string key = numberKey(sale.invoiceNumber);
-  if (key.empty()) return;
-  index.numberOfSale[sale.saleId] = key;
-  index.byNumber[std::move(key)].push_back(std::move(sale));
+// How many sales the index holds, when it has been made.
+std::optional<std::size_t> indexedCount(Ports& ports) {
+  const SharedJson marker = readSharedRecord(ports, StoreCopy::Main, INVOICE_INDEX_KEY);
+  if (!marker || !marker->is_object()) return std::nullopt;
+  const std::optional<double> count = optionalNumberMember(*marker, "sales");
+  if (!count || *count < 0) return std::nullopt;
+  return static_cast<std::size_t>(*count);
 }
 
-void remove(InvoiceIndex& index, std::string_view saleId) {
-  const auto found = index.numberOfSale.find(std::string(saleId));
-  if (found == index.numberOfSale.end()) return;
-  const auto sales = index.byNumber.find(found->second);
-  if (sales != index.byNumber.end()) {
-    std::erase_if(sales->second, [&](const IssuedInvoice& sale) { return sale.saleId == saleId; });
-    if (sales->second.empty()) index.byNumber.erase(sales);
+WriteStatus markIndexed(Ports& ports, std::size_t count) {
+  return writeRecord(ports, StoreCopy::Main, INVOICE_INDEX_KEY, Json{{"sales", count}});
+}
+
+// Every stored sale's number, made again from the sales; the marker goes last, so that an
+// index cut short by a refused write is made again at the next look-up.
+void makeIndex(Ports& ports) {
+  std::array<Json, kInvoiceIndexBuckets> buckets;
+  buckets.fill(Json::array());
+  const SharedJson sales = sharedTransactions(ports);
+  for (const Json& sale : *sales) {
+    if (!sale.is_object()) continue;
+    Json entry = entryOf(ports.clock, sale);
+    const std::string& key = entry["number"].get_ref<const std::string&>();
+    if (!key.empty()) buckets[bucketOf(key)].push_back(std::move(entry));
   }
-  index.numberOfSale.erase(found);
-}
-
-const InvoiceIndex& currentIndex(Ports& ports) {
-  InvoiceIndex& index = ports.vault.slot<InvoiceIndex>();
-  const std::uint64_t stamp = listStamp(ports, StoreCopy::Main, TRANSACTIONS_KEY);
-  if (index.made && stamp != 0 && index.stamp == stamp) return index;
-  InvoiceIndex fresh;
-  for (const Json& sale : *readList(ports, StoreCopy::Main, TRANSACTIONS_KEY)) {
-    if (sale.is_object()) add(fresh, issuedInvoice(ports.clock, sale));
+  for (std::size_t bucket = 0; bucket < kInvoiceIndexBuckets; ++bucket) {
+    if (writeRecord(ports, StoreCopy::Main, bucketKey(bucket), std::move(buckets[bucket])) !=
+        WriteStatus::Ok) {
+      return;
+    }
   }
-  fresh.made = true;
-  fresh.stamp = listStamp(ports, StoreCopy::Main, TRANSACTIONS_KEY);
-  index = std::move(fresh);
-  return index;
+  (void)markIndexed(ports, sales->size());
 }
 
 }  // namespace
@@ -91,23 +101,50 @@ std::optional<IssuedInvoice> findIssuedInvoice(Ports& ports, std::string_view nu
                                                std::string_view exceptSaleId) {
   const std::string key = numberKey(number);
   if (key.empty()) return std::nullopt;
-  const InvoiceIndex& index = currentIndex(ports);
-  const auto found = index.byNumber.find(key);
-  if (found == index.byNumber.end()) return std::nullopt;
-  for (const IssuedInvoice& sale : found->second) {
-    if (sale.saleId != exceptSaleId && sale.isoDate >= from && sale.isoDate <= to) return sale;
+  if (indexedCount(ports) != transactionCount(ports)) makeIndex(ports);
+  const SharedJson bucket = readSharedRecord(ports, StoreCopy::Main, bucketKey(bucketOf(key)));
+  if (!bucket || !bucket->is_array()) return std::nullopt;
+  for (const Json& entry : *bucket) {
+    const std::string iso = textMember(entry, "iso");
+    if (textMember(entry, "number") == key && textMember(entry, "id") != exceptSaleId &&
+        iso >= from && iso <= to) {
+      return IssuedInvoice{textMember(entry, "id"), textMember(entry, "invoice_number"),
+                           textMember(entry, "date"), iso, numberMember(entry, "total")};
+    }
   }
   return std::nullopt;
 }
 
-void noteSaleStored(Ports& ports, std::uint64_t stampBefore, std::string_view replacedId,
-                    const Json& sale) {
-  InvoiceIndex& index = ports.vault.slot<InvoiceIndex>();
-  if (!index.made || stampBefore == 0 || index.stamp != stampBefore) return;
-  if (!replacedId.empty()) remove(index, replacedId);
-  add(index, issuedInvoice(ports.clock, sale));
-  // 0 when the list is no longer held as stored: the next look-up makes the index again.
-  index.stamp = heldListStamp(ports, TRANSACTIONS_KEY);
+void noteSaleStored(Ports& ports, const Json* replaced, const Json& sale) {
+  // Not counted here: a look-up counts the sales, and an index that missed a sale before
+  // this one still misses it after, its count still one short.
+  const std::optional<std::size_t> indexed = indexedCount(ports);
+  if (!indexed) return;
+  const std::string saleId = textMember(sale, "id");
+  const auto change = [&](const std::string& key, const std::function<void(Json&)>& edit) {
+    if (key.empty()) return true;
+    Json entries =
+        readRecordForUpdate(ports, StoreCopy::Main, bucketKey(bucketOf(key)), Json::array());
+    if (!entries.is_array()) entries = Json::array();
+    edit(entries);
+    return writeRecord(ports, StoreCopy::Main, bucketKey(bucketOf(key)), std::move(entries)) ==
+           WriteStatus::Ok;
+  };
+  const bool removed =
+      !replaced || change(numberKey(textMember(*replaced, "invoice_number")), [&](Json& entries) {
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(),
+                           [&](const Json& entry) { return textMember(entry, "id") == saleId; }),
+            entries.end());
+      });
+  Json entry = entryOf(ports.clock, sale);
+  const std::string key = entry["number"].get<std::string>();
+  if (removed && change(key, [&](Json& entries) { entries.push_back(std::move(entry)); }) &&
+      markIndexed(ports, *indexed + (replaced ? 0 : 1)) == WriteStatus::Ok) {
+    return;
+  }
+  // Half followed, the index must not pass for whole: without its marker it is made again.
+  ports.storage.remove(INVOICE_INDEX_KEY);
 }
 
 }  // namespace tallyhall

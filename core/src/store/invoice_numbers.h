@@ -1,11 +1,14 @@
 #pragma once
 
 // Which stored sale already carries an invoice number. Years of sales are not gone through
-// for each look-up: an index of the numbers is made at the first one, from the sales list as
-// the vault holds it, kept against the list's stamp (any write by anyone else makes it again)
-// and kept up with the sales this store adds and replaces.
+// for each look-up: the numbers are kept in the store beside the sales, spread over
+// kInvoiceIndexBuckets values by a hash of the number, so that a look-up reads one small
+// value and a stored sale rewrites one. A marker value says how many sales the index holds;
+// when that is not the number of stored sales (sales stored before the index existed, or a
+// list written whole by a restore or an import) the next look-up makes it again from the
+// sales, once.
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +17,9 @@
 #include "ports/ports.h"
 
 namespace tallyhall {
+
+inline constexpr std::string_view INVOICE_INDEX_KEY = "tl_pos_invoice_index";  // the marker
+inline constexpr std::size_t kInvoiceIndexBuckets = 256;
 
 struct IssuedInvoice {
   std::string saleId;
@@ -34,10 +40,9 @@ std::optional<IssuedInvoice> findIssuedInvoice(Ports& ports, std::string_view nu
                                                std::string_view from, std::string_view to,
                                                std::string_view exceptSaleId = {});
 
-// After this store put `sale` first in the sales list, or replaced the sale `id` by it: the
-// index follows when it was in step with the list before the write (`stampBefore`,
-// heldListStamp then), and is made again at the next look-up otherwise.
-void noteSaleStored(Ports& ports, std::uint64_t stampBefore, std::string_view replacedId,
-                    const Json& sale);
+// After the sales store put `sale` first in the list (`replaced` null) or replaced the sale
+// `replaced` by it: the index follows, once made. Its own writes are not the sale's: when
+// one fails the marker goes, and the next look-up makes the index again.
+void noteSaleStored(Ports& ports, const Json* replaced, const Json& sale);
 
 }  // namespace tallyhall

@@ -55,23 +55,21 @@ std::optional<Json> findTransaction(Ports& ports, std::string_view id) {
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {
   Json stored =
       stamped(sale, {{"id", newId(ports)}, {"created_at", isoTimestamp(ports.clock.nowMs())}});
-  const std::uint64_t before = heldListStamp(ports, TRANSACTIONS_KEY);
   const WriteStatus status = putFirstInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, stored);
-  if (status == WriteStatus::Ok) noteSaleStored(ports, before, {}, stored);
+  if (status == WriteStatus::Ok) noteSaleStored(ports, nullptr, stored);
   return {std::move(stored), status};
 }
 
 WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale) {
-  const std::uint64_t before = heldListStamp(ports, TRANSACTIONS_KEY);
-  bool replaced = false;
+  std::optional<Json> replaced;
   const WriteStatus status =
       changeInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, [&](Json& existing) {
         if (!hasId(existing, id)) return false;
+        if (!replaced) replaced = std::move(existing);
         existing = sale;
-        replaced = true;
         return true;
       });
-  if (status == WriteStatus::Ok && replaced) noteSaleStored(ports, before, id, sale);
+  if (status == WriteStatus::Ok && replaced) noteSaleStored(ports, &*replaced, sale);
   return status;
 }
 
