@@ -64,7 +64,7 @@ export default function PosScreen() {
         if (answer.refusal === 'customer') {
           setCustomerPanel({ open: true, message: answer.reason });
           setDrawerOpen(true);
-        } else if (answer.refusal === 'storage') {
+        } else if (answer.refusal === 'storage' || answer.refusal === 'invoiceNumber') {
           setStorageMessage(answer.reason);
         }
         return;

@@ -12,6 +12,9 @@ namespace {
 
 using namespace testing_books;
 
+// These books close a year on 20 March, before its last day, as the user confirmed.
+constexpr ClosingOptions kEarly{.postClosingJournal = true, .earlyCloseConfirmed = true};
+
 std::string describe(const Json& entries) {
   std::string out;
   for (const VoucherEntry& e : entriesFromJson(entries)) {
@@ -63,7 +66,7 @@ TEST(YearClosing, ClosingJournalCarriesTheYearToCapital) {
     addManualVoucher(store.ports, "journal", "2025-04-02",
                      {dr("led-cash", 9), cr("led-sales", 9)});  // next year
 
-    const ClosingResult result = closeFinancialYear(store.ports, true);
+    const ClosingResult result = closeFinancialYear(store.ports, kEarly);
     ASSERT_TRUE(result.outcome.ok) << c.what;
     ASSERT_TRUE(result.closure && result.closure->closing_voucher_id) << c.what;
     EXPECT_EQ(result.closure->from, "2024-04-01");
@@ -93,7 +96,7 @@ TEST(YearClosing, WithoutJournalOrActivityRecordsTheClosureOnly) {
     if (!post)
       addManualVoucher(store.ports, "sales", "2024-06-01",
                        {dr("led-cash", 50), cr("led-sales", 50)});
-    const ClosingResult result = closeFinancialYear(store.ports, post);
+    const ClosingResult result = closeFinancialYear(store.ports, {post, true});
     ASSERT_TRUE(result.outcome.ok);
     EXPECT_FALSE(result.closure->closing_voucher_id.has_value()) << post;
     EXPECT_EQ(result.closure->net_profit, post ? 0 : 50);
@@ -110,8 +113,8 @@ TEST(YearClosing, CloseTwiceReopenOnceAndRefusals) {
   addManualVoucher(store.ports, "sales", "2024-06-01", {dr("led-cash", 100), cr("led-sales", 100)});
   addManualVoucher(store.ports, "sales", "2025-06-01", {dr("led-cash", 40), cr("led-sales", 40)});
 
-  const ClosingResult first = closeFinancialYear(store.ports, true);
-  const ClosingResult second = closeFinancialYear(store.ports, true);
+  const ClosingResult first = closeFinancialYear(store.ports, kEarly);
+  const ClosingResult second = closeFinancialYear(store.ports, kEarly);
   ASSERT_TRUE(first.outcome.ok && second.outcome.ok);
   EXPECT_EQ(second.closure->from, "2025-04-01");
   EXPECT_EQ(second.closure->net_profit, 40);
@@ -130,7 +133,8 @@ TEST(YearClosing, CloseTwiceReopenOnceAndRefusals) {
   // The re-opened year is open again; the first one stays closed.
   EXPECT_TRUE(
       saveAccountingSettings(store.ports, Json{{"current_fy_start", "2024-04-01"}}).stored());
-  EXPECT_EQ(closeFinancialYear(store.ports, true).outcome.reason, "FY 2024-25 is already closed.");
+  EXPECT_EQ(closeFinancialYear(store.ports, kEarly).outcome.reason,
+            "FY 2024-25 is already closed.");
 }
 
 TEST(AccountsDashboard, FreshBookAndAfterSales) {

@@ -43,6 +43,45 @@ TEST(AccountingOperations, ASaleTravelsFromPostingToTheStatements) {
             "led-debtors-default");
 }
 
+TEST(AccountingOperations, AYearNotOverClosesOnlyWhenTheEarlyCloseIsConfirmed) {
+  BooksStore store(utcMoment(2026, 12, 15));
+  Ports& p = store.ports;
+  call(p, "seedDefaultsIfNeeded", Json::object());
+  call(p, "postPOSTransaction",
+       Json{{"transaction", saleJson({.items = {{100, 1}},
+                                      .subtotal = 100,
+                                      .total = 100,
+                                      .date = "15/12/2026",
+                                      .createdAt = "2026-12-15T06:30:00.000Z"})}});
+  const Json dashboard = call(p, "getAccountsDashboard", Json::object());
+  EXPECT_EQ(dashboard["financial_year"]["to"], "2027-03-31");
+  EXPECT_EQ(dashboard["year_over"], false);
+
+  // Refused for any options that do not confirm it, with nothing written.
+  for (const Json& options : {Json::object(), Json{{"post_closing_journal", false}},
+                              Json{{"close_early", false}}, Json{{"close_early", "yes"}}}) {
+    EXPECT_EQ(call(p, "closeFinancialYear", Json{{"options", options}}),
+              (Json{{"ok", false},
+                    {"reason",
+                     "FY 2026-27 is not over yet: it runs until 2027-03-31. Close it after that "
+                     "day, or confirm that you mean to close it early."}}))
+        << options;
+  }
+  EXPECT_EQ(call(p, "closeFinancialYear", Json::object())["ok"], false);
+  EXPECT_EQ(call(p, "getVouchers", Json::object()).size(), 1u);
+  EXPECT_EQ(call(p, "getCurrentFinancialYear", Json::object())["label"], "FY 2026-27");
+
+  const Json early = call(p, "closeFinancialYear", Json{{"options", Json{{"close_early", true}}}});
+  EXPECT_EQ(early["ok"], true);
+  EXPECT_EQ(early["closure"]["to"], "2027-03-31");
+  EXPECT_EQ(call(p, "getCurrentFinancialYear", Json::object())["label"], "FY 2027-28");
+
+  // Once a year's last day has passed it closes without more ado.
+  store.at(utcMoment(2028, 4, 1));
+  EXPECT_EQ(call(p, "getAccountsDashboard", Json::object())["year_over"], true);
+  EXPECT_EQ(call(p, "closeFinancialYear", Json::object())["closure"]["to"], "2028-03-31");
+}
+
 TEST(AccountingOperations, RefusalsAndMalformedCalls) {
   BooksStore store;
   Ports& p = store.ports;
@@ -57,9 +96,11 @@ TEST(AccountingOperations, RefusalsAndMalformedCalls) {
       (Json{{"ok", false}, {"reason", "Every entry needs a ledger."}}));
   EXPECT_EQ(call(p, "reopenLastFinancialYear", Json::object())["reason"], "No closures to undo.");
   EXPECT_EQ(
-      call(p, "closeFinancialYear", Json{{"options", Json{{"post_closing_journal", false}}}})["ok"],
+      call(p, "closeFinancialYear",
+           Json{{"options", Json{{"post_closing_journal", false}, {"close_early", true}}}})["ok"],
       true);
-  EXPECT_EQ(call(p, "closeFinancialYear", Json{{"options", Json::object()}})["closure"]["from"],
+  EXPECT_EQ(call(p, "closeFinancialYear",
+                 Json{{"options", Json{{"close_early", true}}}})["closure"]["from"],
             "2026-04-01");
 
   const Json form{

@@ -219,7 +219,7 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
     const FinancialYear yearBefore =
         currentFinancialYear(books.settings, localToday(store.env.clock));
     const bool post = random.chance(0.7);
-    const ClosingResult closed = closeFinancialYear(ports, post);
+    const ClosingResult closed = closeFinancialYear(ports, {post, true});
     ASSERT_TRUE(closed.outcome.ok);
     expectBalanced(readAll(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to,
                    "after closing");

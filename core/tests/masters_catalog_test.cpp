@@ -29,10 +29,35 @@ TEST(CatalogCsv, SplitsALineLikeTheImportReadsIt) {
 }
 
 TEST(CatalogCsv, ReadsPricesAsTheFileWritesThem) {
+  // Only a plain amount is a price; whatever would read as another number is refused.
   const std::pair<std::string, std::optional<double>> cases[] = {
-      {"₹1,250.50", 1250.5}, {"12-5", 12.0},   {"-3", std::nullopt}, {"abc", std::nullopt},
-      {"", std::nullopt},    {" 80 ", 80.0},   {"0", 0.0},           {".5", 0.5},
-      {"1e3", 13.0},         {"Rs. 99", 0.99}, {"1.2.3", 1.2},       {"-", std::nullopt},
+      {"₹1,250.50", 1250.5},
+      {"Rs. 250", 250.0},
+      {"Rs.250", 250.0},
+      {"rs 99", 99.0},
+      {"₹ 1,25,000", 125000.0},
+      {"1 250", 1250.0},
+      {"250", 250.0},
+      {" 80 ", 80.0},
+      {"0", 0.0},
+      {".5", 0.5},
+      {"1e3", std::nullopt},
+      {"3/4", std::nullopt},
+      {"5abc", std::nullopt},
+      {"0x10", std::nullopt},
+      {"-5", std::nullopt},
+      {"", std::nullopt},
+      {"12-5", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"-", std::nullopt},
+      {"abc", std::nullopt},
+      {"Rs.", std::nullopt},
+      {"1,,250", std::nullopt},
+      {",250", std::nullopt},
+      {"250,", std::nullopt},
+      {"5.", std::nullopt},
+      {"1,250.5,0", std::nullopt},
+      {"12 rupees", std::nullopt},
   };
   for (const auto& [text, price] : cases) EXPECT_EQ(parseCatalogPrice(text), price) << text;
 }
@@ -72,12 +97,13 @@ TEST(CatalogCsv, PreviewsEveryKindOfFile) {
        kBom + "Price , NAME\r\n12,Chai\r\n,Bun\r\n",
        {"Chai"},
        {},
-       {"Row 3: invalid price"}},
+       {"Row 3: missing price"}},
       {"no header: fixed order, rows from 1",
        "X-1,Vada,20\n,,5\nX-2,Idli,abc\n",
        {"Vada"},
        {},
-       {"Row 2: missing name", "Row 3: invalid price"}},
+       {"Row 2: missing name",
+        "Row 3: invalid price \"abc\" (write the amount in digits, such as 1250.50)"}},
       {"sku matched ignoring case, the later stored one wins",
        "sku,name,price\nsam-001,Samosa large,14\ndup,Dup,2\nNEW,Fresh,3\nNEW,Fresh again,3",
        {"Fresh", "Fresh again"},
@@ -269,6 +295,30 @@ TEST(CatalogForm, ANewTrackedProductPostsItsOpeningStockOnce) {
   EXPECT_EQ(rice["current_qty"], 99);
 }
 
+TEST(CatalogImport, PreviewListsPricesThatAreNoPlainAmount) {
+  Shop shop;
+  const std::string file =
+      "Name,Price\nTea,Rs.250\nCoffee,1e3\nBun,3/4\nVada,5abc\nIdli,0x10\nDosa,-5\n"
+      "Upma,\nPoha,\"\xE2\x82\xB9 1,250.50\"\nLassi,1 250\n";
+  const Json preview = shop.call("previewCatalogImport", {{"kind", "products"}, {"text", file}});
+  const auto invalid = [](int row, const std::string& text) {
+    return "Row " + std::to_string(row) + ": invalid price \"" + text +
+           "\" (write the amount in digits, such as 1250.50)";
+  };
+  EXPECT_EQ(preview["errors"],
+            Json::array({invalid(3, "1e3"), invalid(4, "3/4"), invalid(5, "5abc"),
+                         invalid(6, "0x10"), invalid(7, "-5"), "Row 8: missing price"}));
+  EXPECT_EQ(preview["newCount"], 3);
+  EXPECT_EQ(
+      shop.call("applyCatalogImport", {{"kind", "products"}, {"text", file}, {"mode", "merge"}}),
+      Json::parse(R"({"ok":true,"added":3,"updated":0,"count":3})"));
+  Json prices = Json::array();
+  for (const Json& product : shop.call("getProducts", Json::object())) {
+    prices.push_back(product["price"]);
+  }
+  EXPECT_EQ(prices, Json::array({250, 1250.5, 1250}));
+}
+
 TEST(CatalogImport, PreviewStoresNothingAndApplyWritesOnce) {
   Shop shop;
   shop.call("addProduct", {{"fields",
@@ -280,7 +330,7 @@ TEST(CatalogImport, PreviewStoresNothingAndApplyWritesOnce) {
   const std::string file = "SKU,Name,Price\nsam-001,Samosa,12\nB-1,Bun,5\n,NoPrice,\n";
   const Json preview = shop.call("previewCatalogImport", {{"kind", "products"}, {"text", file}});
   EXPECT_EQ(preview, Json::parse(R"({"newCount":1,"updateCount":1,
-      "errors":["Row 4: invalid price"],"itemCount":1})"));
+      "errors":["Row 4: missing price"],"itemCount":1})"));
   EXPECT_EQ(shop.call("getProducts", Json::object()).size(), 1u);
 
   EXPECT_EQ(

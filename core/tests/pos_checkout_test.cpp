@@ -3,6 +3,7 @@
 #include "accounting/books_store.h"
 #include "api/invoke.h"
 #include "flows/checkout.h"
+#include "memory_record_lists.h"
 #include "native_ports.h"
 #include "records/moments.h"
 #include "store/catalogue_store.h"
@@ -143,6 +144,75 @@ TEST(Checkout, ManualNumbersConsumeNothing) {
     ASSERT_TRUE(result.ok());
     EXPECT_EQ((*result.sale)["invoice_number"], c.expectNumber);
     EXPECT_EQ(peekNextInvoiceNumber(shop.ports, std::nullopt), c.expectNextAuto);
+  }
+}
+
+TEST(Checkout, ATypedInvoiceNumberAlreadyUsedThisFinancialYearIsRefused) {
+  // Sales stored as one whole value, and as rows of a record list.
+  for (const bool rows : {false, true}) {
+    SCOPED_TRACE(rows ? "record list" : "whole value");
+    Shop shop;
+    MemoryRecordLists lists;
+    Ports ports = shop.env.portsOver(shop.env.storage, rows ? &lists : nullptr);
+    EXPECT_TRUE(saveInvoiceConfig(ports, {{"allow_manual", true}}).stored());
+    const auto ringUp = [&](const char* typed, std::optional<Json> edited = std::nullopt) {
+      CartState cart = shop.cartWithLamps(1);
+      cart.manualInvoiceNumber = typed;
+      if (edited) cart.saleBeingEdited = transactionFromJson(*edited);
+      return *parseJson(invoke(ports, "checkout", toJsonText(Json{{"cart", toJson(cart)}})));
+    };
+    const auto sales = [&] { return *parseJson(invoke(ports, "getTransactions", "{}")); };
+    const auto refusal = [](const char* number, const char* year, const char* date) {
+      return Json{{"ok", false},
+                  {"reason", std::string("Invoice number ") + number + " is already used in " +
+                                 year + ", by the sale of " + date +
+                                 " for \xE2\x82\xB9"
+                                 "450.00. Type another number, or clear the "
+                                 "field to get the next one."},
+                  {"refusal", "invoiceNumber"}};
+    };
+
+    const Json first = ringUp("INV-7")["sale"];
+    const Json automatic = ringUp("")["sale"];
+    EXPECT_EQ(automatic["invoice_number"], "20250305-INV-0001");
+    // Again, in other letter case and with spaces: the same number on paper.
+    EXPECT_EQ(ringUp(" inv-7 "), refusal("INV-7", "FY 2024-25", "05/03/2025"));
+    EXPECT_EQ(ringUp("20250305-INV-0001"),
+              refusal("20250305-INV-0001", "FY 2024-25", "05/03/2025"));
+    EXPECT_EQ(sales().size(), 2u);
+    EXPECT_EQ(shop.lampsInHand(), 8);
+    EXPECT_EQ(getVouchers(ports).size(), 4u);  // a sales voucher and a cost journal per sale
+
+    // A sale another writer stored is seen as well.
+    NativeEnvironment other;
+    Ports otherPorts = other.portsOver(shop.env.storage, rows ? &lists : nullptr);
+    Json written = first;
+    written.erase("id");
+    written["invoice_number"] = "INV-9";
+    invoke(otherPorts, "addTransaction", toJsonText(Json{{"sale", written}}));
+    ASSERT_EQ(sales().size(), 3u);
+    EXPECT_EQ(ringUp("INV-9"), refusal("INV-9", "FY 2024-25", "05/03/2025"));
+
+    // A new financial year may use the number again; an edit may keep its own number but not
+    // take one used by another sale of its year.
+    shop.env.clock.setNow(*parseIsoTimestamp("2025-04-02T10:00:00.000Z"));
+    const Json fresh = ringUp("INV-7")["sale"];
+    EXPECT_EQ(fresh["invoice_number"], "INV-7");
+    ASSERT_EQ(ringUp("INV-8")["ok"], true);
+    EXPECT_EQ(ringUp("INV-7", fresh)["ok"], true);
+    EXPECT_EQ(ringUp("INV-8", fresh), refusal("INV-8", "FY 2025-26", "02/04/2025"));
+    EXPECT_EQ(ringUp("INV-8", first)["sale"]["invoice_number"], "INV-8");
+    EXPECT_EQ(ringUp("INV-8", automatic), refusal("INV-8", "FY 2024-25", "05/03/2025"));
+
+    // A list written whole (a restore, an import) is looked up as it now is.
+    Json restored = written;
+    restored["id"] = "restored-1";
+    restored["invoice_number"] = "INV-11";
+    restored["date"] = "02/04/2025";
+    ASSERT_EQ(replaceList(ports, StoreCopy::Main, TRANSACTIONS_KEY, Json::array({restored})),
+              WriteStatus::Ok);
+    EXPECT_EQ(ringUp("INV-11"), refusal("INV-11", "FY 2025-26", "02/04/2025"));
+    EXPECT_EQ(ringUp("INV-8")["ok"], true);
   }
 }
 

@@ -42,8 +42,8 @@ async function ringUp(page, count, customer) {
 }
 
 // The workspace with two sales to Asha (2 and 3 samosas at ₹15) posted from the sales screen.
-async function openWithSales() {
-  const screen = await openSalesScreen(site);
+async function openWithSales(options) {
+  const screen = await openSalesScreen(site, options);
   const { page } = screen;
   await call(page, 'addProduct', { fields: { name: 'Samosa', price: 15 } });
   await page.getByRole('button', { name: 'Refresh products and data' }).click();
@@ -216,15 +216,22 @@ describe('the back office', () => {
     await context.close();
   });
 
-  test('closes the year from the dashboard with its closing journal and re-opens it', async () => {
-    const { context, page, errors, alerts } = await openWithSales();
+  test('closes a year not over yet only after a second confirmation, with its closing journal, and re-opens it', async () => {
+    const { context, page, errors, alerts } = await openWithSales({ clockAt: new Date('2026-12-15T06:30:00Z') });
     const before = await call(page, 'getAccountsDashboard');
     const year = before.financial_year;
+    assert.deepEqual([year.label, year.to, before.year_over], ['FY 2026-27', '2027-03-31', false]);
     await page.getByRole('button', { name: 'Close & Start New FY' }).click();
     const dialog = page.getByRole('dialog', { name: `Close ${year.label}` });
     await dialog.getByText(`You're about to close ${year.label} (${year.from} → ${year.to}) and start a new fiscal year.`).waitFor();
     await dialog.getByText(`(${before.next_label})`, { exact: false }).waitFor();
+    await dialog.getByText(`${year.label} is not over yet: it runs until ${year.to}.`, { exact: false }).waitFor();
+    // The first click only asks again; nothing is closed yet.
     await dialog.getByRole('button', { name: 'Close FY' }).click();
+    await dialog.getByText(`Close ${year.label} early, before ${year.to}?`, { exact: false }).waitFor();
+    assert.equal(await dialog.getByRole('button', { name: 'Close FY' }).count(), 0);
+    assert.equal((await call(page, 'getAccountsDashboard')).closures.length, 0);
+    await dialog.getByRole('button', { name: 'Close early' }).click();
     await page.getByText(`${year.label} closed · closing journal posted. New FY started.`).waitFor();
     await page.getByText('Past closures').waitFor();
     await page.getByText(before.next_label, { exact: true }).waitFor();

@@ -102,7 +102,7 @@ describe('the products master', () => {
       'more.csv',
       'sku,name,price\r\nsn-2,Snack 2 large,"1,250.50"\r\nNEW-1,लस्सी मीठी,45\r\nNEW-2,Broken,abc\r\n',
     );
-    assert.deepEqual(await previewFigures(page), { added: 1, updated: 1, errors: 1, issues: ['Row 4: invalid price'] });
+    assert.deepEqual(await previewFigures(page), { added: 1, updated: 1, errors: 1, issues: ['Row 4: invalid price "abc" (write the amount in digits, such as 1250.50)'] });
     await page.getByRole('button', { name: 'Import', exact: true }).click();
     await page.getByText('Imported — 1 added, 1 updated').waitFor();
     const merged = await call(page, 'getProducts');
@@ -225,8 +225,15 @@ describe('the products master', () => {
       ['empty.csv', BOM + '\r\n  \r\n', 'text/csv', ['File is empty.']],
       ['header.csv', 'SKU,Title,Cost\r\nA,B,1', 'text/csv', ["Header must contain 'Name' and 'Price' columns."]],
       ['only-header.csv', 'SKU,Name,Price,Icon,Description', 'text/csv', ['No valid product rows found.']],
-      ['widths.csv', 'A-1,Only a name\r\nA-2\r\n,,5\r\nA-3,Tea,12 rupees,☕,ok,extra', 'text/csv', ['Row 1: invalid price', 'Row 2: missing name', 'Row 3: missing name']],
-      ['numbers.csv', 'Name,Price\r\nTea,abc\r\nCoffee,-3\r\nBun,', 'text/csv', ['Row 2: invalid price', 'Row 3: invalid price', 'Row 4: invalid price']],
+      ['widths.csv', 'A-1,Only a name\r\nA-2\r\n,,5\r\nA-3,Tea,₹12,☕,ok,extra', 'text/csv', ['Row 1: missing price', 'Row 2: missing name', 'Row 3: missing name']],
+      [
+        'numbers.csv',
+        'Name,Price\r\nTea,abc\r\nCoffee,-3\r\nBun,\r\nVada,1e3\r\nIdli,3/4',
+        'text/csv',
+        ['Row 2: invalid price "abc"', 'Row 3: invalid price "-3"', 'Row 4: missing price', 'Row 5: invalid price "1e3"', 'Row 6: invalid price "3/4"'].map(
+          (issue) => (issue.endsWith('"') ? `${issue} (write the amount in digits, such as 1250.50)` : issue),
+        ),
+      ],
     ];
     for (const [name, content, mimeType, issues] of cases) {
       await chooseFile(page, name, content, mimeType);

@@ -1,6 +1,7 @@
 // The sales screen's guard rails in Chromium: stock limits on tiles and in the custom
 // quantity, the keyboard (F2 on an empty cart, Escape one overlay at a time), the customer
-// checks, the narrow-window drawer, and a sale the storage cannot take.
+// checks, the narrow-window drawer, a typed invoice number used before, and a sale the
+// storage cannot take.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { eventually, pagesInChromium } from './harness.mjs';
@@ -105,6 +106,46 @@ describe('the sales screen', () => {
     await eventually(drawerShown, { message: 'the drawer open' });
     await page.keyboard.press('Escape');
     await eventually(async () => !(await drawerShown()), { message: 'the drawer closed' });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('refuses a typed invoice number already used this year, names its sale, and keeps the cart', async () => {
+    const { context, page, errors } = await openScreen();
+    await page.evaluate(() => window.tallyhallCall('saveInvoiceConfig', { fields: { allow_manual: true } }));
+    await page.getByRole('button', { name: 'Refresh products and data' }).click();
+    const ringUp = async (number) => {
+      await tile(page, 'Samosa').click();
+      if (!(await page.getByLabel('Name', { exact: true }).isVisible())) await page.locator('.customer-section__header').click();
+      await page.getByLabel('Phone', { exact: true }).fill('9876543210');
+      await page.getByLabel('Name', { exact: true }).fill('Asha');
+      await page.getByLabel('Invoice#').fill(number);
+      await page.keyboard.press('F2');
+    };
+    await ringUp('INV-7');
+    await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Skip (Print Later)' }).click();
+    const [first] = await page.evaluate(() => window.tallyhallCall('getTransactions'));
+    const year = await page.evaluate(() => window.tallyhallCall('getCurrentFinancialYear'));
+
+    await ringUp('inv-7');
+    await page
+      .getByRole('alert')
+      .filter({ hasText: `Invoice number INV-7 is already used in ${year.label}, by the sale of ${first.date} for ₹15.00.` })
+      .waitFor();
+    assert.equal(await page.getByRole('dialog', { name: 'Invoice Saved' }).count(), 0);
+    assert.equal(await page.locator('.cart-line').count(), 1);
+    assert.equal(await page.getByLabel('Invoice#').inputValue(), 'inv-7');
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getTransactions').length), 1);
+
+    // Another number goes through with the same cart.
+    await page.getByLabel('Invoice#').fill('INV-8');
+    await page.keyboard.press('F2');
+    await page.getByRole('dialog', { name: 'Invoice Saved' }).waitFor();
+    assert.deepEqual(
+      await page.evaluate(() => window.tallyhallCall('getTransactions').map((sale) => sale.invoice_number)),
+      ['INV-8', 'INV-7'],
+    );
+    assert.equal(await page.getByText('is already used in').count(), 0);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -1,6 +1,7 @@
-// The back office in the real desktop window: "/accounts" opens on the dashboard, a year is
-// closed there by mouse, and the books on disk beside the executable then hold the closing
-// journal and the closure, as the command-line tool reads them while the window is open.
+// The back office in the real desktop window: "/accounts" opens on the dashboard, a year not
+// over yet is closed there by mouse after a second confirmation, and the books on disk beside
+// the executable then hold the closing journal and the closure, as the command-line tool reads
+// them while the window is open.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
@@ -44,7 +45,17 @@ describe('the back office in the desktop window', () => {
     await app.waitFor(`return document.querySelector('[role="dialog"]')?.textContent.includes("You're about to close")`, {
       what: 'the close dialog',
     });
+    // The active year runs until after today: the dialog says so, and its first button only
+    // asks again; the year closes on the separate "Close early".
+    await app.waitFor(`return document.querySelector('[role="dialog"]')?.textContent.includes(${JSON.stringify(`${label} is not over yet`)})`, {
+      what: 'the warning that the year is not over',
+    });
     await app.click('[role="dialog"] .button--primary');
+    await app.waitFor(`return document.querySelector('[role="dialog"] .button--danger')?.textContent === 'Close early'`, {
+      what: 'the second confirmation',
+    });
+    assert.deepEqual(fromDisk(app.dataDir, 'getAccountsDashboard').closures, []);
+    await app.click('[role="dialog"] .button--danger');
     const status = await app.waitFor(`return document.querySelector('.acc-status')?.textContent`, { what: 'the status line' });
     assert.equal(status, `${label} closed · closing journal posted. New FY started.`);
 

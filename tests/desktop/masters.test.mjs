@@ -110,7 +110,7 @@ describe('the masters in the desktop window', () => {
       input.dispatchEvent(new Event('change', { bubbles: true }));`);
     await app.waitFor(`return document.querySelector('[aria-label="Import Preview"]') !== null`, { what: 'the preview' });
     const issues = await app.run(`return [...document.querySelectorAll('.import-preview__issues li')].map((li) => li.textContent);`);
-    assert.deepEqual(issues, ['Row 5: invalid price']);
+    assert.deepEqual(issues, ['Row 5: invalid price "abc" (write the amount in digits, such as 1250.50)']);
     await screenshot('products-import-preview');
     await app.run(`[...document.querySelectorAll('[aria-label="Import Preview"] button')].find((b) => b.textContent === 'Import').click();`);
     await app.waitFor(`return document.querySelector('.master__status').textContent === 'Imported — 3 added, 0 updated'`, {

@@ -14,16 +14,24 @@ function CloseYearDialog(props: {
   data: AccountsDashboard;
   symbol: string;
   onCancel: () => void;
-  onClose: (postJournal: boolean) => void;
+  onClose: (postJournal: boolean, closeEarly: boolean) => void;
 }) {
   const { data, symbol } = props;
   const year = data.financial_year;
   const [post, setPost] = useState(true);
+  // A year not over yet takes a second, separate confirmation before it is closed.
+  const [confirmingEarly, setConfirmingEarly] = useState(false);
   return (
     <Dialog title={`Close ${year.label}`} onClose={props.onCancel}>
       <p>
         You're about to close {year.label} ({year.from} → {year.to}) and start a new fiscal year.
       </p>
+      {!data.year_over && (
+        <p class="acc-error" role="alert">
+          {year.label} is not over yet: it runs until {year.to}. Sales and expenses after today would fall into{' '}
+          {data.next_label}, and this year's closing figures would leave them out.
+        </p>
+      )}
       <dl class="acc-figures">
         <div>
           <dt>Period Income</dt>
@@ -53,13 +61,28 @@ function CloseYearDialog(props: {
         After closing, FY-filtered reports will default to the new year ({data.next_label}). Past vouchers remain
         accessible via custom date ranges. You can re-open the last FY from the dashboard if needed.
       </p>
+      {confirmingEarly && (
+        <p class="acc-note" role="alert">
+          Close {year.label} early, before {year.to}? Press “Close early” to go ahead, or Cancel to wait for the year to end.
+        </p>
+      )}
       <div class="pos-dialog__actions">
         <button type="button" class="button" onClick={props.onCancel}>
           Cancel
         </button>
-        <button type="button" class="button button--primary" onClick={() => props.onClose(post)}>
-          Close FY
-        </button>
+        {data.year_over ? (
+          <button type="button" class="button button--primary" onClick={() => props.onClose(post, false)}>
+            Close FY
+          </button>
+        ) : confirmingEarly ? (
+          <button type="button" class="button button--danger" onClick={() => props.onClose(post, true)}>
+            Close early
+          </button>
+        ) : (
+          <button type="button" class="button button--primary" onClick={() => setConfirmingEarly(true)}>
+            Close FY
+          </button>
+        )}
       </div>
     </Dialog>
   );
@@ -74,9 +97,11 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
   const year = data.financial_year;
   const sheet = data.balance_sheet;
 
-  const closeYear = (postJournal: boolean) => {
+  const closeYear = (postJournal: boolean, closeEarly: boolean) => {
     setClosing(false);
-    const result = callCore('closeFinancialYear', { options: { post_closing_journal: postJournal } });
+    const result = callCore('closeFinancialYear', {
+      options: { post_closing_journal: postJournal, close_early: closeEarly },
+    });
     if (!result.ok) {
       window.alert(`Failed: ${result.reason ?? ''}`);
       return;

@@ -56,6 +56,7 @@ Json accountsDashboard(const Books& books, const CalendarDate& today) {
                       {"ledgers", books.ledgers.size()},
                       {"vouchers", books.vouchers.size()}}},
       {"financial_year", toJson(year)},
+      {"year_over", financialYearOver(year, today)},
       {"next_label", nextFinancialYearLabel(year.label)},
       {"year_income_total", yearProfit.income_total},
       {"year_expense_total", yearProfit.expense_total},

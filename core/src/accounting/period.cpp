@@ -51,6 +51,22 @@ FinancialYear currentFinancialYear(const AccountingSettings& settings, const Cal
   return financialYearStartingOn(start);
 }
 
+FinancialYear financialYearContaining(const AccountingSettings& settings,
+                                      const CalendarDate& date) {
+  const FinancialYear active = currentFinancialYear(settings, date);
+  const std::string day = isoDate(date);
+  if (day >= active.from && day <= active.to) return active;
+  const CalendarDate activeStart = *parseIsoDate(active.from);
+  CalendarDate start = normalizedDate(date.year, activeStart.month, activeStart.day);
+  if (day < isoDate(start))
+    start = normalizedDate(date.year - 1, activeStart.month, activeStart.day);
+  return financialYearStartingOn(start);
+}
+
+bool financialYearOver(const FinancialYear& year, const CalendarDate& today) {
+  return isoDate(today) > year.to;
+}
+
 std::string nextFinancialYearLabel(std::string_view label) {
   int first = 0;
   int second = 0;

@@ -41,6 +41,13 @@ Json toJson(const FinancialYear& year);
 FinancialYear financialYearStartingOn(const CalendarDate& start);
 FinancialYear currentFinancialYear(const AccountingSettings& settings, const CalendarDate& today);
 
+// The financial year `date` falls in: the active one when it holds the date, else the year
+// starting on the active year's start day and month that does.
+FinancialYear financialYearContaining(const AccountingSettings& settings, const CalendarDate& date);
+
+// True once `today` is past the year's last day: only then are its books complete.
+bool financialYearOver(const FinancialYear& year, const CalendarDate& today);
+
 // "FY 2024-25" -> "FY 2025-26": both numbers raised by one, the second at least two digits.
 std::string nextFinancialYearLabel(std::string_view label);
 

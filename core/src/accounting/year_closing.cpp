@@ -39,20 +39,27 @@ Json toJson(const ClosingResult& result) {
   return json;
 }
 
-ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal) {
+ClosingResult closeFinancialYear(Ports& ports, const ClosingOptions& options) {
   const std::shared_ptr<const Books> shared = readBooks(ports);
   const Books& books = *shared;
-  const FinancialYear year = currentFinancialYear(books.settings, localToday(ports.clock));
+  const CalendarDate today = localToday(ports.clock);
+  const FinancialYear year = currentFinancialYear(books.settings, today);
   for (const FinancialYearClosure& closed : books.settings.fy_history) {
     if (closed.from == year.from && closed.to == year.to) {
       return {Outcome::refused(year.label + " is already closed."), std::nullopt};
     }
   }
+  if (!financialYearOver(year, today) && !options.earlyCloseConfirmed) {
+    return {Outcome::refused(year.label + " is not over yet: it runs until " + year.to +
+                             ". Close it after that day, or confirm that you mean to close "
+                             "it early."),
+            std::nullopt};
+  }
   const ProfitAndLoss yearProfit = profitAndLoss(books, PeriodRange{year.from, year.to});
   const double net = round2(yearProfit.net_profit);
 
   FinancialYearClosure closure{year.from, year.to, "", net, std::nullopt};
-  if (postClosingJournal) {
+  if (options.postClosingJournal) {
     const std::vector<VoucherEntry> entries = closingEntries(yearProfit);
     if (entries.size() >= 2) {
       const Saved<Json> voucher =

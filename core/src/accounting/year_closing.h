@@ -2,7 +2,8 @@
 
 // Closing a financial year: the closing journal carries every income and expense ledger's
 // balance for the year to the owner's capital, the closure is recorded in the settings'
-// history and the active year moves on by one calendar year. Re-opening undoes the newest
+// history and the active year moves on by one calendar year. A year not over yet is closed
+// only on the user's explicit say-so. Re-opening undoes the newest
 // closure only, one year at a time.
 
 #include <optional>
@@ -28,8 +29,14 @@ struct ClosingResult {
 
 Json toJson(const ClosingResult& result);
 
-// `postClosingJournal` false records the closure without a voucher.
-ClosingResult closeFinancialYear(Ports& ports, bool postClosingJournal);
+struct ClosingOptions {
+  bool postClosingJournal = true;  // false records the closure without a voucher
+  // A year closed before its last day misses the sales and expenses still to come, and the
+  // active year moves on all the same: refused unless the user confirmed closing early.
+  bool earlyCloseConfirmed = false;
+};
+
+ClosingResult closeFinancialYear(Ports& ports, const ClosingOptions& options);
 Outcome reopenLastFinancialYear(Ports& ports);
 
 }  // namespace tallyhall

@@ -322,9 +322,13 @@ std::vector<Operation> accountingOperations() {
        "ClosingResult",
        [](const Json& a, Ports& p) {
          const Json* options = optionalMember(a, "options");
-         const bool post = options == nullptr || !(options->contains("post_closing_journal") &&
-                                                   (*options)["post_closing_journal"] == false);
-         return toJson(closeFinancialYear(p, post));
+         ClosingOptions closing;
+         closing.postClosingJournal =
+             options == nullptr || !(options->contains("post_closing_journal") &&
+                                     (*options)["post_closing_journal"] == false);
+         closing.earlyCloseConfirmed = options != nullptr && options->contains("close_early") &&
+                                       (*options)["close_early"] == true;
+         return toJson(closeFinancialYear(p, closing));
        }},
       {"reopenLastFinancialYear",
        {},

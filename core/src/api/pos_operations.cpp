@@ -64,6 +64,8 @@ const char* refusalName(CheckoutRefusal refusal) {
       return "customer";
     case CheckoutRefusal::NotStored:
       return "storage";
+    case CheckoutRefusal::NumberTaken:
+      return "invoiceNumber";
   }
   return "";
 }

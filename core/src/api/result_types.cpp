@@ -215,7 +215,7 @@ export interface ReceivedPreview {
 
 export type CheckoutAnswer =
   | ({ ok: true; sale: Sale } & StoreStatus)
-  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' | '' };
+  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | '' };
 
 export interface BookingDialogOpening {
   message: string | null;
@@ -628,6 +628,8 @@ export interface AccountsDashboard {
   };
   counts: { groups: number; ledgers: number; vouchers: number };
   financial_year: FinancialYear;
+  // Whether today is past the year's last day; closing before that takes a confirmation.
+  year_over: boolean;
   next_label: string;
   year_income_total: number;
   year_expense_total: number;

@@ -3,12 +3,15 @@
 #include <exception>
 
 #include "accounting/books_store.h"
+#include "accounting/period.h"
 #include "accounting/posting.h"
+#include "json/members.h"
 #include "pos/display_text.h"
 #include "pos/sale_from_cart.h"
 #include "records/moments.h"
 #include "records/settings_records.h"
 #include "store/catalogue_store.h"
+#include "store/invoice_numbers.h"
 #include "store/numbering.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
@@ -30,6 +33,22 @@ CheckoutResult refused(CheckoutRefusal refusal, std::string reason) {
   result.refusal = refusal;
   result.reason = std::move(reason);
   return result;
+}
+
+// The sale other than `saleId` that already carries `number` in the financial year of `date`,
+// told as the refusal of the number.
+std::optional<std::string> numberTaken(Ports& ports, const AppSettings& app,
+                                       const std::string& number, const CalendarDate& date,
+                                       std::string_view saleId) {
+  const FinancialYear year =
+      financialYearContaining(settingsFromJson(getAccountingSettings(ports)), date);
+  const std::optional<IssuedInvoice> taken =
+      findIssuedInvoice(ports, number, year.from, year.to, saleId);
+  if (!taken) return std::nullopt;
+  return "Invoice number " + taken->invoiceNumber + " is already used in " + year.label +
+         ", by the sale of " + taken->date + " for " +
+         moneyText(app.currency_symbol, taken->total) +
+         ". Type another number, or clear the field to get the next one.";
 }
 
 std::vector<StockLine> stockLines(const Json& items) {
@@ -97,6 +116,11 @@ CheckoutResult checkout(Ports& ports, const CartState& state) {
       }
       sale["invoice_number"] = std::move(number.value);
     } else {
+      const LocalDateTime today = localDateTime(ports.clock, now);
+      if (std::optional<std::string> reason = numberTaken(
+              ports, app, manualNumber, CalendarDate{today.year, today.month, today.day}, {})) {
+        return refused(CheckoutRefusal::NumberTaken, std::move(*reason));
+      }
       sale["invoice_number"] = manualNumber;
     }
     const LocalDateTime at = localDateTime(ports.clock, now);
@@ -111,6 +135,15 @@ CheckoutResult checkout(Ports& ports, const CartState& state) {
   } else {
     const Json old =
         findTransaction(ports, state.saleBeingEdited->id).value_or(toJson(*state.saleBeingEdited));
+    if (!manualNumber.empty() &&
+        lowerCase(manualNumber) != lowerCase(trimmed(textMember(old, "invoice_number")))) {
+      const std::optional<CalendarDate> dated = parseIsoDate(saleIsoDate(old, ports.clock));
+      if (std::optional<std::string> reason =
+              numberTaken(ports, app, manualNumber, dated.value_or(localToday(ports.clock)),
+                          state.saleBeingEdited->id)) {
+        return refused(CheckoutRefusal::NumberTaken, std::move(*reason));
+      }
+    }
     saved = editedSaleRecord(old, fresh, manualNumber, isoTimestamp(now));
     if (WriteStatus status = replaceTransaction(ports, state.saleBeingEdited->id, saved);
         status != WriteStatus::Ok) {

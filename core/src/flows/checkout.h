@@ -2,9 +2,10 @@
 
 // Checkout: the cart becomes a stored sale in one action. In this order: the customer
 // check, the invoice number, the sale itself, the stock, the books, the customer master and
-// the booking the cart came from. When the invoice serial or the sale cannot be stored,
-// nothing after it runs and the cart is to be kept; once the sale is stored, the writes after
-// it all run and the result says whether each was stored.
+// the booking the cart came from. A typed invoice number already on another sale of the same
+// financial year is refused: two invoices of one year must never share a number. When the invoice
+// serial or the sale cannot be stored, nothing after it runs and the cart is to be kept; once the
+// sale is stored, the writes after it all run and the result says whether each was stored.
 
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ enum class CheckoutRefusal {
   EmptyCart,        // nothing to do; the screen says nothing
   CustomerMissing,  // `reason` goes under the customer fields, which open
   NotStored,        // the storage refused the sale; `reason` is for the cashier
+  NumberTaken,      // the typed invoice number is already a sale's this financial year
 };
 
 struct CheckoutResult {

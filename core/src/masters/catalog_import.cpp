@@ -126,13 +126,38 @@ std::vector<std::string> splitCsvLine(std::string_view line) {
 }
 
 std::optional<double> parseCatalogPrice(std::string_view field) {
-  std::string kept;
-  for (const char c : trimmed(field)) {
-    if ((c >= '0' && c <= '9') || c == '.' || c == '-') kept += c;
+  std::string text = trimmed(field);
+  for (const std::string_view prefix : {"\xE2\x82\xB9", "rs.", "rs"}) {
+    if (lowerCase(std::string_view(text).substr(0, prefix.size())) == prefix) {
+      text = trimmed(std::string_view(text).substr(prefix.size()));
+      break;
+    }
   }
-  const std::optional<double> price = parseLeadingNumber(kept);
-  if (!price || *price < 0) return std::nullopt;
-  return price;
+  // Digits, a separator only between two of them, then at most one "." with digits after:
+  // anything else would be read as some other number than the one the file meant.
+  std::string digits;
+  std::size_t at = 0;
+  for (; at < text.size() && text[at] != '.'; ++at) {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c != ',' && c != ' ') {
+      return std::nullopt;
+    } else if (digits.empty() || at + 1 >= text.size() || text[at + 1] < '0' ||
+               text[at + 1] > '9') {
+      return std::nullopt;
+    }
+  }
+  if (at < text.size()) {
+    digits += '.';
+    if (at + 1 == text.size()) return std::nullopt;
+    for (++at; at < text.size(); ++at) {
+      if (text[at] < '0' || text[at] > '9') return std::nullopt;
+      digits += text[at];
+    }
+  }
+  if (digits.empty()) return std::nullopt;
+  return parseLeadingNumber(digits);
 }
 
 ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogue which) {
@@ -158,9 +183,13 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
       preview.errors.push_back(rowError(rowNumber, "missing name"));
       continue;
     }
-    const std::optional<double> price = parseCatalogPrice(fieldAt(fields, layout[Price]));
+    const std::string priceText = trimmed(fieldAt(fields, layout[Price]));
+    const std::optional<double> price = parseCatalogPrice(priceText);
     if (!price) {
-      preview.errors.push_back(rowError(rowNumber, "invalid price"));
+      preview.errors.push_back(rowError(
+          rowNumber, priceText.empty() ? "missing price"
+                                       : "invalid price \"" + priceText +
+                                             "\" (write the amount in digits, such as 1250.50)"));
       continue;
     }
     row.price = *price;

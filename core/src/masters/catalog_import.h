@@ -47,9 +47,10 @@ struct ImportPreview {
 // break inside quotes cannot occur here: files are cut into lines before this runs.
 std::vector<std::string> splitCsvLine(std::string_view line);
 
-// A price as a file writes it: every character but the digits, "." and "-" is dropped, then
-// the leading decimal number is read ("₹1,250.50" is 1250.5, "12-5" is 12). nullopt when no
-// number starts the text or it is below 0.
+// A price as a file writes it: a plain decimal amount, optionally after "₹", "Rs" or "Rs."
+// (any letter case), its whole part optionally grouped by commas or spaces ("₹1,250.50",
+// "Rs. 250", "1 250"). nullopt for anything else: a sign, an exponent, a fraction bar, other
+// letters or an empty field would otherwise be read as a different number than was meant.
 std::optional<double> parseCatalogPrice(std::string_view field);
 
 // `items` is the stored list the rows are matched against.

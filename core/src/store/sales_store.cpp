@@ -5,6 +5,7 @@
 #include "json/members.h"
 #include "records/moments.h"
 #include "records/settings_records.h"
+#include "store/invoice_numbers.h"
 #include "store/numbering.h"
 #include "text/text.h"
 #include "vault/record_lists.h"
@@ -55,15 +56,21 @@ Saved<Json> addTransaction(Ports& ports, const Json& sale) {
   Json stored =
       stamped(sale, {{"id", newId(ports)}, {"created_at", isoTimestamp(ports.clock.nowMs())}});
   const WriteStatus status = putFirstInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, stored);
+  if (status == WriteStatus::Ok) noteSaleStored(ports, nullptr, stored);
   return {std::move(stored), status};
 }
 
 WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale) {
-  return changeInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, [&](Json& existing) {
-    if (!hasId(existing, id)) return false;
-    existing = sale;
-    return true;
-  });
+  std::optional<Json> replaced;
+  const WriteStatus status =
+      changeInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, [&](Json& existing) {
+        if (!hasId(existing, id)) return false;
+        if (!replaced) replaced = std::move(existing);
+        existing = sale;
+        return true;
+      });
+  if (status == WriteStatus::Ok && replaced) noteSaleStored(ports, &*replaced, sale);
+  return status;
 }
 
 Json getBookings(Ports& ports) {
