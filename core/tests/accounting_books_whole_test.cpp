@@ -67,7 +67,8 @@ TEST(RestoreSnapshot, BringsTheBooksBackWholeKeepsTodaysBackupAndSignInAndCanBeU
     shop.env.clock.setNow(utcMoment(2026, 5, 10, 13));
     shop.rentVoucher("2026-06-05", "20000");
     shop.call("addTransaction", Json{{"sale", Json{{"total", 236}}}});
-    ASSERT_EQ(shop.call("closeFinancialYear")["ok"], true);
+    ASSERT_EQ(shop.call("closeFinancialYear", Json{{"options", Json{{"close_early", true}}}})["ok"],
+              true);
     ASSERT_EQ(shop.call("getCurrentFinancialYear")["label"], "FY 2027-28");
     const Json backupSettings{{"auto_backup_enabled", true},
                               {"auto_backup_interval_minutes", 60},
