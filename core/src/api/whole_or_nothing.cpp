@@ -44,9 +44,7 @@ std::optional<std::string> StorageJournal::get(std::string_view key) const {
 
 WriteStatus StorageJournal::set(std::string_view key, std::string_view value) {
   noteBefore(key);
-  const WriteStatus status = storage_.set(key, value);
-  written_ = worse(written_, status);
-  return status;
+  return storage_.set(key, value);
 }
 
 void StorageJournal::remove(std::string_view key) {
@@ -77,7 +75,6 @@ void StorageJournal::undo() {
     if (value) (void)storage_.set(key, *value);
   }
   before_.clear();
-  written_ = WriteStatus::Ok;
 }
 
 std::string invokeWholeOrNothing(Ports& ports, std::string_view operation,
@@ -90,10 +87,18 @@ std::string invokeWholeOrNothing(Ports& ports, std::string_view operation,
     journal.undo();
     return result;
   }
-  const WriteStatus written = journal.written();
-  if (written == WriteStatus::Ok) return result;
+  // A write refused for room may have gone through once backups made way; what the call
+  // could not store in the end, its answer says.
+  if (result.find(R"("storeFailure":)") == std::string::npos) return result;
+  const std::optional<Json> parsed = parseJson(result);
+  const Json* failure = parsed && parsed->is_object() && parsed->contains("storeFailure")
+                            ? &(*parsed)["storeFailure"]
+                            : nullptr;
+  if (failure == nullptr) return result;
   journal.undo();
-  return notSavedAnswer(result, written, "the browser's storage did not take it");
+  return notSavedAnswer(result,
+                        *failure == "quota" ? WriteStatus::QuotaExceeded : WriteStatus::Failed,
+                        "the browser's storage did not take it");
 }
 
 }  // namespace tallyhall

@@ -40,9 +40,6 @@ class StorageJournal final : public KeyValueStorage {
   std::vector<std::string> keys() const override;
   std::uint64_t version() const override;
 
-  // The worst outcome of the writes since the journal began.
-  WriteStatus written() const { return written_; }
-
   // Puts back every value replaced since the journal began (a key that was absent is removed
   // again) and forgets them. A key that was removed and is put back goes last in the order.
   void undo();
@@ -52,12 +49,11 @@ class StorageJournal final : public KeyValueStorage {
 
   KeyValueStorage& storage_;
   std::map<std::string, std::optional<std::string>, std::less<>> before_;
-  WriteStatus written_ = WriteStatus::Ok;
 };
 
 // `invoke` over a storage without transactions (the record lists must be absent): when the
-// answer keeps nothing, or a write was refused, every value the operation wrote is put back
-// before it answers (for a refused write, with notSavedAnswer).
+// answer keeps nothing, or says that a write was refused (`storeFailure`), every value the
+// operation wrote is put back before it answers (for a refused write, with notSavedAnswer).
 std::string invokeWholeOrNothing(Ports& ports, std::string_view operation,
                                  std::string_view argumentsJson);
 
