@@ -2,6 +2,7 @@
 // overlays. The screen holds the transient state; the core decides everything else.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
+import { showingFailedCall } from '../lib/core/failedCall';
 import { BookingDialog, type BookingDialogOpening } from './bookings/BookingDialog';
 import { BookingsList } from './bookings/BookingsList';
 import { CartPanel, type CustomerPanelState } from './cart/CartPanel';
@@ -53,7 +54,13 @@ export default function PosScreen() {
     return () => clearTimeout(timer);
   }, [banner]);
 
-  const checkout = () => {
+  // A call the core refused shows its reason above the cart, the cart opened to show it.
+  const showFailure = useCallback((message: string) => {
+    setStorageMessage(message);
+    setDrawerOpen(true);
+  }, []);
+
+  const checkout = showingFailedCall(showFailure, () => {
     const state = current();
     if (runningMark.current || state.lines.length === 0 || !data.receiptConfigLoaded) return;
     runningMark.current = true;
@@ -80,7 +87,7 @@ export default function PosScreen() {
       runningMark.current = false;
       setRunning(false);
     }
-  };
+  });
 
   const openSaveBooking = () => {
     const state = current();
@@ -95,7 +102,7 @@ export default function PosScreen() {
     setBookingDialog({ title: answer.title, name: answer.name, notes: answer.notes });
   };
 
-  const saveBooking = (name: string, notes: string, print: boolean) => {
+  const saveBooking = showingFailedCall(showFailure, (name: string, notes: string, print: boolean) => {
     const answer = callCore('saveBooking', { cart: current(), name, notes });
     setBookingDialog(null);
     if (!answer.ok) {
@@ -107,7 +114,7 @@ export default function PosScreen() {
     actions.patch({ loadedBookingId: answer.booking.id });
     reload();
     if (print) setPreview(bookingReceiptPrint(answer.booking));
-  };
+  });
 
   // A booking or a past sale takes over the cart; the customer section opens when there is
   // a customer to show.
@@ -123,11 +130,11 @@ export default function PosScreen() {
     setBookingsOpen(false);
   };
 
-  const deleteBooking = (booking: Booking) => {
+  const deleteBooking = showingFailedCall(showFailure, (booking: Booking) => {
     callCore('deleteBooking', { id: booking.id });
     if (current().loadedBookingId === booking.id) actions.patch({ loadedBookingId: null });
     reload();
-  };
+  });
 
   // The history lists rows; the sale behind one is read when the cashier opens it.
   const selectSale = useCallback((id: string) => setSelectedSale(callCore('getTransaction', { id })), []);
@@ -144,7 +151,10 @@ export default function PosScreen() {
     setStorageMessage('');
   };
 
-  const addItem = useCallback((item: CatalogueItem, kind: ItemKind) => actions.add(item, kind), [actions]);
+  const addItem = useCallback(
+    showingFailedCall(showFailure, (item: CatalogueItem, kind: ItemKind) => actions.add(item, kind)),
+    [actions, showFailure],
+  );
   const openQuantity = useCallback((item: CatalogueItem, kind: ItemKind) => setQuantityFor({ item, kind }), []);
 
   // Keyboard: F2 checks out from anywhere on the screen; Escape closes one overlay per press,

@@ -21,6 +21,7 @@
 
 #include "api/declarations.h"
 #include "api/invoke.h"
+#include "api/whole_or_nothing.h"
 #include "atomic_file.h"
 #include "data_file.h"
 #include "native_ports.h"
@@ -162,7 +163,7 @@ class DataDirectory {
     Ports ports = this->ports();
     if (database_) return invokeInTransaction(*database_, ports, operation, arguments);
     const std::string before = buildPersistSnapshot(env_.storage);
-    std::string result = invoke(ports, operation, arguments);
+    std::string result = invokeWholeOrNothing(ports, operation, arguments);
     if (malformedCallReason(result)) return result;
     const std::string after = buildPersistSnapshot(env_.storage);
     if (after != before) {

@@ -28,8 +28,7 @@ constexpr const char* kSchema =
     "  name TEXT PRIMARY KEY, list TEXT NOT NULL, generation INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS tl_list_views_list ON tl_list_views(list, generation);"
     "CREATE TABLE IF NOT EXISTS tl_list_generation("
-    "  one INTEGER PRIMARY KEY CHECK (one = 1), generation INTEGER NOT NULL);"
-    "INSERT OR IGNORE INTO tl_list_generation VALUES(1, 1);";
+    "  one INTEGER PRIMARY KEY CHECK (one = 1), generation INTEGER NOT NULL);";
 
 // The rows of the second format, without generations: each becomes a row alive from the
 // start. Copies taken then stay lists of their own.
@@ -262,6 +261,11 @@ SqliteRecordLists::SqliteRecordLists(sqlite3* database, SqliteWriteState* state)
     : db_(database), state_(state ? *state : ownState_) {
   try {
     execute(db_, kSchema);
+    // Written only when missing: an insert asks for the write lock even when it inserts
+    // nothing, and the database opens beside a writer.
+    if (!Statement(db_, "SELECT 1 FROM tl_list_generation").step()) {
+      execute(db_, "INSERT INTO tl_list_generation VALUES(1, 1)");
+    }
     if (tableExists(db_, "tl_record_rows")) execute(db_, kTakeUpUnversionedRows);
   } catch (const StepFailed& failed) {
     problem_ = std::string("cannot prepare the record tables: ") + sqlite3_errstr(failed.code);
@@ -271,6 +275,7 @@ SqliteRecordLists::SqliteRecordLists(sqlite3* database, SqliteWriteState* state)
 template <typename Steps>
 WriteStatus SqliteRecordLists::atomically(Steps steps) {
   if (state_.failedWrite) return *state_.failedWrite;
+  state_.wrote = true;
   const auto failure = [&](int code) {
     state_.lastError = sqlite3_errmsg(db_);
     const WriteStatus status = statusOf(code);

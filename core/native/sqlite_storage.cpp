@@ -130,8 +130,12 @@ std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
   }
   // Years of books are hundreds of megabytes; the default two-megabyte page cache would
   // read the lists' indexes from the file again at every sale.
+  // A database of this format has its tables already, and making sure of them only reads: it
+  // opens beside a window that holds the write lock (through a long export, say) without
+  // waiting for it.
+  const char* const setUp = version == kDatabaseFormat ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE";
   if (!storage->execute("PRAGMA synchronous = FULL") ||
-      !storage->execute("PRAGMA cache_size = -65536") || !storage->execute("BEGIN IMMEDIATE")) {
+      !storage->execute("PRAGMA cache_size = -65536") || !storage->execute(setUp)) {
     return refusedBy(db, path, storage->state_.lastError);
   }
   storage->lists_ = std::make_unique<SqliteRecordLists>(db, &storage->state_);
@@ -197,6 +201,7 @@ WriteStatus SqliteStorage::set(std::string_view key, std::string_view value) {
   // After a failure SQLite may already have rolled the transaction back; writing on would
   // store the rest of the operation on its own.
   if (state_.failedWrite) return *state_.failedWrite;
+  state_.wrote = true;
   ++writes_;
   sqlite3_stmt* put = statement(Put);
   StatementReset reset(put);
@@ -211,6 +216,7 @@ WriteStatus SqliteStorage::set(std::string_view key, std::string_view value) {
 
 void SqliteStorage::remove(std::string_view key) {
   if (state_.failedWrite) return;
+  state_.wrote = true;
   ++writes_;
   sqlite3_stmt* erase = statement(Remove);
   StatementReset reset(erase);
@@ -245,8 +251,14 @@ std::uint64_t SqliteStorage::version() const {
 
 std::optional<std::string> SqliteStorage::beginWith(const char* sql) {
   if (state_.inTransaction) return "a transaction is already open";
-  if (!execute(sql)) return state_.lastError;
+  if (!execute(sql)) {
+    if ((sqlite3_extended_errcode(db_) & 0xFF) != SQLITE_BUSY) return state_.lastError;
+    return "Nothing was changed: another Tallyhall window or the command-line tool is "
+           "changing the books and did not finish within " +
+           std::to_string(kBusyTimeoutMs / 1000) + " seconds. Try again once it has finished.";
+  }
   state_.inTransaction = true;
+  state_.wrote = false;
   state_.failedWrite.reset();
   return std::nullopt;
 }
@@ -257,8 +269,14 @@ std::optional<std::string> SqliteStorage::begin() {
 
 // Deferred: SQLite takes its view of the books at the first read and never asks for the
 // write lock, so a writer in another process is not kept waiting however long the reading.
+// Writes are refused on the connection until the transaction ends: a write would otherwise
+// ask for the lock in the middle of the reading and wait for, or fail on, another writer.
 std::optional<std::string> SqliteStorage::beginReading() {
-  return beginWith("BEGIN DEFERRED");
+  if (state_.inTransaction) return "a transaction is already open";
+  if (!execute("PRAGMA query_only = ON")) return state_.lastError;
+  std::optional<std::string> problem = beginWith("BEGIN DEFERRED");
+  if (problem) execute("PRAGMA query_only = OFF");
+  return problem;
 }
 
 WriteStatus SqliteStorage::commit() {
@@ -270,6 +288,7 @@ WriteStatus SqliteStorage::commit() {
   }
   if (execute("COMMIT")) {
     state_.inTransaction = false;
+    execute("PRAGMA query_only = OFF");
     return WriteStatus::Ok;
   }
   const WriteStatus status = noteFailure(sqlite3_extended_errcode(db_));
@@ -282,8 +301,10 @@ WriteStatus SqliteStorage::commit() {
 void SqliteStorage::rollback() {
   // SQLite may have ended the transaction itself after an I/O failure.
   if (!sqlite3_get_autocommit(db_)) execute("ROLLBACK");
-  ++state_.rollbacks;
+  execute("PRAGMA query_only = OFF");
+  if (state_.wrote) ++state_.rollbacks;
   state_.inTransaction = false;
+  state_.wrote = false;
   state_.failedWrite.reset();
 }
 

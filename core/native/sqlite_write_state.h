@@ -15,6 +15,9 @@ namespace tallyhall {
 
 struct SqliteWriteState {
   bool inTransaction = false;
+  // Whether anything was written (or a write tried) since the transaction began: one that
+  // wrote nothing ends without the caches having to read the books again.
+  bool wrote = false;
   std::optional<WriteStatus> failedWrite;
   // What the database said about the last failure, for the log.
   std::string lastError;

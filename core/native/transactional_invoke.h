@@ -12,11 +12,14 @@
 
 namespace tallyhall {
 
-// The operation's result when everything it wrote was committed. When a write failed or
-// the commit did, nothing of the operation is kept, and the result says so: a refusal the
-// operation gave itself (`ok: false`, `storeFailure`) is passed on; an `ok: true` becomes the
-// refusal of a full or failed storage (`ok: false`, `reason`, `refusal: "storage"`), and any
-// other result `{"error": ...}` with the reason.
+// The operation's result when everything it wrote was committed. An operation declared as
+// only reading runs in a transaction that only reads and never waits for the write lock.
+// When the operation answers an error or a refusal (`ok: false`), nothing of it is kept. When
+// a write failed or the commit did, nothing is kept either, and the result says so: a
+// `storeFailure` is passed on; an `ok: true` becomes the refusal of a full or failed storage
+// (`ok: false`, `reason`, `refusal: "storage"`), and any other result `{"error": ...}` with
+// the reason. When another program holds the write lock past the busy timeout, a writing
+// operation answers `{"error": ...}` saying so, without having run.
 std::string invokeInTransaction(SqliteStorage& storage, Ports& ports, std::string_view operation,
                                 std::string_view argumentsJson);
 

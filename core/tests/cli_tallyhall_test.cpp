@@ -186,6 +186,37 @@ TEST_F(TallyhallTool, WorksOnTheDatabaseWhileTheWindowHasItOpen) {
   EXPECT_NE(refused.err.find("newer version"), std::string::npos) << refused.err;
 }
 
+// The window's connection to the tool's database, with the device the tool reads its key from.
+SqliteStorage& openAsTheWindow(const fs::path& dir,
+                               std::variant<std::unique_ptr<SqliteStorage>, std::string>& opened) {
+  opened = SqliteStorage::open(dir / kDatabaseFileName);
+  std::ofstream(dir / ".device-id") << "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b\n";
+  return *std::get<std::unique_ptr<SqliteStorage>>(opened);
+}
+
+TEST_F(TallyhallTool, ReadsAValueNestedFarTooDeepAsUnreadable) {
+  std::variant<std::unique_ptr<SqliteStorage>, std::string> opened;
+  SqliteStorage& window = openAsTheWindow(dir, opened);
+  ASSERT_EQ(window.set("tl_pos_products", std::string(100'000, '[') + std::string(100'000, ']')),
+            WriteStatus::Ok);
+  const Outcome products = call("getProducts");
+  EXPECT_EQ(products.status, 0) << products.err;
+  EXPECT_EQ(products.out, "[]\n");
+}
+
+// A window holding the write lock (through a long export, say) holds up no call that only
+// reads.
+TEST_F(TallyhallTool, ReadsWhileAWindowHoldsTheWriteLock) {
+  std::variant<std::unique_ptr<SqliteStorage>, std::string> opened;
+  SqliteStorage& window = openAsTheWindow(dir, opened);
+  ASSERT_EQ(call("addService", R"({"fields":{"name":"Repair","price":120}})").status, 0);
+  ASSERT_EQ(window.begin(), std::nullopt);
+  const Outcome services = call("getServices");
+  EXPECT_EQ(services.status, 0) << services.err;
+  EXPECT_EQ(parseJson(services.out).value_or(Json())[0]["name"], "Repair") << services.out;
+  window.rollback();
+}
+
 TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {
   const Outcome ops = tool({"ops"});
   EXPECT_EQ(ops.status, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_version.h"
+#include "json/depth.h"
 #include "json/json.h"
 #include "native_ports.h"
 
@@ -120,6 +121,36 @@ TEST(Invoke, RunsAnOperationAndWritesBrowserNumbers) {
   EXPECT_EQ(invoke(ports, "parseLeadingNumber", R"({"text":"abc"})"), "null");
   EXPECT_EQ(invoke(ports, "coreVersion", ""),
             R"({"version":")" + std::string(kCoreVersion) + "\"}");
+}
+
+std::string nested(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// Values nested as deep as the reader takes, one level deeper, and far deeper, in a call's
+// arguments and in a stored value an operation reads: the deeper ones are refused with the
+// reason, or read as unreadable, and never take the process down.
+TEST(Invoke, RefusesValuesNestedDeeperThanTheLimit) {
+  const struct {
+    std::size_t depth;
+    bool read;
+  } cases[] = {
+      {kMaxJsonDepth, true}, {kMaxJsonDepth + 1, false}, {100'000, false}, {1'000'000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.depth);
+    const Json answer = call("validateEntries", R"({"entries":)" + nested(c.depth - 1) + "}");
+    EXPECT_EQ(answer.value("error", "") == "arguments are nested deeper than 512 levels", !c.read)
+        << answer.dump().substr(0, 200);
+
+    NativeEnvironment environment;
+    Ports ports = environment.ports();
+    ASSERT_EQ(environment.storage.set("tl_pos_products",
+                                      R"([{"name":"Lamp","parts":)" + nested(c.depth - 2) + "}]"),
+              WriteStatus::Ok);
+    const Json products = parseJson(invoke(ports, "getProducts", "{}")).value_or(Json());
+    ASSERT_TRUE(products.is_array()) << products.dump().substr(0, 200);
+    EXPECT_EQ(products.size(), c.read ? 1u : 0u);
+  }
 }
 
 TEST(Json, WritesInInsertionOrderWithBrowserNumbers) {

@@ -232,6 +232,34 @@ TEST_F(SqliteStorageTest, AnOperationWithARefusedWriteLeavesNothingBehind) {
   EXPECT_EQ(parseJson(shop.call("checkout", cart)).value()["ok"], true);
 }
 
+// Another window or the command-line tool holds the write lock (through a long export, say):
+// the calls that only read answer from the books as they are, and one that writes answers,
+// after a bounded wait for the lock, why it did not go through.
+TEST_F(SqliteStorageTest, ReadsBesideAWriterAndRefusesAWriteItCannotLock) {
+  auto storage = open();
+  auto other = open();
+  ASSERT_TRUE(storage && other);
+  ShopOnDisk shop(*storage);
+  const Json product = shop.answer("addProduct", {{"fields", {{"name", "Lamp"}, {"price", 450}}}});
+  ASSERT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
+  const std::string sales = shop.call("getTransactions");
+  const std::string before = shop.books();
+
+  ASSERT_EQ(other->begin(), std::nullopt);
+  EXPECT_EQ(shop.call("getTransactions"), sales);
+  EXPECT_EQ(shop.answer("countTransactions"), 1);
+  const Json added =
+      shop.answer("addToCart", {{"lines", Json::array()}, {"item", product}, {"kind", "product"}});
+  EXPECT_EQ(added["lines"].size(), 1u) << added.dump();
+  const Json refused = shop.answer("checkout", cartOf(product));
+  EXPECT_NE(refused.value("error", "").find("another Tallyhall window or the command-line tool"),
+            std::string::npos)
+      << refused.dump();
+  other->rollback();
+  EXPECT_EQ(shop.books(), before);
+  EXPECT_EQ(shop.answer("checkout", cartOf(product))["ok"], true);
+}
+
 TEST_F(SqliteStorageTest, RefusesDatabasesItCannotSafelyWrite) {
   {
     auto storage = open();

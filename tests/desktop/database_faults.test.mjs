@@ -4,7 +4,7 @@
 // stored twice, an invoice number is never issued twice, and a database the window refuses is
 // left exactly as it was, with the reason shown in the window.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, truncateSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -235,5 +235,38 @@ describe('the database in the desktop window', () => {
     for (const number of confirmed) assert.ok(numbers.includes(number), `${number} kept`);
     await app.stop();
     assert.equal(sqlite(database, 'PRAGMA integrity_check'), 'ok');
+  });
+
+  // Another program (a second window exporting, the command-line tool) holds the write lock:
+  // the cart still fills, and the sale, after the bounded wait for the lock, says why it was
+  // not saved and keeps the cart, instead of a click that does nothing.
+  test('fills the cart while another program writes, and says why the sale waits', async () => {
+    await open();
+    const holder = spawn('sqlite3', [database]);
+    let said = '';
+    holder.stdout.on('data', (chunk) => (said += chunk));
+    holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+    while (!said.includes('held')) await sleep(20);
+    let outcome;
+    try {
+      outcome = await ringUpSale();
+    } finally {
+      holder.stdin.end('ROLLBACK;\n');
+      await new Promise((resolve) => holder.on('exit', resolve));
+    }
+    assert.match(outcome.refusal ?? '', /another Tallyhall window or the command-line tool/);
+    assert.equal(
+      await app.run(`return document.body.innerText.includes('Subtotal (1 items)')`),
+      true,
+      'the cart is kept',
+    );
+    await app.click(`button[aria-label="Add ${PRODUCT} to cart, ₹35.00"]`);
+    await app.command('POST', '/actions', {
+      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: F2 }, { type: 'keyUp', value: F2 }] }],
+    });
+    await app.waitFor(`return /^Invoice .+ saved/.test(document.querySelector('.pos-banner')?.textContent ?? '')`, {
+      what: 'the sale saved once the lock is free',
+    });
+    await app.stop();
   });
 });

@@ -97,13 +97,21 @@ describe('a full storage', () => {
         failWrite: (key) => (key === SETTINGS_KEY ? makeError() : null),
       });
       storage.setItem(BACKUP_KEY, '{}');
+      const removed = [];
+      const removeItem = storage.removeItem.bind(storage);
+      storage.removeItem = (key) => {
+        removed.push(key);
+        removeItem(key);
+      };
       const core = await loadCore({ storage });
       core.call('saveAppSettings', { fields: { header_title: 'Does not fit' } });
       const messages = core.logs.map(([, text]) => text);
       assert.ok(messages.some((text) => text.startsWith(expectedLog)), messages.join('\n'));
       assert.equal(storage.getItem(SETTINGS_KEY), null);
-      // Backups are given up only to make room, never for other failures.
-      assert.equal(storage.getItem(BACKUP_KEY) !== null, expectedLog === writeFailed);
+      // Backups are given up only to make room, never for other failures; and as the
+      // settings were not saved all the same, the call keeps nothing, the backup is back.
+      assert.equal(removed.includes(BACKUP_KEY), expectedLog === quotaExceeded);
+      assert.equal(storage.getItem(BACKUP_KEY), '{}');
     });
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "encoding/utf8.h"
+#include "json/depth.h"
 
 namespace tallyhall {
 namespace {
@@ -428,6 +429,7 @@ class WrittenListReader {
 }  // namespace
 
 std::deque<Voucher> vouchersFromJsonText(std::string_view text) {
+  if (nestedTooDeep(text)) return {};
   WrittenListReader written(text);
   if (written.read()) return std::move(written.vouchers);
   VoucherListReader reader;

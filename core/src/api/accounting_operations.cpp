@@ -70,7 +70,11 @@ Json ok(const Outcome& outcome) {
 std::vector<Operation> accountingOperations() {
   return {
       // --- the store ------------------------------------------------------------------------
-      {"getGroups", {}, "Group[]", [](const Json&, Ports& p) { return getGroups(p); }},
+      {"getGroups",
+       {},
+       "Group[]",
+       [](const Json&, Ports& p) { return getGroups(p); },
+       Access::ReadsOnly},
       {"saveGroups",
        {"groups: array"},
        "StoreStatus | null",
@@ -91,7 +95,11 @@ std::vector<Operation> accountingOperations() {
        {"id: string"},
        "Outcome",
        [](const Json& a, Ports& p) { return ok(deleteGroup(p, requireString(a, "id"))); }},
-      {"getLedgers", {}, "Ledger[]", [](const Json&, Ports& p) { return getLedgers(p); }},
+      {"getLedgers",
+       {},
+       "Ledger[]",
+       [](const Json&, Ports& p) { return getLedgers(p); },
+       Access::ReadsOnly},
       {"saveLedgers",
        {"ledgers: array"},
        "StoreStatus | null",
@@ -112,7 +120,11 @@ std::vector<Operation> accountingOperations() {
        {"id: string"},
        "Outcome",
        [](const Json& a, Ports& p) { return ok(deleteLedger(p, requireString(a, "id"))); }},
-      {"getVouchers", {}, "Voucher[]", [](const Json&, Ports& p) { return getVouchers(p); }},
+      {"getVouchers",
+       {},
+       "Voucher[]",
+       [](const Json&, Ports& p) { return getVouchers(p); },
+       Access::ReadsOnly},
       {"saveVouchers",
        {"vouchers: array"},
        "StoreStatus | null",
@@ -153,11 +165,13 @@ std::vector<Operation> accountingOperations() {
        "string",
        [](const Json& a, Ports& p) {
          return Json(peekNextVoucherNumber(p, requireString(a, "type")));
-       }},
+       },
+       Access::ReadsOnly},
       {"getAccountingSettings",
        {},
        "AccountingSettings",
-       [](const Json&, Ports& p) { return getAccountingSettings(p); }},
+       [](const Json&, Ports& p) { return getAccountingSettings(p); },
+       Access::ReadsOnly},
       {"saveAccountingSettings",
        {"patch: object"},
        "AccountingSettings & StoreStatus",
@@ -190,7 +204,8 @@ std::vector<Operation> accountingOperations() {
          return Json{{"DEFAULT_GROUP_IDS", idMap(defaultGroupIds())},
                      {"DEFAULT_LEDGER_IDS", idMap(defaultLedgerIds())},
                      {"voucher_types", types}};
-       }},
+       },
+       Access::ReadsOnly},
 
       // --- posting --------------------------------------------------------------------------
       {"postPOSTransaction",
@@ -210,7 +225,8 @@ std::vector<Operation> accountingOperations() {
        "Outcome",
        [](const Json& a, Ports&) {
          return ok(validateEntries(entriesFromJson(requireArray(a, "entries"))));
-       }},
+       },
+       Access::ReadsOnly},
 
       // --- periods and statements -----------------------------------------------------------
       {"getCurrentFinancialYear",
@@ -218,7 +234,8 @@ std::vector<Operation> accountingOperations() {
        "FinancialYear",
        [](const Json&, Ports& p) {
          return toJson(currentFinancialYear(readBooks(p)->settings, localToday(p.clock)));
-       }},
+       },
+       Access::ReadsOnly},
       {"periodPreset",
        {"preset: string", "customFrom?: string", "customTo?: string"},
        "PeriodChoice",
@@ -232,7 +249,8 @@ std::vector<Operation> accountingOperations() {
          if (!choice) throw ArgumentError("unknown preset");
          return Json{
              {"range", toJson(choice->range)}, {"label", choice->label}, {"slug", choice->slug}};
-       }},
+       },
+       Access::ReadsOnly},
       {"getLedgerBalances",
        {"range?: object"},
        "LedgerBalance[]",
@@ -241,25 +259,29 @@ std::vector<Operation> accountingOperations() {
          for (const LedgerBalance& b : ledgerBalances(*readBooks(p), rangeArgument(a)))
            out.push_back(toJson(b));
          return out;
-       }},
+       },
+       Access::ReadsOnly},
       {"getTrialBalance",
        {"range?: object"},
        "TrialBalance",
        [](const Json& a, Ports& p) {
          return toJson(trialBalance(*readBooks(p), rangeArgument(a)));
-       }},
+       },
+       Access::ReadsOnly},
       {"getProfitAndLoss",
        {"range?: object"},
        "ProfitAndLoss",
        [](const Json& a, Ports& p) {
          return toJson(profitAndLoss(*readBooks(p), rangeArgument(a)));
-       }},
+       },
+       Access::ReadsOnly},
       {"getTradingAccount",
        {"range?: object"},
        "TradingAccount",
        [](const Json& a, Ports& p) {
          return toJson(tradingAccount(*readBooks(p), rangeArgument(a)));
-       }},
+       },
+       Access::ReadsOnly},
       {"getBalanceSheet",
        {"asOf?: string"},
        "BalanceSheet",
@@ -267,13 +289,15 @@ std::vector<Operation> accountingOperations() {
          const std::string asOf = optionalString(a, "asOf");
          return toJson(
              balanceSheet(*readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
-       }},
+       },
+       Access::ReadsOnly},
       {"getDayBook",
        {"range?: object"},
        "Voucher[]",
        [](const Json& a, Ports& p) {
          return writtenJson(orderedDayBook(p, readBooks(p), rangeArgument(a)));
-       }},
+       },
+       Access::ReadsOnly},
       // The day book screen: the count and turnover of the period's vouchers of one type (all
       // types when empty) and the first `limit` of them in day-book order.
       {"getDayBookView",
@@ -292,7 +316,8 @@ std::vector<Operation> accountingOperations() {
          return Json{{"count", listed.size()},
                      {"turnover", turnover},
                      {"vouchers", writtenJson(firstOf(listed, limitArgument(a)))}};
-       }},
+       },
+       Access::ReadsOnly},
       {"getLedgerStatement",
        {"ledgerId: string", "range?: object"},
        "LedgerStatement | null",
@@ -300,7 +325,8 @@ std::vector<Operation> accountingOperations() {
          const auto statement =
              ledgerStatement(*readBooks(p), requireString(a, "ledgerId"), rangeArgument(a));
          return statement ? writtenJson(*statement) : Json(nullptr);
-       }},
+       },
+       Access::ReadsOnly},
 
       // The ledger statement screen: the whole statement's figures with only its first `limit`
       // rows, and how many rows there are in all.
@@ -314,7 +340,8 @@ std::vector<Operation> accountingOperations() {
          const std::size_t count = statement->rows.size();
          statement->rows.resize(std::min(count, limitArgument(a)));
          return Json{{"count", count}, {"statement", writtenJson(*statement)}};
-       }},
+       },
+       Access::ReadsOnly},
 
       // --- year closing and the dashboard ---------------------------------------------------
       {"closeFinancialYear",
@@ -337,7 +364,8 @@ std::vector<Operation> accountingOperations() {
       {"getAccountsDashboard",
        {},
        "AccountsDashboard",
-       [](const Json&, Ports& p) { return accountsDashboard(*readBooks(p), localToday(p.clock)); }},
+       [](const Json&, Ports& p) { return accountsDashboard(*readBooks(p), localToday(p.clock)); },
+       Access::ReadsOnly},
 
       // --- the voucher form and list --------------------------------------------------------
       {"startingVoucher",
@@ -354,11 +382,13 @@ std::vector<Operation> accountingOperations() {
                      {"narration", start->narration},
                      {"entries", rowsJson(start->entries)},
                      {"balanced_entries", rowsJson(rows)}};
-       }},
+       },
+       Access::ReadsOnly},
       {"autoBalance",
        {"entries: array"},
        "VoucherFormRow[]",
-       [](const Json& a, Ports&) { return rowsJson(autoBalance(rowsArgument(a))); }},
+       [](const Json& a, Ports&) { return rowsJson(autoBalance(rowsArgument(a))); },
+       Access::ReadsOnly},
       {"saveVoucherForm",
        {"form: object"},
        "VoucherSaveAnswer",
@@ -379,7 +409,8 @@ std::vector<Operation> accountingOperations() {
            if (isContraLedger(ledger, books->groups)) out.push_back(toJson(ledger));
          }
          return out;
-       }},
+       },
+       Access::ReadsOnly},
       {"searchVouchers",
        {"search?: string", "type?: string", "limit?: number"},
        "VoucherSearch",
@@ -390,7 +421,8 @@ std::vector<Operation> accountingOperations() {
          return Json{{"total", books->vouchers.size()},
                      {"count", matching.size()},
                      {"vouchers", writtenJson(firstOf(matching, limitArgument(a)))}};
-       }},
+       },
+       Access::ReadsOnly},
 
       // --- groups and ledgers screens -------------------------------------------------------
       {"getGroupTree",
@@ -400,7 +432,8 @@ std::vector<Operation> accountingOperations() {
          const Json* filter = optionalMember(a, "filter");
          return groupTreeView(*readBooks(p),
                               groupFilterFromJson(filter ? *filter : Json::object()));
-       }},
+       },
+       Access::ReadsOnly},
       {"getChartExportRows",
        {},
        "ExportRow[]",
@@ -408,14 +441,16 @@ std::vector<Operation> accountingOperations() {
          const auto books = readBooks(p);
          return chartExportRows(books->groups, books->ledgers,
                                 ledgerBalances(*books, PeriodRange{}));
-       }},
+       },
+       Access::ReadsOnly},
       {"getShownLedgers",
        {"search?: string", "groupId?: string"},
        "ShownLedgers",
        [](const Json& a, Ports& p) {
          return shownLedgersView(*readBooks(p), optionalString(a, "search"),
                                  optionalString(a, "groupId"));
-       }},
+       },
+       Access::ReadsOnly},
       {"getLedgerExportRows",
        {"search?: string", "groupId?: string"},
        "ExportRow[]",
@@ -424,7 +459,8 @@ std::vector<Operation> accountingOperations() {
          const auto shown = shownLedgers(books->ledgers, optionalString(a, "search"),
                                          optionalString(a, "groupId"));
          return ledgerExportRows(shown, books->groups, ledgerBalances(*books, PeriodRange{}));
-       }},
+       },
+       Access::ReadsOnly},
       {"getCustomerBreakdown",
        {"ledgerId: string"},
        "CustomerBreakdown | null",
@@ -442,7 +478,8 @@ std::vector<Operation> accountingOperations() {
              .key("total_credit")
              .number(statement->total_credit);
          return prewrittenJson(out.endObject().take());
-       }},
+       },
+       Access::ReadsOnly},
   };
 }
 

@@ -48,7 +48,8 @@ std::vector<Operation> adminOperations() {
       {"buildBackupFile",
        {},
        "string",
-       [](const Json&, Ports& p) { return Json(buildBackupFile(p)); }},
+       [](const Json&, Ports& p) { return Json(buildBackupFile(p)); },
+       Access::ReadsOnly},
       {"planAutoBackup",
        {"runtime: string"},
        "AutoBackupPlan",
@@ -75,17 +76,20 @@ std::vector<Operation> adminOperations() {
              previewInvoiceTemplate(invoiceConfigFromJson(requireObject(a, "config")),
                                     localDateTime(p.clock, p.clock.nowMs()));
          return Json{{"preview", preview.preview}, {"warnings", preview.warnings}};
-       }},
+       },
+       Access::ReadsOnly},
       {"backupIntervalFromInput",
        {"text: string"},
        "number",
        [](const Json& a, Ports&) {
          return Json(backupIntervalFromInput(requireString(a, "text")));
-       }},
+       },
+       Access::ReadsOnly},
       {"getChannelConfig",
        {"channel: string"},
        "ChannelConfig",
-       [](const Json& a, Ports& p) { return getChannelConfig(p, channelOf(a)); }},
+       [](const Json& a, Ports& p) { return getChannelConfig(p, channelOf(a)); },
+       Access::ReadsOnly},
       {"saveChannelConfig",
        {"channel: string", "record: object"},
        "ChannelConfig & StoreStatus",

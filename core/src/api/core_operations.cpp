@@ -15,12 +15,14 @@ std::vector<Operation> coreOperations() {
        "{ version: string }",
        [](const Json&, Ports&) {
          return Json{{"version", kCoreVersion}};
-       }},
+       },
+       Access::ReadsOnly},
       // What the pages' typed calls are generated from when the native tool is not built.
       {"operationDeclarations",
        {},
        "OperationDeclarations",
-       [](const Json&, Ports&) { return operationDeclarations(); }},
+       [](const Json&, Ports&) { return operationDeclarations(); },
+       Access::ReadsOnly},
       {"round2",
        {"value: number"},
        "number",
@@ -32,9 +34,8 @@ std::vector<Operation> coreOperations() {
       {"parseLeadingNumber",
        {"text: string"},
        "number | null",
-       [](const Json& a, Ports&) {
-         return nullable(parseLeadingNumber(requireString(a, "text")));
-       }},
+       [](const Json& a, Ports&) { return nullable(parseLeadingNumber(requireString(a, "text"))); },
+       Access::ReadsOnly},
   };
 }
 

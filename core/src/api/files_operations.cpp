@@ -135,21 +135,24 @@ std::vector<Operation> filesOperations() {
        [](const Json& a, Ports&) {
          return fileResult(
              csvFile(requireString(a, "fileName"), rowsFromJson(requireArray(a, "rows"))));
-       }},
+       },
+       Access::ReadsOnly},
       {"buildWorkbook",
        {"fileName: string", "sheets: array"},
        "GeneratedFile",
        [](const Json& a, Ports&) {
          return fileResult(
              workbookFile(requireString(a, "fileName"), sheetsFromJson(requireArray(a, "sheets"))));
-       }},
+       },
+       Access::ReadsOnly},
       {"buildPdf",
        {"fileName: string", "drawing: object"},
        "GeneratedFile",
        [](const Json& a, Ports&) {
          return fileResult(
              pdfFile(requireString(a, "fileName"), documentFromJson(requireObject(a, "drawing"))));
-       }},
+       },
+       Access::ReadsOnly},
       {"wrapPdfText",
        {"text: string", "width: number", "size: number", "bold?: boolean"},
        "string[]",
@@ -157,15 +160,18 @@ std::vector<Operation> filesOperations() {
          return Json(wrapText(requireString(a, "text"), positiveNumber(a, "width"),
                               positiveNumber(a, "size"),
                               isBold(a) ? PdfFont::HelveticaBold : PdfFont::Helvetica));
-       }},
+       },
+       Access::ReadsOnly},
       {"pdfSafeText",
        {"text: string"},
        "string",
-       [](const Json& a, Ports&) { return Json(pdfSafeText(requireString(a, "text"))); }},
+       [](const Json& a, Ports&) { return Json(pdfSafeText(requireString(a, "text"))); },
+       Access::ReadsOnly},
       {"todayStamp",
        {},
        "string",
-       [](const Json&, Ports& ports) { return Json(todayStamp(ports.clock)); }},
+       [](const Json&, Ports& ports) { return Json(todayStamp(ports.clock)); },
+       Access::ReadsOnly},
   };
 }
 

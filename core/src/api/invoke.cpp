@@ -4,6 +4,7 @@
 
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "json/depth.h"
 #include "vault/unreadable_value.h"
 
 namespace tallyhall {
@@ -13,14 +14,14 @@ std::string errorResult(std::string_view message) {
   return toJsonText(Json{{"error", std::string(message)}});
 }
 
+}  // namespace
+
 const Operation* findOperation(std::string_view name) {
   for (const Operation& operation : operations()) {
     if (operation.name == name) return &operation;
   }
   return nullptr;
 }
-
-}  // namespace
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all = allOperations();
@@ -40,7 +41,12 @@ std::string invoke(Ports& ports, std::string_view operation, std::string_view ar
     const Operation* found = findOperation(operation);
     if (found == nullptr) return errorResult("unknown operation '" + std::string(operation) + "'");
     const std::optional<Json> arguments = parseJson(argumentsJson.empty() ? "{}" : argumentsJson);
-    if (!arguments) return errorResult("arguments are not valid JSON");
+    if (!arguments) {
+      return errorResult(nestedTooDeep(argumentsJson)
+                             ? "arguments are nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                   " levels"
+                             : std::string("arguments are not valid JSON"));
+    }
     if (const auto mismatch = argumentMismatch(found->parameters, *arguments)) {
       return errorResult(*mismatch);
     }

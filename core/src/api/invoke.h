@@ -18,6 +18,9 @@ std::string invoke(Ports& ports, std::string_view operation, std::string_view ar
 // other result (refusals the user should read come as {ok: false, reason}) gives nullopt.
 std::optional<std::string> malformedCallReason(std::string_view resultJson);
 
+// The operation of that name, or nullptr.
+const Operation* findOperation(std::string_view name);
+
 // Every operation, in the order `tallyhall ops` lists them.
 const std::vector<Operation>& operations();
 

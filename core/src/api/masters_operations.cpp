@@ -94,7 +94,7 @@ Json applyImport(Ports& ports, Catalogue which, const std::string& text, const s
 }
 
 // Adds or edits one item; a new tracked product with opening stock posts its journal, and a
-// failed posting is logged without undoing the product.
+// posting that fails fails the whole saving (the caller's transaction takes the product back).
 Json saveItem(Ports& ports, Catalogue which, const Json& arguments) {
   const Json* id = optionalMember(arguments, "id");
   const bool adding = id == nullptr;
@@ -114,22 +114,15 @@ Json saveItem(Ports& ports, Catalogue which, const Json& arguments) {
   const Saved<Json> added = addCatalogueItem(ports, which, check.fields);
   if (!added.stored()) return notSaved(added.status, products ? "The product" : "The service");
   if (const std::optional<OpeningStockToPost> stock = openingStockOf(added.value)) {
-    try {
-      WriteStatus posted = seedDefaultsIfNeeded(ports);
-      if (posted == WriteStatus::Ok) {
-        posted = postOpeningStock(ports, Json{{"product_id", added.value["id"]},
-                                              {"product_name", added.value["name"]},
-                                              {"qty", stock->quantity},
-                                              {"cost", stock->cost}});
-      }
-      if (posted == WriteStatus::Ok) {
-        status += " \xC2\xB7 Stock-in-Hand journal posted";
-      } else {
-        ports.log.error("Opening stock post failed: the storage refused the write");
-      }
-    } catch (const std::exception& error) {
-      ports.log.error(std::string("Opening stock post failed: ") + error.what());
+    WriteStatus posted = seedDefaultsIfNeeded(ports);
+    if (posted == WriteStatus::Ok) {
+      posted = postOpeningStock(ports, Json{{"product_id", added.value["id"]},
+                                            {"product_name", added.value["name"]},
+                                            {"qty", stock->quantity},
+                                            {"cost", stock->cost}});
     }
+    if (posted != WriteStatus::Ok) return notSaved(posted, "The product");
+    status += " \xC2\xB7 Stock-in-Hand journal posted";
   }
   return Json{{"ok", true}, {"status", status}, {"item", added.value}};
 }
@@ -150,14 +143,16 @@ std::vector<Operation> mastersOperations() {
       {"splitCsvLine",
        {"line: string"},
        "string[]",
-       [](const Json& a, Ports&) { return Json(splitCsvLine(requireString(a, "line"))); }},
+       [](const Json& a, Ports&) { return Json(splitCsvLine(requireString(a, "line"))); },
+       Access::ReadsOnly},
       {"parseCatalogCsv",
        {"text: string", "items: array", "kind: string"},
        "CatalogImportRows",
        [](const Json& a, Ports&) {
          return toJson(parseCatalogCsv(requireString(a, "text"), requireArray(a, "items"),
                                        catalogueArgument(a)));
-       }},
+       },
+       Access::ReadsOnly},
       {"previewCatalogImport",
        {"kind: string", "text: string"},
        "ImportPreviewFigures",
@@ -169,7 +164,8 @@ std::vector<Operation> mastersOperations() {
                      {"updateCount", preview.toUpdate.size()},
                      {"errors", preview.errors},
                      {"itemCount", items->size()}};
-       }},
+       },
+       Access::ReadsOnly},
       {"applyCatalogImport",
        {"kind: string", "text: string", "mode: string"},
        "ImportAnswer",
@@ -187,11 +183,13 @@ std::vector<Operation> mastersOperations() {
        [](const Json& a, Ports& p) {
          const Catalogue which = catalogueArgument(a);
          return fileResult(catalogExportFile(which, getCatalogue(p, which), p.clock.nowMs()));
-       }},
+       },
+       Access::ReadsOnly},
       {"catalogTemplateCsv",
        {"kind: string"},
        "GeneratedFile",
-       [](const Json& a, Ports&) { return fileResult(catalogTemplateFile(catalogueArgument(a))); }},
+       [](const Json& a, Ports&) { return fileResult(catalogTemplateFile(catalogueArgument(a))); },
+       Access::ReadsOnly},
       {"buildCustomerRows",
        {"customers: array", "transactions: array"},
        "(CustomerRow & { invoices: Sale[] })[]",
@@ -203,7 +201,8 @@ std::vector<Operation> mastersOperations() {
            rows.push_back(toJson(row, transactions));
          }
          return rows;
-       }},
+       },
+       Access::ReadsOnly},
       {"customerDirectory",
        {"search?: string"},
        "CustomerDirectory",
@@ -216,7 +215,8 @@ std::vector<Operation> mastersOperations() {
            rows.push_back(summaryJson(row));
          }
          return Json{{"customerCount", customers.size()}, {"rows", std::move(rows)}};
-       }},
+       },
+       Access::ReadsOnly},
       {"customersCsv",
        {"search?: string", "detail: string"},
        "GeneratedFile",
@@ -225,7 +225,8 @@ std::vector<Operation> mastersOperations() {
          return fileResult(customersCsvFile(
              searchedRows(readArray(p, CUSTOMERS_KEY), transactions, optionalString(a, "search")),
              transactions, detailArgument(a), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
       {"customersPdf",
        {"search?: string", "detail: string", "symbol: string", "generatedAt: string"},
        "GeneratedFile",
@@ -235,7 +236,8 @@ std::vector<Operation> mastersOperations() {
              searchedRows(readArray(p, CUSTOMERS_KEY), transactions, optionalString(a, "search")),
              transactions, detailArgument(a), requireString(a, "symbol"),
              requireString(a, "generatedAt"), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
   };
 }
 

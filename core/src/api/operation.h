@@ -46,15 +46,22 @@ struct Parameter {
   }
 };
 
+// Whether an operation may change the books. One that only reads runs in a transaction that
+// only reads (on the database: one consistent view that never waits for, nor holds up, a
+// writer). A write it attempts all the same (the vault tidying what it read) is refused, and
+// the transaction runner then runs the call again as one that writes.
+enum class Access { Writes, ReadsOnly };
+
 // One operation of the JSON boundary: its name, the members its argument object may carry,
 // the TypeScript type of its result (a type written out, or one named in
-// api/result_types.cpp), and the function that runs it over the C++ API. `invoke` checks the
-// arguments against the parameters before `run` sees them.
+// api/result_types.cpp), the function that runs it over the C++ API, and whether it only
+// reads. `invoke` checks the arguments against the parameters before `run` sees them.
 struct Operation {
   std::string name;
   std::vector<Parameter> parameters;
   std::string result;
   std::function<Json(const Json& arguments, Ports& ports)> run;
+  Access access = Access::Writes;
 };
 
 // The kind as the parameter declarations and the error texts write it.

@@ -25,13 +25,15 @@ std::vector<Operation> posHistoryOperations() {
       {"countTransactions",
        {},
        "number",
-       [](const Json&, Ports& p) { return Json(transactionCount(p)); }},
+       [](const Json&, Ports& p) { return Json(transactionCount(p)); },
+       Access::ReadsOnly},
       {"getTransaction",
        {"id: string"},
        "Sale | null",
        [](const Json& a, Ports& p) {
          return findTransaction(p, requireString(a, "id")).value_or(Json(nullptr));
-       }},
+       },
+       Access::ReadsOnly},
       {"historyPage",
        {"offset: number", "limit: number"},
        "HistoryPage",
@@ -63,7 +65,8 @@ std::vector<Operation> posHistoryOperations() {
                .endObject();
          }
          return prewrittenJson(out.endArray().endObject().take());
-       }},
+       },
+       Access::ReadsOnly},
       {"historySummaries",
        {},
        "HistorySummaries",
@@ -75,7 +78,8 @@ std::vector<Operation> posHistoryOperations() {
          out.key("dailySales");
          writeSummary(out, summaries->dailySales);
          return prewrittenJson(out.endObject().take());
-       }},
+       },
+       Access::ReadsOnly},
   };
 }
 

@@ -112,7 +112,8 @@ std::vector<Operation> posOperations() {
        [](const Json& a, Ports&) {
          return toJson(stockStatus(lineItemFromJson(requireObject(a, "item")),
                                    requireNumber(a, "quantityInCart")));
-       }},
+       },
+       Access::ReadsOnly},
       {"computeBill",
        {"lines: array", "taxSettings: object", "discountText: string", "discountType: string"},
        "BillFigures",
@@ -120,7 +121,8 @@ std::vector<Operation> posOperations() {
          return billJson(computeBill(linesArgument(a),
                                      taxSettingsFromJson(requireObject(a, "taxSettings")),
                                      requireString(a, "discountText"), discountTypeArgument(a)));
-       }},
+       },
+       Access::ReadsOnly},
       {"addToCart",
        {"lines: array", "item: object", "kind: string"},
        "CartLines",
@@ -128,7 +130,8 @@ std::vector<Operation> posOperations() {
          return Json{{"lines", linesJson(addToCart(linesArgument(a),
                                                    lineItemFromJson(requireObject(a, "item")),
                                                    requireString(a, "kind")))}};
-       }},
+       },
+       Access::ReadsOnly},
       {"addWithQuantity",
        {"lines: array", "item: object", "kind: string", "quantityText: string"},
        "QuantityAnswer",
@@ -139,14 +142,16 @@ std::vector<Operation> posOperations() {
          return Json{{"lines", linesJson(result.lines)},
                      {"closeDialog", result.closeDialog},
                      {"alert", nullable(result.alert)}};
-       }},
+       },
+       Access::ReadsOnly},
       {"stepQuantity",
        {"lines: array", "lineId: string", "step: number"},
        "CartLines",
        [](const Json& a, Ports&) {
          return Json{{"lines", linesJson(stepQuantity(linesArgument(a), requireString(a, "lineId"),
                                                       requireNumber(a, "step")))}};
-       }},
+       },
+       Access::ReadsOnly},
       {"setLineQuantity",
        {"lines: array", "lineId: string", "text: string"},
        "CartLines",
@@ -154,32 +159,37 @@ std::vector<Operation> posOperations() {
          return Json{
              {"lines", linesJson(setLineQuantity(linesArgument(a), requireString(a, "lineId"),
                                                  requireString(a, "text")))}};
-       }},
+       },
+       Access::ReadsOnly},
       {"setLinePrice",
        {"lines: array", "lineId: string", "text: string"},
        "CartLines",
        [](const Json& a, Ports&) {
          return Json{{"lines", linesJson(setLinePrice(linesArgument(a), requireString(a, "lineId"),
                                                       requireString(a, "text")))}};
-       }},
+       },
+       Access::ReadsOnly},
       {"removeLine",
        {"lines: array", "lineId: string"},
        "CartLines",
        [](const Json& a, Ports&) {
          return Json{
              {"lines", linesJson(removeLine(linesArgument(a), requireString(a, "lineId")))}};
-       }},
+       },
+       Access::ReadsOnly},
       {"amountInWords",
        {"amount: number", "currencyWord?: string"},
        "string",
        [](const Json& a, Ports&) {
          return Json(amountInWords(requireNumber(a, "amount"),
                                    optionalString(a, "currencyWord", "Rupees")));
-       }},
+       },
+       Access::ReadsOnly},
       {"currencyWord",
        {"currencyCode: string"},
        "string",
-       [](const Json& a, Ports&) { return Json(currencyWord(requireString(a, "currencyCode"))); }},
+       [](const Json& a, Ports&) { return Json(currencyWord(requireString(a, "currencyCode"))); },
+       Access::ReadsOnly},
 
       {"checkout",
        {"cart: object"},
@@ -197,11 +207,13 @@ std::vector<Operation> posOperations() {
                      {"title", dialog.title},
                      {"name", dialog.name},
                      {"notes", dialog.notes}};
-       }},
+       },
+       Access::ReadsOnly},
       {"defaultBookingName",
        {},
        "string",
-       [](const Json&, Ports& p) { return Json(defaultBookingName(now(p))); }},
+       [](const Json&, Ports& p) { return Json(defaultBookingName(now(p))); },
+       Access::ReadsOnly},
       {"saveBooking",
        {"cart: object", "name: string", "notes: string"},
        "BookingSaveAnswer",
@@ -218,7 +230,8 @@ std::vector<Operation> posOperations() {
        "CartState",
        [](const Json& a, Ports&) {
          return toJson(loadBooking(bookingFromJson(requireObject(a, "booking"))));
-       }},
+       },
+       Access::ReadsOnly},
       {"customerSuggestions",
        {"customers: array", "name: string", "phone: string"},
        "Customer[]",
@@ -232,11 +245,13 @@ std::vector<Operation> posOperations() {
            out.push_back(toJson(c));
          }
          return out;
-       }},
+       },
+       Access::ReadsOnly},
       {"phoneFieldText",
        {"text: string"},
        "string",
-       [](const Json& a, Ports&) { return Json(phoneFieldText(requireString(a, "text"))); }},
+       [](const Json& a, Ports&) { return Json(phoneFieldText(requireString(a, "text"))); },
+       Access::ReadsOnly},
       {"bookingRows",
        {"bookings: array"},
        "BookingRow[]",
@@ -249,13 +264,15 @@ std::vector<Operation> posOperations() {
                           {"itemsText", row.itemsText}});
          }
          return out;
-       }},
+       },
+       Access::ReadsOnly},
       {"exportBookingsCsv",
        {},
        "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(bookingsCsvFile(storedBookings(p), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
 
       {"saleDetail",
        {"sale: object"},
@@ -282,25 +299,29 @@ std::vector<Operation> posOperations() {
                      {"delivery", nullable(t.delivery)},
                      {"showCustomer", t.showCustomer},
                      {"lines", lines}};
-       }},
+       },
+       Access::ReadsOnly},
       {"editTransaction",
        {"sale: object"},
        "CartState",
        [](const Json& a, Ports&) {
          return toJson(cartStateForEdit(transactionFromJson(requireObject(a, "sale"))));
-       }},
+       },
+       Access::ReadsOnly},
       {"exportTransactionsCsv",
        {},
        "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(transactionsCsvFile(*storedSales(p), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
       {"exportTransactionsXlsx",
        {},
        "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(transactionsWorkbookFile(*storedSales(p), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
 
       {"PAPER_FORMATS",
        {},
@@ -318,28 +339,32 @@ std::vector<Operation> posOperations() {
       {"safeImageSource",
        {"source: string"},
        "string | null",
-       [](const Json& a, Ports&) { return nullable(safeImageSource(requireString(a, "source"))); }},
+       [](const Json& a, Ports&) { return nullable(safeImageSource(requireString(a, "source"))); },
+       Access::ReadsOnly},
       {"buildThermalInvoice",
        {"sale: object"},
        "string",
        [](const Json& a, Ports& p) {
          return Json(buildThermalInvoice(transactionFromJson(requireObject(a, "sale")),
                                          readDocumentSettings(p)));
-       }},
+       },
+       Access::ReadsOnly},
       {"buildSheetDocument",
        {"input: object", "format: string"},
        "string",
        [](const Json& a, Ports& p) {
          return Json(buildSheetDocument(sheetDocumentInputFromJson(requireObject(a, "input")),
                                         requireString(a, "format"), readDocumentSettings(p)));
-       }},
+       },
+       Access::ReadsOnly},
       {"buildDeliveryNote",
        {"sale: object", "format: string"},
        "string",
        [](const Json& a, Ports& p) {
          return Json(buildDeliveryNote(transactionFromJson(requireObject(a, "sale")),
                                        requireString(a, "format"), readDocumentSettings(p)));
-       }},
+       },
+       Access::ReadsOnly},
       {"buildThermalBookingReceipt",
        {"booking: object"},
        "string",
@@ -348,7 +373,8 @@ std::vector<Operation> posOperations() {
          return Json(buildThermalBookingReceipt(
              bookingReceiptInput(bookingFromJson(requireObject(a, "booking")), settings, now(p)),
              settings));
-       }},
+       },
+       Access::ReadsOnly},
       {"printInvoice",
        {"sale: object", "format: string"},
        "PrintDocument",
@@ -361,14 +387,16 @@ std::vector<Operation> posOperations() {
              format == "thermal"
                  ? buildThermalInvoice(sale, settings)
                  : buildSheetDocument(invoiceSheetInput(sale, settings), format, settings));
-       }},
+       },
+       Access::ReadsOnly},
       {"printBookingReceipt",
        {"booking: object", "format: string"},
        "PrintDocument",
        [](const Json& a, Ports& p) {
          return printBookingReceipt(p, bookingFromJson(requireObject(a, "booking")),
                                     requireString(a, "format"));
-       }},
+       },
+       Access::ReadsOnly},
       {"printDeliveryNote",
        {"sale: object", "format: string"},
        "PrintDocument",
@@ -377,7 +405,8 @@ std::vector<Operation> posOperations() {
          return printRequest(
              "Delivery Note \xE2\x80\x94 " + sale.invoice_number,
              buildDeliveryNote(sale, requireString(a, "format"), readDocumentSettings(p)));
-       }},
+       },
+       Access::ReadsOnly},
   };
 }
 

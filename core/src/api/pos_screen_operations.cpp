@@ -40,7 +40,8 @@ std::vector<Operation> posScreenOperations() {
            out.push_back(toJson(status));
          }
          return out;
-       }},
+       },
+       Access::ReadsOnly},
       // One page of a catalogue section's tiles for the typed search, with each tile's stock
       // for an empty cart and the section's counts: a catalogue of tens of thousands never
       // travels to the screen.
@@ -61,7 +62,8 @@ std::vector<Operation> posScreenOperations() {
                      {"countText", sectionCount(page.matched, page.total)},
                      {"items", std::move(items)},
                      {"statuses", std::move(statuses)}};
-       }},
+       },
+       Access::ReadsOnly},
       // The stored products' stock with an empty cart, one status with the product's `id`
       // for each product that tracks stock (the others are unlimited), for the masters' list.
       {"trackedStockStatuses",
@@ -80,7 +82,8 @@ std::vector<Operation> posScreenOperations() {
            out.push_back(std::move(status));
          }
          return out;
-       }},
+       },
+       Access::ReadsOnly},
       // Where in the stored list the items the search finds are, for a screen that holds the
       // whole list (the masters) and searches it as the sales screen does.
       {"catalogueMatches",
@@ -92,7 +95,8 @@ std::vector<Operation> posScreenOperations() {
               catalogueMatches(ports, catalogueArgument(a), requireString(a, "search")))
            out.push_back(at);
          return out;
-       }},
+       },
+       Access::ReadsOnly},
       {"receivedPreview",
        {"receivedText: string", "total: number"},
        "ReceivedPreview",
@@ -100,7 +104,8 @@ std::vector<Operation> posScreenOperations() {
          const ReceivedPreview preview =
              receivedPreview(requireString(a, "receivedText"), requireNumber(a, "total"));
          return Json{{"change", nullable(preview.change)}, {"due", nullable(preview.due)}};
-       }},
+       },
+       Access::ReadsOnly},
   };
 }
 

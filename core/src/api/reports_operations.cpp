@@ -330,7 +330,8 @@ std::vector<Operation> reportsOperations() {
            throw ArgumentError("argument 'view' must be overview, products or ledger");
          }
          return prewrittenJson(out.endObject().take());
-       }},
+       },
+       Access::ReadsOnly},
       {"exportBillingPdf",
        {"period: string", "generated: string", "symbol?: string"},
        "GeneratedFile",
@@ -339,7 +340,8 @@ std::vector<Operation> reportsOperations() {
          return fileResult(billingReportPdf(period,
                                             filterByPeriod(*storedSales(p), period, p.clock),
                                             symbolArgument(a, p), generatedArgument(a), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
       {"exportBillingWorkbook",
        {"period: string"},
        "GeneratedFile",
@@ -347,7 +349,8 @@ std::vector<Operation> reportsOperations() {
          const ReportPeriod period = periodArgument(a);
          return fileResult(billingReportWorkbook(
              period, filterByPeriod(*storedSales(p), period, p.clock), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
       {"exportProductPdf",
        {"period: string", "generated: string", "symbol?: string"},
        "GeneratedFile",
@@ -356,7 +359,8 @@ std::vector<Operation> reportsOperations() {
          return fileResult(productReportPdf(period,
                                             filterByPeriod(*storedSales(p), period, p.clock),
                                             symbolArgument(a, p), generatedArgument(a)));
-       }},
+       },
+       Access::ReadsOnly},
       {"exportProductWorkbook",
        {"period: string"},
        "GeneratedFile",
@@ -364,20 +368,23 @@ std::vector<Operation> reportsOperations() {
          const ReportPeriod period = periodArgument(a);
          return fileResult(productReportWorkbook(
              period, filterByPeriod(*storedSales(p), period, p.clock), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
       {"exportLedgerPdf",
        {"generated: string", "symbol?: string"},
        "GeneratedFile",
        [](const Json& a, Ports& p) {
          return fileResult(customerLedgerPdf(*storedSales(p), symbolArgument(a, p),
                                              generatedArgument(a), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
       {"exportLedgerWorkbook",
        {},
        "GeneratedFile",
        [](const Json&, Ports& p) {
          return fileResult(customerLedgerWorkbook(*storedSales(p), p.clock));
-       }},
+       },
+       Access::ReadsOnly},
   };
 }
 

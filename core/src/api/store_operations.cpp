@@ -46,7 +46,8 @@ void appendCatalogueOperations(Catalogue which, std::vector<Operation>& out) {
                  "CatalogueItem[]",
                  [key = products ? PRODUCTS_KEY : SERVICES_KEY](const Json&, Ports& p) {
                    return storedArray(p, key);
-                 }});
+                 },
+                 Access::ReadsOnly});
   out.push_back({products ? "saveProducts" : "saveServices",
                  {"array: array"},
                  "StoreStatus",
@@ -91,7 +92,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"getAppSettings",
        {},
        "AppSettings",
-       [](const Json&, Ports& p) { return getAppSettings(p); }},
+       [](const Json&, Ports& p) { return getAppSettings(p); },
+       Access::ReadsOnly},
       {"saveAppSettings",
        {"fields: object"},
        "AppSettings & StoreStatus",
@@ -101,7 +103,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"getReceiptConfig",
        {},
        "ReceiptConfig",
-       [](const Json&, Ports& p) { return getReceiptConfig(p); }},
+       [](const Json&, Ports& p) { return getReceiptConfig(p); },
+       Access::ReadsOnly},
       {"saveReceiptConfig",
        {"fields: object"},
        "ReceiptConfig & StoreStatus",
@@ -111,7 +114,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"getInvoiceConfig",
        {},
        "InvoiceConfig",
-       [](const Json&, Ports& p) { return getInvoiceConfig(p); }},
+       [](const Json&, Ports& p) { return getInvoiceConfig(p); },
+       Access::ReadsOnly},
       {"saveInvoiceConfig",
        {"fields: object"},
        "InvoiceConfig & StoreStatus",
@@ -121,7 +125,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"getTaxSettings",
        {},
        "TaxSettings",
-       [](const Json&, Ports& p) { return getTaxSettings(p); }},
+       [](const Json&, Ports& p) { return getTaxSettings(p); },
+       Access::ReadsOnly},
   };
   appendCatalogueOperations(Catalogue::Products, ops);
   appendCatalogueOperations(Catalogue::Services, ops);
@@ -143,7 +148,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"getTransactions",
        {},
        "Sale[]",
-       [](const Json&, Ports& p) { return storedArray(p, TRANSACTIONS_KEY); }},
+       [](const Json&, Ports& p) { return storedArray(p, TRANSACTIONS_KEY); },
+       Access::ReadsOnly},
       {"addTransaction",
        {"sale: object"},
        "Sale & StoreStatus",
@@ -157,7 +163,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"getBookings",
        {},
        "Booking[]",
-       [](const Json&, Ports& p) { return storedArray(p, BOOKINGS_KEY); }},
+       [](const Json&, Ports& p) { return storedArray(p, BOOKINGS_KEY); },
+       Access::ReadsOnly},
       {"addBooking",
        {"booking: object"},
        "Booking & StoreStatus",
@@ -177,7 +184,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"getCustomers",
        {},
        "Customer[]",
-       [](const Json&, Ports& p) { return storedArray(p, CUSTOMERS_KEY); }},
+       [](const Json&, Ports& p) { return storedArray(p, CUSTOMERS_KEY); },
+       Access::ReadsOnly},
       {"upsertCustomer",
        {"snapshot: object"},
        "StoreStatus",
@@ -196,7 +204,8 @@ std::vector<Operation> operationsOfTheStore() {
          return Json(formatInvoiceNumber(requireString(a, "template"),
                                          static_cast<long long>(serial),
                                          calendarDate(requireString(a, "date"))));
-       }},
+       },
+       Access::ReadsOnly},
       {"generateInvoiceNumber",
        {},
        "string | StoreStatus",
@@ -211,11 +220,13 @@ std::vector<Operation> operationsOfTheStore() {
          const Json* config = optionalMember(a, "config");
          return Json(
              peekNextInvoiceNumber(p, config ? std::optional<Json>(*config) : std::nullopt));
-       }},
+       },
+       Access::ReadsOnly},
       {"getAdminCredentials",
        {},
        "AdminCredentials",
-       [](const Json&, Ports& p) { return getAdminCredentials(p); }},
+       [](const Json&, Ports& p) { return getAdminCredentials(p); },
+       Access::ReadsOnly},
       {"saveAdminCredentials",
        {"record: object"},
        "StoreStatus",
@@ -243,7 +254,8 @@ std::vector<Operation> operationsOfTheStore() {
       {"isDefaultAdminCredentials",
        {},
        "boolean",
-       [](const Json&, Ports& p) { return Json(isDefaultAdminCredentials(p)); }},
+       [](const Json&, Ports& p) { return Json(isDefaultAdminCredentials(p)); },
+       Access::ReadsOnly},
       {"createLocalBackup",
        {},
        "StoreStatus",
@@ -258,7 +270,8 @@ std::vector<Operation> operationsOfTheStore() {
                {{"key", entry.key}, {"timestamp", entry.timestamp}, {"label", entry.label}});
          }
          return list;
-       }},
+       },
+       Access::ReadsOnly},
       {"restoreLocalBackup",
        {"key: string"},
        "boolean | StoreStatus",
@@ -275,11 +288,13 @@ std::vector<Operation> operationsOfTheStore() {
       {"scrambleDeviceId",
        {"text: string"},
        "string",
-       [](const Json& a, Ports&) { return Json(scrambleDeviceId(requireString(a, "text"))); }},
+       [](const Json& a, Ports&) { return Json(scrambleDeviceId(requireString(a, "text"))); },
+       Access::ReadsOnly},
       {"unscrambleDeviceId",
        {"text: string"},
        "string",
-       [](const Json& a, Ports&) { return Json(unscrambleDeviceId(requireString(a, "text"))); }},
+       [](const Json& a, Ports&) { return Json(unscrambleDeviceId(requireString(a, "text"))); },
+       Access::ReadsOnly},
       {"resolveDeviceId",
        {"hostDeviceId?: string"},
        "string",
@@ -291,11 +306,13 @@ std::vector<Operation> operationsOfTheStore() {
       {"buildPersistSnapshot",
        {},
        "string",
-       [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p)); }},
+       [](const Json&, Ports& p) { return Json(buildPersistSnapshot(p)); },
+       Access::ReadsOnly},
       {"needsRestoreFromPersisted",
        {},
        "boolean",
-       [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); }},
+       [](const Json&, Ports& p) { return Json(needsRestoreFromPersisted(p.storage)); },
+       Access::ReadsOnly},
       {"restoreFromPersisted",
        {"snapshot: string"},
        "{ ok: boolean; restored: boolean; reason?: string }",
@@ -328,7 +345,8 @@ std::vector<Operation> operationsOfTheStore() {
                       "changed. Copy the .device-id file of the computer that wrote them into "
                       "the data folder and start again, or move these books out of the data "
                       "folder to start with empty ones."}};
-       }},
+       },
+       Access::ReadsOnly},
   };
   for (Operation& op : rest) ops.push_back(std::move(op));
   return ops;

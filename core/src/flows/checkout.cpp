@@ -1,7 +1,5 @@
 #include "flows/checkout.h"
 
-#include <exception>
-
 #include "accounting/books_store.h"
 #include "accounting/period.h"
 #include "accounting/posting.h"
@@ -61,18 +59,11 @@ std::vector<StockLine> stockLines(const Json& items) {
   return lines;
 }
 
-// A posting that throws is a fault in the books' rules, not in the storage: it is logged and
-// the sale stands, as it always has.
+// The sale and its vouchers are one change of the books: a posting that throws fails the
+// checkout, and the caller's transaction takes the sale back with it.
 WriteStatus postToBooks(Ports& ports, const Json& sale, EarlierPosting earlier) {
-  try {
-    const WriteStatus seeded = seedDefaultsIfNeeded(ports);
-    return worse(seeded, postPOSTransaction(ports, sale, earlier));
-  } catch (const std::exception& error) {
-    ports.log.error(std::string("Accounting auto-post failed: ") + error.what());
-  } catch (...) {
-    ports.log.error("Accounting auto-post failed: unknown error");
-  }
-  return WriteStatus::Ok;
+  const WriteStatus seeded = seedDefaultsIfNeeded(ports);
+  return worse(seeded, postPOSTransaction(ports, sale, earlier));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "json/json.h"
 
+#include "json/depth.h"
 #include "json/json_writer.h"
 
 namespace tallyhall {
@@ -14,7 +15,32 @@ std::string toJsonText(const Json& value) {
   return JsonWriter().json(value).take();
 }
 
+bool nestedTooDeep(std::string_view text) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::optional<Json> parseJson(std::string_view text) {
+  // The parser itself would take any depth; the value it made would not survive being
+  // copied, written or destroyed.
+  if (nestedTooDeep(text)) return std::nullopt;
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
