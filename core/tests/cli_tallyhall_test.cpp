@@ -194,14 +194,15 @@ SqliteStorage& openAsTheWindow(const fs::path& dir,
   return *std::get<std::unique_ptr<SqliteStorage>>(opened);
 }
 
-TEST_F(TallyhallTool, ReadsAValueNestedFarTooDeepAsUnreadable) {
+TEST_F(TallyhallTool, RefusesAValueNestedFarTooDeepAsUnreadable) {
   std::variant<std::unique_ptr<SqliteStorage>, std::string> opened;
   SqliteStorage& window = openAsTheWindow(dir, opened);
   ASSERT_EQ(window.set("tl_pos_products", std::string(100'000, '[') + std::string(100'000, ']')),
             WriteStatus::Ok);
   const Outcome products = call("getProducts");
-  EXPECT_EQ(products.status, 0) << products.err;
-  EXPECT_EQ(products.out, "[]\n");
+  EXPECT_EQ(products.status, 2) << products.err;
+  EXPECT_NE(products.err.find("tl_pos_products"), std::string::npos) << products.err;
+  EXPECT_NE(products.err.find("Nothing was changed"), std::string::npos) << products.err;
 }
 
 // A window holding the write lock (through a long export, say) holds up no call that only

@@ -129,7 +129,7 @@ std::string nested(std::size_t depth) {
 
 // Values nested as deep as the reader takes, one level deeper, and far deeper, in a call's
 // arguments and in a stored value an operation reads: the deeper ones are refused with the
-// reason, or read as unreadable, and never take the process down.
+// reason, or fail as unreadable, and never take the process down.
 TEST(Invoke, RefusesValuesNestedDeeperThanTheLimit) {
   const struct {
     std::size_t depth;
@@ -148,8 +148,14 @@ TEST(Invoke, RefusesValuesNestedDeeperThanTheLimit) {
                                       R"([{"name":"Lamp","parts":)" + nested(c.depth - 2) + "}]"),
               WriteStatus::Ok);
     const Json products = parseJson(invoke(ports, "getProducts", "{}")).value_or(Json());
-    ASSERT_TRUE(products.is_array()) << products.dump().substr(0, 200);
-    EXPECT_EQ(products.size(), c.read ? 1u : 0u);
+    if (c.read) {
+      ASSERT_TRUE(products.is_array()) << products.dump().substr(0, 200);
+      EXPECT_EQ(products.size(), 1u);
+    } else {
+      // Unreadable is not absent: the call fails naming the value, which stays as it was.
+      EXPECT_NE(products.value("error", "").find("tl_pos_products"), std::string::npos)
+          << products.dump().substr(0, 200);
+    }
   }
 }
 

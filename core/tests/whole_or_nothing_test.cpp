@@ -190,7 +190,7 @@ const struct {
     {"year closing",
      [](Books& books, const Json& product) {
        books.answer("checkout", {{"cart", cartOf(product)}});
-       return Call{"closeFinancialYear", Json::object()};
+       return Call{"closeFinancialYear", Json{{"options", Json{{"close_early", true}}}}};
      }},
 };
 
