@@ -313,3 +313,21 @@ TEST(DataFileTakeUp, ACopyThatCannotBeReadIsRefusedAndNothingIsWritten) {
 
 }  // namespace
 }  // namespace tallyhall
+
+namespace tallyhall {
+namespace {
+
+// The page's theme is kept in clear beside the store's values: it is no sign of books
+// written under another key, and a first start over it stores its key as any other.
+TEST(StoreKey, APagePreferenceInClearIsNoBookOfAnotherKey) {
+  NativeEnvironment env;
+  Ports ports = env.ports();
+  env.storage.set("tl-theme", "light");
+  EXPECT_EQ(resolveDeviceId(ports, std::string("3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b")),
+            "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b");
+  EXPECT_TRUE(env.storage.get(kDeviceKey).has_value());
+  EXPECT_EQ(keyFitsStore(ports, storePassphrase(env.storage)), KeyFit::NothingToTell);
+}
+
+}  // namespace
+}  // namespace tallyhall

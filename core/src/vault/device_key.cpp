@@ -79,7 +79,10 @@ KeyFit keyFitsStore(Ports& ports, const std::string& passphrase) {
     return false;
   };
   for (const std::string& key : ports.storage.keys()) {
-    if (key == kDeviceKey || key.starts_with(kBackupKeyPrefix) || !key.starts_with("tl")) continue;
+    // The store's own keys begin "tl_"; the theme ("tl-theme") is a page preference, in clear.
+    if (key == kDeviceKey || key.starts_with(kBackupKeyPrefix) || !key.starts_with("tl_")) {
+      continue;
+    }
     std::optional<std::string> stored = ports.storage.get(key);
     if (!stored || stored->empty() || Json::accept(*stored)) continue;
     if (stored->size() > kSmall) {

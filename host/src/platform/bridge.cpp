@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/dispatch.h"
+#include "json/depth.h"
 
 namespace corvane {
 namespace {
@@ -43,7 +44,10 @@ nlohmann::json jsonProperty(JSCValue* object, const char* name) {
   nlohmann::json json;  // null
   if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
     gchar* text = jsc_value_to_json(value, 0);
-    json = nlohmann::json::parse(text ? text : "", nullptr, /*allow_exceptions=*/false);
+    // The core's depth limit holds here too: text nested deeper is refused, not parsed.
+    json = text && tallyhall::nestedTooDeep(text)
+               ? nlohmann::json(nlohmann::json::value_t::discarded)
+               : nlohmann::json::parse(text ? text : "", nullptr, /*allow_exceptions=*/false);
     g_free(text);
   }
   g_object_unref(value);
