@@ -10,7 +10,7 @@ const MACHINE_ID = '4c1f9a2e-7b3d-4e8f-9a6b-1d2c3e4f5a6b';
 const site = pagesInChromium();
 
 // A desktop-host page whose data file is `dataFile.text`; save_db replaces it.
-async function openHostPage(dataFile, { machineId = MACHINE_ID, seed } = {}) {
+async function openHostPage(dataFile, { machineId = MACHINE_ID, seed, shown = '.app-footer' } = {}) {
   const context = await site.newContext();
   const calls = await installHostBridge(context, {
     load_db: () => dataFile.text,
@@ -33,7 +33,7 @@ async function openHostPage(dataFile, { machineId = MACHINE_ID, seed } = {}) {
     await page.unroute('**/*');
   }
   await page.goto(`${site.url}/pos`);
-  await page.locator('.app-footer').waitFor();
+  await page.locator(shown).waitFor();
   return { context, page, calls };
 }
 
@@ -155,7 +155,6 @@ describe('mirror in the desktop host', () => {
     const cases = [
       { name: 'storage holds only the theme', file: saved.text, seed: { 'tl-theme': 'light' } },
       { name: 'empty object', file: '{}' },
-      { name: 'not JSON', file: 'Salted__ garbage' },
       { name: 'empty file', file: '' },
     ];
     for (const { name, file, seed } of cases) {
@@ -165,6 +164,17 @@ describe('mirror in the desktop host', () => {
       assert.ok(!keys.includes('tl_ticket_settings'), `${name}: ${keys}`);
       await context.close();
     }
+  });
+
+  test('a data file that is no snapshot keeps the books closed and is not written over', async () => {
+    const dataFile = { text: 'Salted__ garbage' };
+    const { context, page, calls } = await openHostPage(dataFile, { shown: '.books-problem' });
+    assert.match(await page.locator('.books-problem').innerText(), /cannot be read[\s\S]*Nothing was changed/);
+    const keys = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('tl_')));
+    assert.deepEqual(keys, []);
+    assert.deepEqual(saves(calls), []);
+    assert.equal(dataFile.text, 'Salted__ garbage');
+    await context.close();
   });
 
   test('a failing get_machine_id falls back to a stored or new identifier', async () => {
