@@ -369,3 +369,27 @@ describe('contact and not-found pages', () => {
     }
   });
 });
+
+describe('books that cannot be read', () => {
+  test('a damaged stored record is named on the screen that needs it and is left as it was', async () => {
+    const { context, page } = await openPage('/pos');
+    await waitForShell(page);
+    await page.evaluate(() => {
+      window.tallyhallCall('saveAppSettings', { fields: { header_title: 'Lamp House' } });
+      window.tallyhallCall('addProduct', { fields: { name: 'Lamp', price: 450 } });
+    });
+    const damaged = await page.evaluate(() => {
+      const stored = localStorage.getItem('tl_pos_products');
+      localStorage.setItem('tl_pos_products', stored.slice(0, -4));
+      return stored.slice(0, -4);
+    });
+    await page.reload();
+    const problem = page.locator('.books-problem');
+    await problem.waitFor();
+    const text = await problem.innerText();
+    assert.match(text, /the products \(tl_pos_products\)/);
+    assert.match(text, /Nothing was changed/);
+    assert.equal(await page.evaluate(() => localStorage.getItem('tl_pos_products')), damaged);
+    await context.close();
+  });
+});
