@@ -209,6 +209,11 @@ void runMainWindow(AppContext& app) {
                      &app);
   }
   registerAppScheme(context, &app.assets);
+  main->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  auto* printing = new DocumentPrinting{GTK_WINDOW(main->window), app.testPrintDir};
+  app.commands.print = [printing](const std::string& html, const PageLayout& layout) {
+    return printDocumentHtml(*printing, html, layout);
+  };
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   installHostBridge(content, &app.commands);
 
@@ -225,7 +230,6 @@ void runMainWindow(AppContext& app) {
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (app.automation) allowAutomation(context, main->view, app.identity);
 
-  main->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(main->window, app.window.label.c_str());
   gtk_window_set_title(GTK_WINDOW(main->window), app.window.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(main->window), app.window.width, app.window.height);
