@@ -86,6 +86,7 @@ namespace corvane {
 namespace {
 
 constexpr double kCssPxPerMm = 96 / 25.4;
+// GTK names its file printer in the session's language; tests run without one, in English.
 constexpr const char* kPrintToFilePrinter = "Print to File";
 
 // One document on its way to the printer: the unshown window holding its view, and where a
