@@ -51,6 +51,8 @@ std::variant<AppContext, std::string> buildAppContext() {
   context.reportFirstPaint = environmentFlag("CORVANE_REPORT_FIRST_PAINT");
   const char* saveDir = std::getenv("CORVANE_TEST_SAVE_DIR");
   if (context.automation && saveDir && *saveDir) context.testSaveDir = saveDir;
+  const char* printDir = std::getenv("CORVANE_TEST_PRINT_DIR");
+  if (context.automation && printDir && *printDir) context.testPrintDir = printDir;
   return context;
 }
 

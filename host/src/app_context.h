@@ -52,6 +52,8 @@ struct AppContext {
   bool reportFirstPaint = false;           // CORVANE_REPORT_FIRST_PAINT=1: print the time and quit
   // Tests only, and only with automation: answers every save dialog with this folder.
   std::optional<std::string> testSaveDir;  // CORVANE_TEST_SAVE_DIR
+  // Tests only, and only with automation: prints documents to PDF files in this folder.
+  std::optional<std::string> testPrintDir;  // CORVANE_TEST_PRINT_DIR
 
   std::string startUri() const { return std::string(kAppOrigin) + "/" + window.startPage; }
 };

@@ -6,7 +6,7 @@ import type { PaperFormat } from '../../lib/core/operations';
 import { PrinterIcon } from '../../lib/icons';
 import type { PaperFormatId, PrintRequest } from '../records';
 import { useAutoFocus } from '../useAutoFocus';
-import { printDocument } from './printFrame';
+import { printOnPaper } from './printFrame';
 import './printPreview.css';
 
 const PX_PER_MM = 3.5;
@@ -41,6 +41,7 @@ export function PrintPreview(props: { request: PrintRequest; onClose: () => void
   const html = useMemo(() => request.buildHtml(format.id), [request, format.id]);
   const size = sheetSize(format);
   const printButton = useAutoFocus<HTMLButtonElement>();
+  const [problem, setProblem] = useState<string | null>(null);
 
   return (
     <div class="pos-overlay print-preview-overlay">
@@ -96,6 +97,11 @@ export function PrintPreview(props: { request: PrintRequest; onClose: () => void
             />
           </div>
         </div>
+        {problem && (
+          <p class="print-preview__problem" role="alert">
+            {problem}
+          </p>
+        )}
         <p class="print-preview__hint">{CLOSE_HINT}</p>
         <div class="pos-dialog__actions">
           <button type="button" class="button" onClick={onClose}>
@@ -105,7 +111,7 @@ export function PrintPreview(props: { request: PrintRequest; onClose: () => void
             type="button"
             class="button button--primary"
             ref={printButton}
-            onClick={() => printDocument(html, format.widthMm, format.heightMm)}
+            onClick={async () => setProblem(await printOnPaper(html, format))}
           >
             Print Now
           </button>

@@ -1,5 +1,8 @@
-// Printing a document through the web view: from a hidden off-screen frame, or, where the
-// platform refuses to print from it, from a new window the user prints by hand.
+// Printing a document: in the desktop host by the host, anywhere else through the web view,
+// from a hidden off-screen frame or, where the platform refuses to print from it, from a new
+// window the user prints by hand.
+import type { PaperFormat } from '../../lib/core/operations';
+import { errorText, hostBridge } from '../../lib/platform/hostBridge';
 
 export const PRINT_FRAME_ID = '__tl_preview_print__';
 const PRINT_DELAY_MS = 250;
@@ -46,4 +49,21 @@ export function printDocument(html: string, widthMm: number, heightMm: number): 
       frame.remove();
     }
   }, PRINT_DELAY_MS);
+}
+
+// The desktop host prints the document from a web view of its own on the chosen paper: its
+// print dialog, asked from a frame of the window, printed the whole window. Resolves to why
+// the host could not print, or null.
+export async function printOnPaper(html: string, format: PaperFormat): Promise<string | null> {
+  const bridge = hostBridge();
+  if (!bridge) {
+    printDocument(html, format.widthMm, format.heightMm);
+    return null;
+  }
+  try {
+    await bridge.invoke('print_document', { html, paper: format.id });
+    return null;
+  } catch (error) {
+    return errorText(error);
+  }
 }

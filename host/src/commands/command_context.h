@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "commands/page_layout.h"
+
 namespace corvane {
 
 inline constexpr std::string_view kApplicationIdentifier = "com.corvane.app";
@@ -21,12 +23,18 @@ using Opener = std::function<std::optional<std::string>(const std::string& targe
 // The machine's platform UUID in lower case, or nullopt when the system offers none.
 using PlatformUuidProbe = std::function<std::optional<std::string>()>;
 
+// Starts printing a document's HTML on the given sheet (the print dialog, or for tests a PDF
+// file) without waiting for it. Returns the error text when printing cannot start.
+using DocumentPrinter =
+    std::function<std::optional<std::string>(const std::string& html, const PageLayout& layout)>;
+
 struct CommandContext {
   std::optional<std::filesystem::path> executable;    // the running program, when known
   std::optional<std::filesystem::path> appDataDir;    // per-user folder of the identifier
   std::optional<std::filesystem::path> documentsDir;  // the user's documents folder
   Opener open;
   PlatformUuidProbe platformUuid;
+  DocumentPrinter print;  // absent where there is no window to print from
 };
 
 // A command's answer: a text, null, or an error text for the page.

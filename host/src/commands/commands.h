@@ -1,5 +1,5 @@
 #pragma once
-// The eight native commands the pages call, and the start-up migration. Plain functions of a
+// The native commands the pages call, and the start-up migration. Plain functions of a
 // CommandContext: no window, no event loop, no global state. Every command resolves the data
 // directory afresh and never throws; failures come back as error texts.
 
@@ -32,6 +32,10 @@ CommandResult write_file(const CommandContext& context, std::string_view path,
 // Handing things to the system.
 CommandResult open_folder(const CommandContext& context, std::string_view path);
 CommandResult open_url(const CommandContext& context, std::string_view url);
+
+// Printing a document the pages built (its whole HTML) on one of the print preview's papers.
+CommandResult print_document(const CommandContext& context, std::string_view html,
+                             std::string_view paper);
 
 // Start-up: copies the data file and the device identifier into the data directory from the
 // application-data folder, then from "Tallyhall" in the documents folder. Never overwrites,

@@ -27,6 +27,9 @@ const std::vector<Command>& commandTable() {
        [](auto& c, auto& a) { return write_file(c, a[0], a[1]); }},
       {"open_folder", {"path"}, [](auto& c, auto& a) { return open_folder(c, a[0]); }},
       {"open_url", {"url"}, [](auto& c, auto& a) { return open_url(c, a[0]); }},
+      {"print_document",
+       {"html", "paper"},
+       [](auto& c, auto& a) { return print_document(c, a[0], a[1]); }},
   };
   return table;
 }

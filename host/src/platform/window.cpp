@@ -19,6 +19,7 @@
 #include "platform/navigation.h"
 #include "platform/printing.h"
 #include "platform/scheme.h"
+#include "window_fit.h"
 
 namespace corvane {
 namespace {
@@ -196,6 +197,18 @@ void onInitializeWebExtensions(WebKitWebContext* context, gpointer data) {
       context, g_variant_new("(ss)", path ? path->c_str() : "", problem.c_str()));
 }
 
+// A centred window opens on the primary monitor (the first one where none is primary), sized
+// to what its work area leaves free of panels.
+WindowFit fitWindow(const WindowConfig& config) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return fitToWorkArea(config, config.width, config.height);
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return fitToWorkArea(config, area.width, area.height);
+}
+
 }  // namespace
 
 void runMainWindow(AppContext& app) {
@@ -209,6 +222,11 @@ void runMainWindow(AppContext& app) {
                      &app);
   }
   registerAppScheme(context, &app.assets);
+  main->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  auto* printing = new DocumentPrinting{GTK_WINDOW(main->window), app.testPrintDir};
+  app.commands.print = [printing](const std::string& html, const PageLayout& layout) {
+    return printDocumentHtml(*printing, html, layout);
+  };
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   installHostBridge(content, &app.commands);
 
@@ -225,14 +243,15 @@ void runMainWindow(AppContext& app) {
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   if (app.automation) allowAutomation(context, main->view, app.identity);
 
-  main->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(main->window, app.window.label.c_str());
   gtk_window_set_title(GTK_WINDOW(main->window), app.window.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(main->window), app.window.width, app.window.height);
+  const WindowFit fit = fitWindow(app.window);
+  gtk_window_set_default_size(GTK_WINDOW(main->window), fit.width, fit.height);
   GdkGeometry minimum{};
-  minimum.min_width = app.window.minWidth;
-  minimum.min_height = app.window.minHeight;
+  minimum.min_width = fit.minWidth;
+  minimum.min_height = fit.minHeight;
   gtk_window_set_geometry_hints(GTK_WINDOW(main->window), nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  if (fit.maximize) gtk_window_maximize(GTK_WINDOW(main->window));
   gtk_window_set_position(GTK_WINDOW(main->window), GTK_WIN_POS_CENTER);
   gtk_container_add(GTK_CONTAINER(main->window), GTK_WIDGET(main->view));
 
