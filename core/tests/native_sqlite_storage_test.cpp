@@ -9,6 +9,7 @@
 #include "api/invoke.h"
 #include "native_ports.h"
 #include "records/moments.h"
+#include "shop_on_disk.h"
 #include "sqlite_storage.h"
 #include "store/local_backups.h"
 #include "store/main_store.h"
@@ -133,36 +134,6 @@ TEST_F(SqliteStorageTest, AReadingTransactionSeesOneViewAndHoldsNoWriterUp) {
   EXPECT_EQ(reader->get("tl_kept"), "before");
   reader->rollback();
   EXPECT_EQ(reader->get("tl_kept"), "after");
-}
-
-// A shop with one product, rung up through the same calls the sales screen makes.
-struct ShopOnDisk {
-  explicit ShopOnDisk(SqliteStorage& storage) : storage(storage) {
-    env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
-  }
-  std::string call(const std::string& operation, const Json& args = Json::object()) {
-    return invokeInTransaction(storage, ports, operation, toJsonText(args));
-  }
-  Json answer(const std::string& operation, const Json& args = Json::object()) {
-    return parseJson(call(operation, args)).value_or(Json());
-  }
-  // Everything the books hold, each list as the core reads it.
-  std::string books() {
-    return buildPersistSnapshot(storage) + call("getTransactions") + call("getVouchers") +
-           call("getBookings");
-  }
-  SqliteStorage& storage;
-  NativeEnvironment env;
-  Ports ports = env.portsOver(storage, &storage.lists());
-};
-
-Json cartOf(const Json& product) {
-  Json line = product;
-  line["kind"] = "product";
-  line["quantity"] = 1;
-  return {{"cart",
-           {{"lines", Json::array({line})},
-            {"customer", {{"name", "Asha"}, {"phone", "9876543210"}}}}}};
 }
 
 // The store takes a value it has seen without reading it again while the database's version

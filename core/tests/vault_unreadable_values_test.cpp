@@ -10,6 +10,7 @@
 #include "api/invoke.h"
 #include "native_ports.h"
 #include "records/moments.h"
+#include "shop_on_disk.h"
 #include "sqlite_storage.h"
 #include "transactional_invoke.h"
 #include "vault/device_key.h"
@@ -53,28 +54,6 @@ std::string damaged(const std::string& stored) {
   return stored.substr(0, stored.size() - 4);
 }
 
-struct Shop {
-  explicit Shop(SqliteStorage& storage) : storage(storage) {
-    env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
-  }
-  Json answer(const std::string& operation, const Json& args = Json::object()) {
-    return parseJson(invokeInTransaction(storage, ports, operation, toJsonText(args)))
-        .value_or(Json());
-  }
-  SqliteStorage& storage;
-  NativeEnvironment env;
-  Ports ports = env.portsOver(storage, &storage.lists());
-};
-
-Json cartOf(const Json& product) {
-  Json line = product;
-  line["kind"] = "product";
-  line["quantity"] = 1;
-  return {{"cart",
-           {{"lines", Json::array({line})},
-            {"customer", {{"name", "Asha"}, {"phone", "9876543210"}}}}}};
-}
-
 class UnreadableValues : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,7 +70,7 @@ class UnreadableValues : public ::testing::Test {
   // A small shop's books: a custom ledger with an opening balance, a catalogue, sales and a
   // hand-made voucher.
   Json openShop() {
-    Shop shop(*storage);
+    ShopOnDisk shop(*storage);
     shop.answer("resolveDeviceId", {{"hostDeviceId", "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b"}});
     const Json product =
         shop.answer("addProduct", {{"fields", {{"name", "Lamp"}, {"price", 450}, {"stock", 40}}}});
@@ -125,7 +104,7 @@ TEST_F(UnreadableValues, EveryDamagedValueFailsWhatNeedsItByNameAndIsNeverLost) 
   const Json product = openShop();
   const StoredBytes healthy = everythingStored(*storage);
   const Json rent = [&] {
-    Shop shop(*storage);
+    ShopOnDisk shop(*storage);
     for (const Json& ledger : shop.answer("getLedgers")) {
       if (ledger["name"] == "Rent A/c") return ledger;
     }
@@ -172,7 +151,7 @@ TEST_F(UnreadableValues, EveryDamagedValueFailsWhatNeedsItByNameAndIsNeverLost) 
         ASSERT_EQ(storage->lists().replace(list, {row, damaged(bytes)}), WriteStatus::Ok);
       }
       const StoredBytes before = everythingStored(*storage);
-      Shop shop(*storage);
+      ShopOnDisk shop(*storage);
       const Json answer = shop.answer(attempt.operation, attempt.args);
       const StoredBytes after = everythingStored(*storage);
       const bool failed = answer.is_object() && answer.contains("error");
@@ -238,7 +217,7 @@ TEST_F(UnreadableValues, ADamagedValueIsNeverReplacedByItsDefault) {
       continue;
     }
     ASSERT_EQ(storage->set(c.key, damaged(*stored)), WriteStatus::Ok);
-    Shop shop(*storage);
+    ShopOnDisk shop(*storage);
     const Json answer = shop.answer(c.operation, c.args);
     ASSERT_TRUE(answer.contains("error")) << answer.dump();
     EXPECT_NE(answer["error"].get<std::string>().find(c.key), std::string::npos);
@@ -254,7 +233,7 @@ TEST_F(UnreadableValues, TheStoredKeyIsKeptWhileTheBooksReadUnderIt) {
   const std::string shopKey = *storage->get(kDeviceKey);
   const StoredBytes books = everythingStored(*storage);
 
-  Shop elsewhere(*storage);
+  ShopOnDisk elsewhere(*storage);
   elsewhere.answer("resolveDeviceId", {{"hostDeviceId", "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"}});
   EXPECT_EQ(differences(books, everythingStored(*storage)), std::vector<std::string>{})
       << "re-keyed";
@@ -265,7 +244,7 @@ TEST_F(UnreadableValues, TheStoredKeyIsKeptWhileTheBooksReadUnderIt) {
   // the window is told why.
   storage->remove(kDeviceKey);
   const StoredBytes keyless = everythingStored(*storage);
-  Shop lost(*storage);
+  ShopOnDisk lost(*storage);
   lost.answer("resolveDeviceId", {{"hostDeviceId", "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"}});
   EXPECT_EQ(differences(keyless, everythingStored(*storage)), std::vector<std::string>{});
   const Json check = lost.answer("checkStoreKey");
