@@ -1,7 +1,7 @@
 // The statements' PDF drawings and workbooks, laid out line by line as the shop's
 // accountant reads them on paper.
 import type { PdfDrawing, Row, Sheet } from '../../lib/files';
-import { generatedStamp } from '../shared/format';
+import { generatedStamp, money } from '../shared/format';
 import { cut, LIGHT_BLUE, LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
 import type {
   BalanceSheet,
@@ -14,7 +14,7 @@ import type {
 } from '../shared/records';
 import { debitTotal, type LedgerNames } from '../vouchers/voucherDocuments';
 
-const amount = (sym: string, value: number) => sym + value.toFixed(2);
+const amount = money;
 
 // ---- day book ---------------------------------------------------------------------------
 
