@@ -322,7 +322,7 @@ describe('the customers master', () => {
     await page.getByRole('heading', { name: 'Customers (3)' }).waitFor();
     const rows = await page.locator('.customers-table tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
     assert.deepEqual(rows, [
-      ['9876543210', 'Asha Rao', 'MG Road, Pune', '1', '₹1250.50', '₹200.00', '01/03/2025 14:07'],
+      ['9876543210', 'Asha Rao', 'MG Road, Pune', '1', '₹1,250.50', '₹200.00', '01/03/2025 14:07'],
       ['—', 'Ravi', '—', '1', '₹80.00', '—', '02/03/2025 13:30'],
       ['9000000001', 'नीता', '—', '0', '₹0.00', '—', '—'],
     ]);
