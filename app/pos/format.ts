@@ -35,3 +35,10 @@ export function dateText(at: Date): string {
 export function momentText(at: Date): string {
   return `${dateText(at)} ${two(at.getHours())}:${two(at.getMinutes())}`;
 }
+
+// A stored calendar date "2025-03-05" as "05/03/2025" (as the core's deliveryDateText writes
+// one); any other text is shown as it is.
+export function calendarDateText(iso: string): string {
+  const parts = /^(\d{4})-(\d{2})-(\d{2})/.exec(iso);
+  return parts ? `${parts[3]}/${parts[2]}/${parts[1]}` : iso;
+}

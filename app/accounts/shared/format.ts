@@ -1,6 +1,6 @@
 // How the accounting screens write amounts and dates.
 import { dateText, momentText } from '../../pos/format';
-export { money } from '../../pos/format';
+export { calendarDateText, money } from '../../pos/format';
 
 export function plural(count: number, word: string): string {
   return `${count} ${word}${count === 1 ? '' : 's'}`;

@@ -1,6 +1,6 @@
 // The voucher register (PDF, workbook, CSV) and the printout of one voucher.
 import { wrapPdfText, type PdfDrawing, type Row, type Sheet } from '../../lib/files';
-import { generatedStamp, money } from '../shared/format';
+import { calendarDateText, generatedStamp, money } from '../shared/format';
 import { LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
 import type { Voucher } from '../shared/records';
 
@@ -76,7 +76,7 @@ export function singleVoucherDrawing(voucher: Voucher, names: LedgerNames, symbo
   d.text(voucher.type.toUpperCase().replace('_', ' '), 105, { size: 22, bold: true, align: 'center' });
   d.down(8);
   d.text(`Voucher No: ${voucher.number}`, 14, { size: 11 });
-  d.text(`Date: ${voucher.date}`, 196, { size: 11, align: 'right' });
+  d.text(`Date: ${calendarDateText(voucher.date)}`, 196, { size: 11, align: 'right' });
   d.down(4);
   if (voucher.source === 'pos' && voucher.source_ref) {
     d.text(`Source: POS ${voucher.source_ref.slice(0, 8)}…`, 14, { size: 9, color: 110 });
