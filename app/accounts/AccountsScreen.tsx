@@ -90,7 +90,11 @@ function TabScreen(props: { tab: string; symbol: string; onTab: (id: string) => 
 export default function AccountsScreen() {
   const [ready, setReady] = useState(false);
   const [symbol, setSymbol] = useState('₹');
-  const [tab, setTab] = useState('dashboard');
+  // "/accounts?tab=products" opens on that tab, for the screens that send the shop here.
+  const [tab, setTab] = useState(() => {
+    const asked = new URLSearchParams(window.location.search).get('tab');
+    return TABS.some((t) => t.id === asked) ? (asked as string) : 'dashboard';
+  });
 
   // Seeding runs after the busy indicator has painted, so a slow first seed never shows a
   // blank page.

@@ -7,6 +7,7 @@ export function AdminLoginCard({ onSignedIn }: { onSignedIn: () => void }) {
   const [password, setPassword] = useState('');
   const [remember, setRemember] = useState(false);
   const [message, setMessage] = useState('');
+  const [hint] = useState(() => callCore('firstSignInHint'));
 
   // The Enter key tries whatever the fields hold, even empty ones.
   const attempt = () => {
@@ -17,6 +18,7 @@ export function AdminLoginCard({ onSignedIn }: { onSignedIn: () => void }) {
   return (
     <section class="admin-login" aria-label="Admin Login">
       <h2 class="admin-login__title">Admin Login</h2>
+      {hint && <p class="admin-login__hint">{hint}</p>}
       <input
         type="text"
         value={username}

@@ -279,6 +279,7 @@ export default function PosScreen() {
             const answer = actions.addWithQuantity(quantityFor.item, quantityFor.kind, text);
             if (answer.alert !== null) window.alert(answer.alert);
             if (answer.closeDialog) setQuantityFor(null);
+            return answer.refusal;
           }}
         />
       )}

@@ -52,7 +52,7 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
           quantityText,
         });
         commit({ ...latest.current, lines: answer.lines });
-        return { closeDialog: answer.closeDialog, alert: answer.alert };
+        return { closeDialog: answer.closeDialog, alert: answer.alert, refusal: answer.refusal };
       },
       step: (lineId, step) => withLines(callCore('stepQuantity', { lines: lines(), lineId, step })),
       setQuantity: (lineId, text) =>

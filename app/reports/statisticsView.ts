@@ -3,6 +3,7 @@
 import { callCore } from '../lib/core';
 import type { StatisticsView } from '../lib/core/operations';
 import { saveFile, type GeneratedFile } from '../lib/files';
+import { momentText } from '../pos/format';
 
 export type Period = 'today' | 'week' | 'month' | 'year';
 export type ViewName = 'overview' | 'products' | 'ledger';
@@ -32,7 +33,7 @@ export function statisticsView(request: ViewRequest): StatisticsView {
 // The view's document: the overview's and the products' cover the period, the ledger all
 // sales; the PDFs carry the currency symbol and when they were made.
 function reportFile(view: ViewName, kind: 'pdf' | 'workbook', period: Period, symbol?: string): GeneratedFile {
-  const pdf = { symbol: symbol ?? null, generated: new Date().toLocaleString() };
+  const pdf = { symbol: symbol ?? null, generated: momentText(new Date()) };
   switch (view) {
     case 'overview':
       return kind === 'pdf' ? callCore('exportBillingPdf', { period, ...pdf }) : callCore('exportBillingWorkbook', { period });

@@ -104,11 +104,13 @@ TEST(CatalogCsv, PreviewsEveryKindOfFile) {
        {},
        {"Row 2: missing name",
         "Row 3: invalid price \"abc\" (write the amount in digits, such as 1250.50)"}},
-      {"sku matched ignoring case, the later stored one wins",
-       "sku,name,price\nsam-001,Samosa large,14\ndup,Dup,2\nNEW,Fresh,3\nNEW,Fresh again,3",
-       {"Fresh", "Fresh again"},
+      {"sku matched ignoring case, the later stored one wins, a repeated row refused",
+       "sku,name,price\nsam-001,Samosa large,14\ndup,Dup,2\nNEW,Fresh,3\nnew ,Fresh "
+       "again,3\n,A,1\n,B,1",
+       {"Fresh", "A", "B"},
        {"p1", "p4"},
-       {}},
+       {"Row 5: SKU \"new\" is already on row 4 (\"Fresh\"); give each item its own SKU or "
+        "leave it empty"}},
       {"no sku column adds even a known name", "Name,Price\nSamosa,10", {"Samosa"}, {}, {}},
       {"quoted line break splits the row",
        "SKU,Name,Price,Icon,Description\nA,Bun,5,,\"two\nlines\"",
@@ -293,6 +295,43 @@ TEST(CatalogForm, ANewTrackedProductPostsItsOpeningStockOnce) {
   const Json rice = shop.call("getProducts", Json::object())[1];
   EXPECT_EQ(rice["opening_qty"], 10);
   EXPECT_EQ(rice["current_qty"], 99);
+}
+
+TEST(CatalogForm, ASkuNamesOneItemOfTheShop) {
+  Shop shop;
+  const auto save = [&](const char* kind, const Json& id, const char* name, const char* sku) {
+    Json arguments = {{"kind", kind}, {"form", {{"name", name}, {"price", "10"}, {"sku", sku}}}};
+    if (!id.is_null()) arguments["id"] = id;
+    return shop.call("saveCatalogItem", arguments);
+  };
+  const Json tea = save("products", nullptr, "Tea 250g", "TEA-1")["item"];
+  ASSERT_TRUE(tea.is_object());
+  ASSERT_EQ(save("services", nullptr, "Delivery", "DLV")["ok"], true);
+  struct Case {
+    const char* kind;
+    Json id;
+    const char* name;
+    const char* sku;
+    const char* reason;  // "" when saved
+  };
+  const Case cases[] = {
+      {"products", nullptr, "Tea 500g", " tea-1 ",
+       "SKU \"tea-1\" is already used by the product \"Tea 250g\". Give this item another SKU, "
+       "or leave it empty."},
+      {"products", nullptr, "Van", "dlv",
+       "SKU \"dlv\" is already used by the service \"Delivery\". Give this item another SKU, or "
+       "leave it empty."},
+      {"products", tea["id"], "Tea 250g pack", "TEA-1", ""},  // its own SKU, kept on an edit
+      {"products", nullptr, "Loose tea", "", ""},
+      {"services", nullptr, "Wrapping", "", ""},  // empty SKUs for many
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json answer = save(c.kind, c.id, c.name, c.sku);
+    EXPECT_EQ(answer["ok"], std::string(c.reason).empty());
+    EXPECT_EQ(answer.value("reason", ""), c.reason);
+  }
+  EXPECT_EQ(shop.call("getProducts", Json::object()).size(), 2u);
 }
 
 TEST(CatalogImport, PreviewListsPricesThatAreNoPlainAmount) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "api/invoke.h"
 #include "files_test_support.h"
 #include "masters/customer_files.h"
 #include "masters/customer_rows.h"
 #include "native_ports.h"
 #include "records/moments.h"
+#include "store/sales_store.h"
 
 namespace tallyhall {
 namespace {
@@ -124,6 +126,41 @@ TEST(CustomerFiles, PdfReadsBackWithMappedSymbolAndBothDepths) {
   const std::string path = testing::writeScratchFile("won.pdf", won.bytes);
   EXPECT_NE(testing::runCommand("pdftotext '" + path + "' -").output.find("Total Spent: ?100.30"),
             std::string::npos);
+}
+
+TEST(CustomerEntry, AddedByHandWithTheirMobileOnceOnly) {
+  NativeEnvironment env;
+  Ports ports = env.ports();
+  const auto add = [&](const char* name, const char* phone, const char* address) {
+    return Json::parse(invoke(ports, "addCustomer",
+                              Json{{"name", name}, {"phone", phone}, {"address", address}}.dump()));
+  };
+  struct Case {
+    const char* name;
+    const char* phone;
+    const char* reason;  // "" when stored
+  };
+  const Case cases[] = {
+      {"Asha", "+91 98450 99999", ""},
+      {"Ravi", "", ""},  // no phone yet: the name is enough
+      {" ", "9000000001", "Type the customer's name."},
+      {"Meera", "12",
+       "A mobile number has 10 digits; \"12\" has 2. Check the number and type it again."},
+      {"Asha K", "098450 99999",
+       "The phone 9845099999 is already Asha's. Search the list for them, or check the number."},
+      {"Kiran", "", ""},  // a blank phone is no duplicate of another blank phone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json answer = add(c.name, c.phone, " MG Road ");
+    EXPECT_EQ(answer["ok"], std::string(c.reason).empty());
+    EXPECT_EQ(answer.value("reason", ""), c.reason);
+  }
+  const Json stored = getCustomers(ports);
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0]["phone"], "9845099999");
+  EXPECT_EQ(stored[0]["address"], "MG Road");
+  EXPECT_EQ(stored[1]["name"], "Ravi");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ LineItem line(const char* id, double price, double quantity) {
 CartState cart() {
   CartState state;
   state.lines = {line("tea", 100, 2)};
-  state.customer = {" Asha ", "9876543210", ""};
+  state.customer = {" Asha ", "+91 98765 43210", ""};
   return state;
 }
 
@@ -50,6 +50,7 @@ TEST(Bookings, SavingTwiceUpdatesTheSameBooking) {
   EXPECT_EQ(saved["payment_mode"], "Pay Later");
   EXPECT_EQ(saved["notes"], "pay on collection");
   EXPECT_EQ(saved["customer"]["name"], "Asha");
+  EXPECT_EQ(saved["customer"]["phone"], "9876543210");
 
   counter.env.clock.setNow(*parseIsoTimestamp("2025-03-05T11:00:00.000Z"));
   state.loadedBookingId = saved["id"];
@@ -116,7 +117,9 @@ TEST(Bookings, NeedsACustomerAndRoom) {
     EXPECT_EQ(result.reason, "Phone and name are required.");
     EXPECT_TRUE(getBookings(counter.ports).empty());
   }
-  EXPECT_EQ(bookingCustomerMessage({"Asha", "98", ""}), std::nullopt);
+  EXPECT_EQ(bookingCustomerMessage({"Asha", "12", ""}),
+            "A mobile number has 10 digits; \"12\" has 2. Check the number and type it again.");
+  EXPECT_EQ(bookingCustomerMessage({"Asha", "98450 99999", ""}), std::nullopt);
 
   Counter full;
   full.env.storage = MemoryStorage(3000);
@@ -181,7 +184,8 @@ TEST(Bookings, CustomerSuggestionsAndPhoneField) {
       ids.push_back(found.id);
     EXPECT_EQ(ids, c.expectIds) << c.name << "|" << c.phone;
   }
-  EXPECT_EQ(phoneFieldText("+91 98765-43210 99"), "9198765432");
+  EXPECT_EQ(phoneFieldText("+91 98765-43210 99"), "+91 9876543210");
+  EXPECT_EQ(phoneFieldText("+91 98450  99999"), "+91 98450 99999");
   EXPECT_EQ(phoneFieldText("abc"), "");
 }
 

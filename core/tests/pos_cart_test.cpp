@@ -49,6 +49,37 @@ TEST(Cart, CustomQuantityAgainstStock) {
   EXPECT_EQ(accepted.lines[0].quantity, 1);
 }
 
+TEST(Cart, AQuantityNoSaleNeedsIsRefusedWithTheReason) {
+  Service hire;
+  hire.id = "hire";
+  const LineItem item = catalogueLine(hire);
+  struct Case {
+    const char* typed;
+    const char* refusal;  // "" when the line takes it
+  };
+  const Case cases[] = {
+      {"2000000", "A line takes a quantity of at most 10,00,000. Check the number typed."},
+      {"1000000.001", "A line takes a quantity of at most 10,00,000. Check the number typed."},
+      {"1e300", "A line takes a quantity of at most 10,00,000. Check the number typed."},
+      {"Infinity", "Type a quantity above 0, such as 1 or 2.5."},
+      {"-3", "Type a quantity above 0, such as 1 or 2.5."},
+      {"abc", "Type a quantity above 0, such as 1 or 2.5."},
+      {"1000000", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QuantityDialogResult answer = addWithQuantity({}, item, "service", c.typed);
+    EXPECT_EQ(answer.refusal.value_or(""), c.refusal);
+    EXPECT_EQ(answer.closeDialog, std::string(c.refusal).empty());
+    EXPECT_EQ(answer.lines.size(), std::string(c.refusal).empty() ? 1u : 0u);
+    EXPECT_FALSE(answer.alert);
+  }
+  // A quantity typed on the line is held to the same bound: the line keeps what it had.
+  const CartLines lines = addWithQuantity({}, item, "service", "3").lines;
+  EXPECT_EQ(setLineQuantity(lines, "hire", "2000000")[0].quantity, 3);
+  EXPECT_EQ(setLineQuantity(lines, "hire", "999999")[0].quantity, 999999);
+}
+
 TEST(Cart, UntrackedItemsAndServicesHaveNoLimit) {
   Service massage;
   massage.id = "massage";

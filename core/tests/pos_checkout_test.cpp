@@ -5,12 +5,15 @@
 #include "flows/checkout.h"
 #include "memory_record_lists.h"
 #include "native_ports.h"
+#include "pos/sheet_document.h"
+#include "pos/thermal_invoice.h"
 #include "records/moments.h"
 #include "store/catalogue_store.h"
 #include "store/main_store.h"
 #include "store/numbering.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "text/text.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -216,19 +219,26 @@ TEST(Checkout, ATypedInvoiceNumberAlreadyUsedThisFinancialYearIsRefused) {
   }
 }
 
-TEST(Checkout, CustomerIsRequiredOnlyWhileCustomerDetailsAreShown) {
+TEST(Checkout, AWalkInNeedsNoDetailsAndATypedPhoneMustBeAMobile) {
   struct Case {
     bool showCustomer;
     const char* name;
     const char* phone;
     const char* expectMessage;  // nullptr: the sale is stored
+    const char* storedPhone;    // the sale's and the master's phone once stored
+    const char* printedName;    // where the documents name the customer
   };
   const Case cases[] = {
-      {true, " ", "", "Phone and name are required."},
-      {true, "", "98", "Name is required."},
-      {true, "Asha", " ", "Phone is required."},
-      {true, "Asha", "98", nullptr},
-      {false, "", "", nullptr},
+      {true, " ", "", nullptr, "", "Walk-in"},
+      {true, "", "12",
+       "A mobile number has 10 digits; \"12\" has 2. Check the number and type it again.", "", ""},
+      {true, "Asha", " ", nullptr, "", "Asha"},
+      {true, "", "+91 98450 99999", nullptr, "9845099999", ""},
+      {true, "Asha", "5845099999",
+       "A mobile number starts with 6, 7, 8 or 9; \"5845099999\" does not. Check the number and "
+       "type it again.",
+       "", ""},
+      {false, "", "", nullptr, "", "Walk-in"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "|" + c.phone);
@@ -241,11 +251,39 @@ TEST(Checkout, CustomerIsRequiredOnlyWhileCustomerDetailsAreShown) {
       EXPECT_EQ(result.refusal, CheckoutRefusal::CustomerMissing);
       EXPECT_EQ(result.reason, c.expectMessage);
       EXPECT_TRUE(getTransactions(shop.ports).empty());
-    } else {
-      EXPECT_TRUE(result.ok());
-      EXPECT_EQ(getCustomers(shop.ports).size(), std::string(c.name).empty() ? 0u : 1u);
+      continue;
+    }
+    ASSERT_TRUE(result.ok());
+    const bool someone = !trimmed(c.name).empty() || !trimmed(c.phone).empty();
+    const Json customers = getCustomers(shop.ports);
+    ASSERT_EQ(customers.size(), someone ? 1u : 0u);
+    if (someone) {
+      EXPECT_EQ(customers[0]["phone"], c.storedPhone);
+    }
+    EXPECT_EQ((*result.sale)["customer"]["phone"], c.storedPhone);
+    const Transaction sale = transactionFromJson(*result.sale);
+    const std::string printed = std::string(">") + c.printedName + "<";
+    if (*c.printedName) {
+      EXPECT_NE(buildThermalInvoice(sale, {}).find(printed), std::string::npos);
+      EXPECT_NE(buildSheetDocument(invoiceSheetInput(sale, {}), "A4", {}).find(printed),
+                std::string::npos);
     }
   }
+}
+
+TEST(Checkout, ALaterSaleToAKnownCustomerKeepsTheirAddress) {
+  Shop shop;
+  CartState first = shop.cartWithLamps(1);
+  first.customer = {"Asha", "98450 99999", "MG Road, Pune"};
+  ASSERT_TRUE(checkout(shop.ports, first).ok());
+  CartState later = shop.cartWithLamps(1);
+  later.customer = {"", "+91 98450 99999", ""};
+  ASSERT_TRUE(checkout(shop.ports, later).ok());
+  const Json customers = getCustomers(shop.ports);
+  ASSERT_EQ(customers.size(), 1u);
+  EXPECT_EQ(customers[0]["name"], "Asha");
+  EXPECT_EQ(customers[0]["phone"], "9845099999");
+  EXPECT_EQ(customers[0]["address"], "MG Road, Pune");
 }
 
 TEST(Checkout, EmptyCartDoesNothing) {

@@ -64,7 +64,7 @@ TEST(Documents, PaymentLinesForChangeDueAndUnpaidSales) {
        500,
        false,
        {"Received: " + r + "500.00", "Change: " + r + "50.00"},
-       {"Received (Cash)", "Balance", r + "-50.00"},
+       {"Received (Cash)", "Balance", "-" + r + "50.00"},
        {"Due", "UNPAID"}},
       {"due",
        400,

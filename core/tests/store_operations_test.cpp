@@ -181,9 +181,12 @@ TEST(Customers, UpsertMatchesByPhoneThenNameIgnoringCase) {
       Json::array({{{"id", "c1"}, {"name", "Asha"}, {"phone", "9000000001"}, {"address", "Pune"}},
                    {{"id", "c2"}, {"name", "Ravi Kumar"}, {"phone", ""}, {"address", "Goa"}}});
   const std::vector<Case> cases = {
-      {"same phone, new name",
+      {"same phone, new name, blank address keeps the stored one",
        {{"name", "Asha K"}, {"phone", "9000000001"}, {"address", ""}},
-       {{"Asha K", "9000000001", ""}, {"Ravi Kumar", "", "Goa"}}},
+       {{"Asha K", "9000000001", "Pune"}, {"Ravi Kumar", "", "Goa"}}},
+      {"same phone without a name keeps the name and address",
+       {{"name", ""}, {"phone", "9000000001"}, {"address", " "}},
+       {{"Asha", "9000000001", "Pune"}, {"Ravi Kumar", "", "Goa"}}},
       {"blank phone, name in other case",
        {{"name", "RAVI kumar"}, {"phone", ""}, {"address", "Delhi"}},
        {{"Asha", "9000000001", "Pune"}, {"RAVI kumar", "", "Delhi"}}},

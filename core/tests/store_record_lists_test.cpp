@@ -87,7 +87,7 @@ Json cart(const Json& product, double quantity) {
   line.quantity = quantity;
   line.kind = "product";
   cart.lines.push_back(line);
-  cart.customer = {"Asha", "98765", ""};
+  cart.customer = {"Asha", "98765 00000", ""};
   return toJson(cart);
 }
 

@@ -322,7 +322,7 @@ describe('the customers master', () => {
     await page.getByRole('heading', { name: 'Customers (3)' }).waitFor();
     const rows = await page.locator('.customers-table tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
     assert.deepEqual(rows, [
-      ['9876543210', 'Asha Rao', 'MG Road, Pune', '1', '₹1250.50', '₹200.00', '01/03/2025 14:07'],
+      ['9876543210', 'Asha Rao', 'MG Road, Pune', '1', '₹1,250.50', '₹200.00', '01/03/2025 14:07'],
       ['—', 'Ravi', '—', '1', '₹80.00', '—', '02/03/2025 13:30'],
       ['9000000001', 'नीता', '—', '0', '₹0.00', '—', '—'],
     ]);
@@ -348,11 +348,36 @@ describe('the customers master', () => {
     execFileSync('qpdf', ['--check', path]);
     const text = execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
     assert.match(text, /Customer Directory — Full Detail/);
-    assert.match(text, /Total Spent: Rs\.1250\.50 +Outstanding: Rs\.200\.00/);
+    assert.match(text, /Total Spent: Rs\.1,250\.50 +Outstanding: Rs\.200\.00/);
 
     await page.getByRole('searchbox', { name: 'Search customers' }).fill('nobody');
     await page.getByText('No customers match your search.').waitFor();
     assert.equal(await page.getByRole('button', { name: 'CSV' }).isDisabled(), true);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('adds a customer by hand with their mobile, once per number', async () => {
+    const { context, page, errors } = await openWorkspace();
+    await page.getByRole('tab', { name: 'Customers' }).click();
+    const form = page.getByRole('form', { name: 'Add a customer' });
+    const add = async (name, phone, address = '') => {
+      await form.getByLabel('Name *').fill(name);
+      await form.getByLabel('Mobile').fill(phone);
+      await form.getByLabel('Address').fill(address);
+      await form.getByRole('button', { name: 'Add Customer' }).click();
+    };
+    await add('Asha Rao', '12');
+    await form.getByRole('alert').filter({ hasText: 'A mobile number has 10 digits; "12" has 2.' }).waitFor();
+    await add('Asha Rao', '+91 98450 99999', 'MG Road, Pune');
+    await page.getByText('Asha Rao added').waitFor();
+    await page.getByRole('heading', { name: 'Customers (1)' }).waitFor();
+    await add('Asha K', '098450 99999');
+    await form.getByRole('alert').filter({ hasText: "The phone 9845099999 is already Asha Rao's." }).waitFor();
+    assert.deepEqual(
+      (await call(page, 'getCustomers')).map(({ name, phone, address }) => [name, phone, address]),
+      [['Asha Rao', '9845099999', 'MG Road, Pune']],
+    );
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -39,13 +39,13 @@ test("a cashier's day runs from the first click to balanced books", async () => 
     return /^Invoice (.+) saved & printed$/.exec(await banner.textContent())[1];
   };
 
-  // 1. By mouse, paid in cash exactly. The phone field keeps ten digits only.
+  // 1. By mouse, paid in cash exactly. The phone field keeps digits, spaces and a leading +.
   await tile('Masala Tea').click();
   await tile('Masala Tea').click();
   await tile('Samosa').click();
   await assert.doesNotReject(eventually(async () => (await total.textContent()) === '₹55.00', { message: 'total 55' }));
-  await customer('98765abc43210999', 'Asha');
-  assert.equal(await page.getByLabel('Phone', { exact: true }).inputValue(), '9876543210');
+  await customer('+91 98765abc43210', 'Asha');
+  assert.equal(await page.getByLabel('Phone', { exact: true }).inputValue(), '+91 9876543210');
   await page.getByRole('button', { name: /^Save & Print/ }).click();
   const first = await savedNumber();
   await skipPrinting();

@@ -213,7 +213,7 @@ describe('transaction history', () => {
     }
     assert.equal(await rows.last().locator('.history-dialog__number').textContent(), 'INV-1');
     await history.getByRole('button', { name: 'summary' }).click();
-    await history.getByText('₹112500.00').first().waitFor();
+    await history.getByText('₹1,12,500.00').first().waitFor();
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -1,6 +1,6 @@
 // The sales screen's guard rails in Chromium: stock limits on tiles and in the custom
-// quantity, the keyboard (F2 on an empty cart, Escape one overlay at a time), the customer
-// checks, the narrow-window drawer, a typed invoice number used before, and a sale the
+// quantity (and a quantity no sale needs), the keyboard (F2 on an empty cart, Escape one
+// overlay at a time), walk-in sales and the mobile number check, the narrow-window drawer, a typed invoice number used before, and a sale the
 // storage cannot take.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -42,6 +42,11 @@ describe('the sales screen', () => {
     await dialog.getByRole('button', { name: 'Add to Cart' }).click();
     await eventually(async () => alerts.length === 1, { message: 'the stock alert' });
     assert.deepEqual(alerts, ['Only 1 left in stock.']);
+    // A quantity no sale needs is refused in the dialog, with the reason, before any stock check.
+    await dialog.getByRole('spinbutton').fill('2000000');
+    await dialog.getByRole('button', { name: 'Add to Cart' }).click();
+    await dialog.getByRole('alert').filter({ hasText: 'A line takes a quantity of at most 10,00,000. Check the number typed.' }).waitFor();
+    assert.deepEqual(alerts, ['Only 1 left in stock.']);
     await dialog.getByRole('spinbutton').fill('0');
     assert.equal(await dialog.getByRole('button', { name: 'Add to Cart' }).isDisabled(), true);
     await page.keyboard.press('Escape');
@@ -58,25 +63,38 @@ describe('the sales screen', () => {
     await context.close();
   });
 
-  test('asks for the customer, checks out by F2 only with something in the cart, and closes overlays one Escape at a time', async () => {
+  test('sells to a walk-in, checks a typed mobile, checks out by F2 only with something in the cart, and closes overlays one Escape at a time', async () => {
     const { context, page, errors } = await openScreen();
     await page.keyboard.press('F2');
     assert.equal(await page.evaluate(() => window.tallyhallCall('getTransactions').length), 0);
 
+    // No name, no phone: a walk-in's sale, printed as such.
     await tile(page, 'Samosa').click();
     await page.keyboard.press('F2');
-    await page.getByRole('alert').filter({ hasText: 'Phone and name are required.' }).waitFor();
-    await page.getByLabel('Phone', { exact: true }).fill('9876543210');
-    assert.equal(await page.getByText('Phone and name are required.').count(), 0);
-    await page.keyboard.press('F2');
-    await page.getByRole('alert').filter({ hasText: 'Name is required.' }).waitFor();
-    assert.equal(await page.evaluate(() => window.tallyhallCall('getTransactions').length), 0);
+    await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Skip (Print Later)' }).click();
+    const walkIn = await page.evaluate(() => {
+      const [sale] = window.tallyhallCall('getTransactions');
+      return window.tallyhallCall('printInvoice', { sale, format: 'thermal' }).html;
+    });
+    assert.match(walkIn, />Walk-in</);
 
-    // History behind the detail: the first Escape closes the detail only.
-    await page.getByLabel('Name', { exact: true }).fill('Asha');
+    await tile(page, 'Samosa').click();
+    if (!(await page.getByLabel('Phone', { exact: true }).isVisible())) await page.locator('.customer-section__header').click();
+    await page.getByLabel('Phone', { exact: true }).fill('12');
+    await page.keyboard.press('F2');
+    await page.getByRole('alert').filter({ hasText: 'A mobile number has 10 digits; "12" has 2.' }).waitFor();
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getTransactions').length), 1);
+    await page.getByLabel('Phone', { exact: true }).fill('+91 98450 99999');
     await page.keyboard.press('F2');
     await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Skip (Print Later)' }).click();
-    await page.getByRole('button', { name: /^History \(1\)/ }).click();
+    const stored = await page.evaluate(() => ({
+      sale: window.tallyhallCall('getTransactions')[0].customer.phone,
+      customers: window.tallyhallCall('getCustomers').map((c) => c.phone),
+    }));
+    assert.deepEqual(stored, { sale: '9845099999', customers: ['9845099999'] });
+
+    // History behind the detail: the first Escape closes the detail only.
+    await page.getByRole('button', { name: /^History \(2\)/ }).click();
     await page.locator('.history-dialog__open').first().click();
     const detail = page.getByRole('button', { name: 'Close invoice details' });
     await detail.waitFor();

@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import type { AccountsDashboard } from '../../lib/core/operations';
 import { Dialog } from '../shared/Dialog';
-import { localDate, money } from '../shared/format';
+import { calendarDateText, localDate, money } from '../shared/format';
 import { useStatusText } from '../shared/useStatusText';
 
 const signed = (amount: number, positive: string, negative: string) => (amount >= 0 ? positive : negative);
@@ -301,7 +301,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
                 <span class="acc-recent__number">{v.number}</span>
                 <span class="acc-tag">{v.type}</span>
                 <span class="acc-recent__narration">{v.narration || '—'}</span>
-                <span class="acc-muted">{v.date}</span>
+                <span class="acc-muted">{calendarDateText(v.date)}</span>
                 <span class="acc-amount">{money(symbol, v.debit_total)}</span>
               </li>
             ))}

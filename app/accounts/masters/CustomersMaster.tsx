@@ -1,37 +1,37 @@
-// The customer directory: the customers the checkout has recorded, each with the sales made
-// to them, searchable, and exported as CSV or PDF in two depths. The rows are built by the
+// The customer directory: the customers the checkout has recorded or the shop added by hand,
+// each with the sales made to them, searchable, and exported as CSV or PDF in two depths. The rows are built by the
 // core from the stored customers and sales each time the tab opens.
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { saveFile } from '../../lib/files';
-import { money } from '../../pos/format';
+import { money, momentText } from '../../pos/format';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
+import { CustomerEntryForm } from './CustomerEntryForm';
 import './masters.css';
 
 type Detail = 'basic' | 'full';
 
-const two = (n: number) => String(n).padStart(2, '0');
-
 // 05/03/2025 14:07, local time.
 function dateTime(iso: string): string {
   const at = new Date(iso);
-  if (Number.isNaN(at.getTime())) return iso;
-  return `${two(at.getDate())}/${two(at.getMonth() + 1)}/${at.getFullYear()} ${two(at.getHours())}:${two(at.getMinutes())}`;
+  return Number.isNaN(at.getTime()) ? iso : momentText(at);
 }
 
 export function CustomersMaster() {
   const [symbol] = useState(() => callCore('getAppSettings').currency_symbol || '₹');
   const [search, setSearch] = useState('');
   const [detail, setDetail] = useState<Detail>('basic');
-  // The core narrows the rows by the search, the same way it narrows the exported files.
-  const directory = useMemo(() => callCore('customerDirectory', { search }), [search]);
+  const [status, setStatus] = useState('');
+  const [additions, setAdditions] = useState(0);
+  // The core narrows the rows by the search, the same way it narrows the exported files;
+  // `additions` reads them again after a customer is added.
+  const directory = useMemo(() => callCore('customerDirectory', { search }), [search, additions]);
   const shown = directory.rows;
   const { shown: drawn, marker } = useRowsShownOnScroll<HTMLTableRowElement>(shown.length);
 
   const exportCsv = () => void saveFile(callCore('customersCsv', { search, detail }));
   const exportPdf = () => {
-    // The locale's own spaces (narrow no-break ones) have no glyph in the PDF fonts.
-    const generatedAt = new Date().toLocaleString().replace(/\s/g, ' ');
+    const generatedAt = momentText(new Date());
     void saveFile(callCore('customersPdf', { search, detail, symbol, generatedAt }));
   };
 
@@ -56,6 +56,15 @@ export function CustomersMaster() {
             </button>
           </div>
         </div>
+        <CustomerEntryForm
+          onAdded={(name) => {
+            setAdditions(additions + 1);
+            setStatus(`${name} added`);
+          }}
+        />
+        <p class="master__status" role="status">
+          {status}
+        </p>
         <input
           type="search"
           class="master__search"
@@ -69,7 +78,7 @@ export function CustomersMaster() {
           outstanding, full invoice history
         </p>
         {directory.customerCount === 0 ? (
-          <p class="master__empty">No customers yet — they'll appear here after their first POS sale.</p>
+          <p class="master__empty">No customers yet — add one above, or they'll appear here after their first POS sale.</p>
         ) : shown.length === 0 ? (
           <p class="master__empty">No customers match your search.</p>
         ) : (

@@ -1,5 +1,6 @@
 // How the accounting screens write amounts and dates.
-export { money } from '../../pos/format';
+import { dateText, momentText } from '../../pos/format';
+export { calendarDateText, money } from '../../pos/format';
 
 export function plural(count: number, word: string): string {
   return `${count} ${word}${count === 1 ? '' : 's'}`;
@@ -7,9 +8,10 @@ export function plural(count: number, word: string): string {
 
 // A local date and time as the documents print it ("Generated: …").
 export function generatedStamp(): string {
-  return new Date().toLocaleString();
+  return momentText(new Date());
 }
 
 export function localDate(moment: string): string {
-  return new Date(moment).toLocaleDateString();
+  const at = new Date(moment);
+  return Number.isNaN(at.getTime()) ? moment : dateText(at);
 }

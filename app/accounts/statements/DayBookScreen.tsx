@@ -5,7 +5,7 @@ import { callCore } from '../../lib/core';
 import type { DayBookView } from '../../lib/core/operations';
 import { PencilIcon, PrinterIcon, TrashIcon } from '../../lib/icons';
 import { ExportButtons } from '../shared/ExportButtons';
-import { money } from '../shared/format';
+import { calendarDateText, money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
 import { usePagedCall } from '../shared/usePagedCall';
 import { ledgerNames, printSingleVoucher, useVoucherActions } from '../vouchers/useVoucherActions';
@@ -71,7 +71,7 @@ export function DayBookScreen(props: { symbol: string }) {
         <div class="acc-daybook">
           {groups.map((group) => (
             <section key={group.date} class="acc-daybook__date">
-              <h3>{group.date}</h3>
+              <h3>{calendarDateText(group.date)}</h3>
               <ul>
                 {group.vouchers.map((v) => {
                   const open = expanded.has(v.id);

@@ -5,7 +5,7 @@ import { callCore } from '../../lib/core';
 import type { LedgerStatementView } from '../../lib/core/operations';
 import { PencilIcon, TrashIcon } from '../../lib/icons';
 import { ExportButtons } from '../shared/ExportButtons';
-import { money } from '../shared/format';
+import { calendarDateText, money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
 import { usePagedCall } from '../shared/usePagedCall';
 import { useVoucherActions } from '../vouchers/useVoucherActions';
@@ -114,7 +114,7 @@ export function LedgerStatementScreen(props: { symbol: string }) {
               )}
               {statement.rows.map((row, index) => (
                 <tr key={`${row.voucher_id}-${index}`}>
-                  <td>{row.date}</td>
+                  <td>{calendarDateText(row.date)}</td>
                   <td>{row.voucher_number}</td>
                   <td>{row.narration || '—'}</td>
                   <td class="acc-num">{row.debit ? money(symbol, row.debit) : ''}</td>

@@ -1,7 +1,7 @@
 // The statements' PDF drawings and workbooks, laid out line by line as the shop's
 // accountant reads them on paper.
 import type { PdfDrawing, Row, Sheet } from '../../lib/files';
-import { generatedStamp } from '../shared/format';
+import { calendarDateText, generatedStamp, money } from '../shared/format';
 import { cut, LIGHT_BLUE, LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
 import type {
   BalanceSheet,
@@ -14,7 +14,7 @@ import type {
 } from '../shared/records';
 import { debitTotal, type LedgerNames } from '../vouchers/voucherDocuments';
 
-const amount = (sym: string, value: number) => sym + value.toFixed(2);
+const amount = money;
 
 // ---- day book ---------------------------------------------------------------------------
 
@@ -45,7 +45,7 @@ export function dayBookDrawing(groups: DateGroup[], count: number, period: Perio
   });
   d.down(10);
   for (const group of groups) {
-    d.room(0).text(group.date, 14, { size: 11, bold: true });
+    d.room(0).text(calendarDateText(group.date), 14, { size: 11, bold: true });
     d.down(6);
     for (const v of group.vouchers) {
       d.room(0).text(`${v.type.toUpperCase()}  ${v.number}`, 18, { size: 8.5, bold: true });
@@ -99,7 +99,7 @@ export function ledgerDrawing(s: LedgerStatement, period: PeriodChoice, symbol: 
     d.down(5);
   }
   for (const r of s.rows) {
-    d.room(0).text(r.date, 14, { size: 8 }).text(cut(r.voucher_number, 16), 50, { size: 8 });
+    d.room(0).text(calendarDateText(r.date), 14, { size: 8 }).text(cut(r.voucher_number, 16), 50, { size: 8 });
     d.text(safe(cut(r.narration || '—', 30)), 78, { size: 8 });
     if (r.debit) d.text(amount(sym, r.debit), 138, { size: 8, align: 'right' });
     if (r.credit) d.text(amount(sym, r.credit), 196, { size: 8, align: 'right' });

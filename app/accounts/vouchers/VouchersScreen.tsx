@@ -6,7 +6,7 @@ import type { VoucherSearch } from '../../lib/core/operations';
 import { printPdf, saveCsv, savePdf, saveWorkbook, todayStamp } from '../../lib/files';
 import { DebitCreditHead } from '../shared/DebitCreditHead';
 import { usePagedCall } from '../shared/usePagedCall';
-import { money } from '../shared/format';
+import { calendarDateText, money } from '../shared/format';
 import type { Voucher } from '../shared/records';
 import { debitTotal, registerCsvRows, registerDrawing, registerSheets } from './voucherDocuments';
 import { voucherTypes } from './VoucherForm';
@@ -29,10 +29,10 @@ function VoucherRow(props: {
       <button type="button" class="acc-voucher__summary" aria-expanded={props.expanded} onClick={props.onToggle}>
         <span class="acc-tag">{props.label}</span>
         <span class="acc-voucher__number">{v.number}</span>
-        <span class="acc-muted">{v.date}</span>
+        <span class="acc-muted">{calendarDateText(v.date)}</span>
         <span class="acc-amount">{money(symbol, debitTotal(v))}</span>
         <span class="acc-voucher__narration">
-          {v.narration || '—'} <span class="acc-muted">{v.date}</span>
+          {v.narration || '—'} <span class="acc-muted">{calendarDateText(v.date)}</span>
           {v.source === 'pos' && <span class="acc-tag acc-tag--pos">POS</span>}
         </span>
       </button>

@@ -1,6 +1,6 @@
 // The voucher register (PDF, workbook, CSV) and the printout of one voucher.
 import { wrapPdfText, type PdfDrawing, type Row, type Sheet } from '../../lib/files';
-import { generatedStamp } from '../shared/format';
+import { calendarDateText, generatedStamp, money } from '../shared/format';
 import { LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
 import type { Voucher } from '../shared/records';
 
@@ -26,13 +26,13 @@ export function registerDrawing(vouchers: Voucher[], names: LedgerNames, symbol:
     d.band(7, LIGHT_GREY);
     d.text(`${voucher.type.toUpperCase()}  ${voucher.number}`, 16, { size: 10, bold: true });
     d.text(voucher.date, 110, { size: 10, bold: true });
-    d.text(sym + debitTotal(voucher).toFixed(2), 196, { size: 10, bold: true, align: 'right' });
+    d.text(money(sym, debitTotal(voucher)), 196, { size: 10, bold: true, align: 'right' });
     d.down(6);
     for (const entry of voucher.entries) {
       if (d.y > 270) d.room(1000);
       const side = entry.type === 'debit' ? 'Dr  ' : '  Cr';
       d.text(`${side}  ${safe(names.get(entry.ledger_id) ?? '—')}`, 22, { size: 8.5 });
-      d.text(sym + entry.amount.toFixed(2), 196, { size: 8.5, align: 'right' });
+      d.text(money(sym, entry.amount), 196, { size: 8.5, align: 'right' });
       d.down(4.5);
     }
     if (voucher.narration) {
@@ -76,7 +76,7 @@ export function singleVoucherDrawing(voucher: Voucher, names: LedgerNames, symbo
   d.text(voucher.type.toUpperCase().replace('_', ' '), 105, { size: 22, bold: true, align: 'center' });
   d.down(8);
   d.text(`Voucher No: ${voucher.number}`, 14, { size: 11 });
-  d.text(`Date: ${voucher.date}`, 196, { size: 11, align: 'right' });
+  d.text(`Date: ${calendarDateText(voucher.date)}`, 196, { size: 11, align: 'right' });
   d.down(4);
   if (voucher.source === 'pos' && voucher.source_ref) {
     d.text(`Source: POS ${voucher.source_ref.slice(0, 8)}…`, 14, { size: 9, color: 110 });
@@ -95,7 +95,7 @@ export function singleVoucherDrawing(voucher: Voucher, names: LedgerNames, symbo
     d.room(0);
     const name = safe(names.get(entry.ledger_id) ?? '—');
     d.text(`${entry.type === 'debit' ? 'Dr  ' : '    Cr  '}${name}`, 14, { size: 10 });
-    d.text(sym + entry.amount.toFixed(2), entry.type === 'debit' ? 140 : 196, { size: 10, align: 'right' });
+    d.text(money(sym, entry.amount), entry.type === 'debit' ? 140 : 196, { size: 10, align: 'right' });
     if (entry.type === 'debit') debit += entry.amount;
     else credit += entry.amount;
     d.down(6.5);
@@ -103,8 +103,8 @@ export function singleVoucherDrawing(voucher: Voucher, names: LedgerNames, symbo
   d.down(2);
   d.drawing.line(110, d.y - 4.5, 196, d.y - 4.5, 0.2);
   d.text('TOTAL', 14, { size: 11, bold: true });
-  d.text(sym + debit.toFixed(2), 140, { size: 11, bold: true, align: 'right' });
-  d.text(sym + credit.toFixed(2), 196, { size: 11, bold: true, align: 'right' });
+  d.text(money(sym, debit), 140, { size: 11, bold: true, align: 'right' });
+  d.text(money(sym, credit), 196, { size: 11, bold: true, align: 'right' });
   d.drawing.line(110, d.y + 1.5, 196, d.y + 1.5, 0.2);
   if (voucher.narration) {
     d.down(12);

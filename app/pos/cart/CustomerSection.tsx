@@ -1,5 +1,5 @@
 // Who the sale is for: phone, name and address, with stored customers suggested as the
-// cashier types.
+// cashier types. All optional: a sale without them is a walk-in's.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import type { Customer, CustomerSnapshot } from '../records';
@@ -40,14 +40,12 @@ export function CustomerSection(props: {
 
   const phone = customer.phone.trim();
   const name = customer.name.trim();
-  const summary = phone ? phone + (name ? ` · ${name}` : '') : open ? '' : '+ Required';
+  const summary = phone ? phone + (name ? ` · ${name}` : '') : name || (open ? '' : 'Walk-in');
 
   return (
     <div class="customer-section" ref={section}>
       <button type="button" class="customer-section__header" aria-expanded={open} onClick={props.onToggle}>
-        <span>
-          Customer <span class="required-mark">*</span>
-        </span>
+        <span>Customer</span>
         {summary && <span class="customer-section__summary">{summary}</span>}
       </button>
       {open && (
@@ -55,7 +53,7 @@ export function CustomerSection(props: {
           <input
             type="tel"
             inputMode="numeric"
-            placeholder="Phone *"
+            placeholder="Mobile (optional)"
             aria-label="Phone"
             value={customer.phone}
             onFocus={() => setSuggesting(true)}
@@ -96,7 +94,7 @@ export function CustomerSection(props: {
           )}
           <input
             type="text"
-            placeholder="Name *"
+            placeholder="Name (optional)"
             aria-label="Name"
             value={customer.name}
             onInput={(event) => {

@@ -14,12 +14,14 @@ const TILES_PER_PAGE = 48;
 const SECTION_TEXTS = {
   product: {
     title: 'Products',
-    empty: 'No products yet — add them in Admin → Products',
+    empty: 'Add products in the back office: Accounts → Products',
+    addAt: '/accounts?tab=products',
     noMatch: 'No products match search',
   },
   service: {
     title: 'Services',
-    empty: 'No services yet — add them in Admin → Services',
+    empty: 'Add services in the back office: Accounts → Services',
+    addAt: '/accounts?tab=services',
     noMatch: 'No services match search',
   },
 } as const;
@@ -105,7 +107,7 @@ function Section(props: {
   onCustom: CatalogueProps['onCustom'];
 }) {
   const { kind, search, generation, lines, quantities, view, symbol } = props;
-  const { title, empty: noItems, noMatch } = SECTION_TEXTS[kind];
+  const { title, empty: noItems, noMatch, addAt } = SECTION_TEXTS[kind];
   // A catalogue of thousands is drawn a page of tiles at a time as the cashier scrolls: one
   // core call for a keystroke's search, another only when the section scrolls on.
   const { counts, upTo } = useTilesRead(kind, search, generation);
@@ -127,7 +129,9 @@ function Section(props: {
         {title} <span class="catalogue-section__count">{counts.countText}</span>
       </h2>
       {empty ? (
-        <p class="catalogue-section__empty">{empty}</p>
+        <p class="catalogue-section__empty">
+          {empty === noItems ? <a href={addAt}>{empty}</a> : empty}
+        </p>
       ) : (
         <div class={view === 'grid' ? 'catalogue-grid' : 'catalogue-list'}>
           {/* Tiles are keyed by their place, not their item: another search then rewrites the

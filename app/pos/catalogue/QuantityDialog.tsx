@@ -8,11 +8,14 @@ const FOCUS_DELAY_MS = 50;
 export function QuantityDialog(props: {
   item: CatalogueItem;
   symbol: string;
-  onAdd: (quantityText: string) => void;
+  // The reason the typed quantity was refused, shown under the field; null when taken.
+  onAdd: (quantityText: string) => string | null;
   onClose: () => void;
 }) {
   const { item, symbol } = props;
   const [text, setText] = useState('1');
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const add = () => setRefusal(props.onAdd(text));
   const field = useRef<HTMLInputElement>(null);
 
   useEffect(() => {
@@ -42,20 +45,29 @@ export function QuantityDialog(props: {
             min="0.001"
             step="1"
             value={text}
-            onInput={(event) => setText(event.currentTarget.value)}
+            aria-invalid={refusal !== null}
+            onInput={(event) => {
+              setText(event.currentTarget.value);
+              setRefusal(null);
+            }}
             onKeyDown={(event) => {
               if (event.key === 'Enter') {
                 event.preventDefault();
-                props.onAdd(text);
+                add();
               }
             }}
           />
         </label>
+        {refusal && (
+          <p class="quantity-dialog__refusal" role="alert">
+            {refusal}
+          </p>
+        )}
         <div class="pos-dialog__actions">
           <button type="button" class="button" onClick={props.onClose}>
             Cancel
           </button>
-          <button type="button" class="button button--primary" disabled={!acceptable} onClick={() => props.onAdd(text)}>
+          <button type="button" class="button button--primary" disabled={!acceptable} onClick={add}>
             Add to Cart
           </button>
         </div>

@@ -23,6 +23,7 @@
 #include "masters/catalog_export.h"
 #include "masters/catalog_form.h"
 #include "masters/catalog_import.h"
+#include "masters/customer_entry.h"
 #include "masters/customer_files.h"
 #include "masters/customer_rows.h"
 #include "store/main_store.h"
@@ -101,6 +102,12 @@ Json saveItem(Ports& ports, Catalogue which, const Json& arguments) {
   const CatalogFormCheck check =
       checkCatalogForm(which, catalogFormFromJson(requireObject(arguments, "form")), adding);
   if (!check.ok) return Json{{"ok", false}, {"reason", check.reason}};
+  if (std::optional<std::string> taken = skuTakenMessage(
+          check.fields["sku"].get<std::string>(), *sharedCatalogue(ports, Catalogue::Products),
+          *sharedCatalogue(ports, Catalogue::Services),
+          adding ? std::string() : requireString(arguments, "id"))) {
+    return Json{{"ok", false}, {"reason", std::move(*taken)}};
+  }
 
   const bool products = which == Catalogue::Products;
   std::string status = products ? "Product saved" : "Service saved";
@@ -217,6 +224,15 @@ std::vector<Operation> mastersOperations() {
          return Json{{"customerCount", customers.size()}, {"rows", std::move(rows)}};
        },
        Access::ReadsOnly},
+      {"addCustomer",
+       {"name: string", "phone: string", "address: string"},
+       "CustomerAddAnswer",
+       [](const Json& a, Ports& p) {
+         const CustomerEntry entry = addCustomerByHand(
+             p, {requireString(a, "name"), requireString(a, "phone"), requireString(a, "address")});
+         if (!entry.ok) return Json{{"ok", false}, {"reason", entry.reason}};
+         return Json{{"ok", true}, {"customer", entry.customer}};
+       }},
       {"customersCsv",
        {"search?: string", "detail: string"},
        "GeneratedFile",

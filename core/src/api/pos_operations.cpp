@@ -141,7 +141,8 @@ std::vector<Operation> posOperations() {
                              requireString(a, "kind"), requireString(a, "quantityText"));
          return Json{{"lines", linesJson(result.lines)},
                      {"closeDialog", result.closeDialog},
-                     {"alert", nullable(result.alert)}};
+                     {"alert", nullable(result.alert)},
+                     {"refusal", nullable(result.refusal)}};
        },
        Access::ReadsOnly},
       {"stepQuantity",

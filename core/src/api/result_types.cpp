@@ -187,6 +187,7 @@ export interface CartLines {
 export interface QuantityAnswer extends CartLines {
   closeDialog: boolean;
   alert: string | null;
+  refusal: string | null;
 }
 
 export interface BillFigures {
@@ -349,6 +350,8 @@ export interface ImportPreviewFigures {
 export type ImportAnswer =
   | { ok: true; added: number; updated: number; count: number }
   | { ok: false; reason: string };
+
+export type CustomerAddAnswer = { ok: true; customer: Customer } | { ok: false; reason: string };
 
 export type CatalogSaveAnswer =
   | { ok: true; status: string; item?: CatalogueItem }

@@ -7,6 +7,7 @@
 #include "pos/display_text.h"
 #include "pos/sale_from_cart.h"
 #include "records/moments.h"
+#include "records/phone_number.h"
 #include "records/settings_records.h"
 #include "store/catalogue_store.h"
 #include "store/invoice_numbers.h"
@@ -69,21 +70,24 @@ WriteStatus postToBooks(Ports& ports, const Json& sale, EarlierPosting earlier) 
 }  // namespace
 
 std::optional<std::string> checkoutCustomerMessage(const CustomerSnapshot& form) {
-  const bool noPhone = trimmed(form.phone).empty();
-  const bool noName = trimmed(form.name).empty();
-  if (noPhone && noName) return "Phone and name are required.";
-  if (noName) return "Name is required.";
-  if (noPhone) return "Phone is required.";
+  if (trimmed(form.phone).empty()) return std::nullopt;
+  PhoneCheck phone = checkIndianMobile(form.phone);
+  if (!phone.ok()) return std::move(phone.refusal);
   return std::nullopt;
 }
 
-CheckoutResult checkout(Ports& ports, const CartState& state) {
-  if (state.lines.empty()) return refused(CheckoutRefusal::EmptyCart, "");
+CheckoutResult checkout(Ports& ports, const CartState& typed) {
+  if (typed.lines.empty()) return refused(CheckoutRefusal::EmptyCart, "");
   const AppSettings app = appSettingsFromJson(getAppSettings(ports));
+  CartState state = typed;
   if (app.show_customer_details) {
     if (std::optional<std::string> message = checkoutCustomerMessage(state.customer)) {
       return refused(CheckoutRefusal::CustomerMissing, std::move(*message));
     }
+    // The sale and the customer master keep the number in one form, whatever was typed.
+    state.customer.phone = trimmed(state.customer.phone).empty()
+                               ? std::string()
+                               : checkIndianMobile(state.customer.phone).number;
   }
 
   const TaxSettings tax = taxSettingsFromJson(getTaxSettings(ports));

@@ -18,7 +18,7 @@ namespace tallyhall {
 
 enum class CheckoutRefusal {
   EmptyCart,        // nothing to do; the screen says nothing
-  CustomerMissing,  // `reason` goes under the customer fields, which open
+  CustomerMissing,  // the typed phone is refused; `reason` goes under the customer fields
   NotStored,        // the storage refused the sale; `reason` is for the cashier
   NumberTaken,      // the typed invoice number is already a sale's this financial year
 };
@@ -35,8 +35,8 @@ struct CheckoutResult {
   bool ok() const { return sale.has_value(); }
 };
 
-// With `show_customer_details` on, a sale needs both a phone and a name: the message for
-// what is missing, or nothing when both are there.
+// A sale may be made to a walk-in customer, without name or phone. A phone that is typed must
+// be a mobile number (see records/phone_number.h): the reason it is not, or nothing.
 std::optional<std::string> checkoutCustomerMessage(const CustomerSnapshot& form);
 
 CheckoutResult checkout(Ports& ports, const CartState& state);

@@ -2,6 +2,7 @@
 
 #include "pos/bill.h"
 #include "pos/bookings.h"
+#include "records/phone_number.h"
 #include "records/settings_records.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
@@ -9,15 +10,23 @@
 
 namespace tallyhall {
 
-SaveBookingResult saveBooking(Ports& ports, const CartState& state, std::string_view dialogName,
+SaveBookingResult saveBooking(Ports& ports, const CartState& typed, std::string_view dialogName,
                               std::string_view dialogNotes) {
   SaveBookingResult result;
-  if (state.lines.empty()) return result;
-  if (trimmed(state.customer.phone).empty() || trimmed(state.customer.name).empty()) {
+  if (typed.lines.empty()) return result;
+  if (trimmed(typed.customer.phone).empty() || trimmed(typed.customer.name).empty()) {
     result.reason = "Phone and name are required.";
     result.customerMissing = true;
     return result;
   }
+  PhoneCheck phone = checkIndianMobile(typed.customer.phone);
+  if (!phone.ok()) {
+    result.reason = std::move(phone.refusal);
+    result.customerMissing = true;
+    return result;
+  }
+  CartState state = typed;
+  state.customer.phone = std::move(phone.number);
   const std::optional<Booking> loaded = listedBooking(ports, state);
   const TaxSettings tax = taxSettingsFromJson(getTaxSettings(ports));
   const BillFigures bill = computeBill(state.lines, tax, state.discountText, state.discountType);

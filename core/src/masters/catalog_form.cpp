@@ -58,6 +58,22 @@ CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool
   return {true, "", std::move(fields)};
 }
 
+std::optional<std::string> skuTakenMessage(std::string_view sku, const Json& products,
+                                           const Json& services, std::string_view ownId) {
+  const std::string wanted = lowerCase(trimmed(sku));
+  if (wanted.empty()) return std::nullopt;
+  for (const auto& [items, kind] : {std::pair{&products, "product"}, {&services, "service"}}) {
+    if (!items->is_array()) continue;
+    for (const Json& item : *items) {
+      if (textMember(item, "id") == ownId) continue;
+      if (lowerCase(trimmed(textMember(item, "sku"))) != wanted) continue;
+      return "SKU \"" + trimmed(sku) + "\" is already used by the " + kind + " \"" +
+             textMember(item, "name") + "\". Give this item another SKU, or leave it empty.";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<OpeningStockToPost> openingStockOf(const Json& fields) {
   if (!flagMember(fields, "track_stock")) return std::nullopt;
   const double quantity = numberMember(fields, "opening_qty");

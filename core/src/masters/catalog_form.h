@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "json/json.h"
 #include "store/catalogue_store.h"
@@ -35,6 +36,12 @@ struct CatalogFormCheck {
 };
 
 CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool adding);
+
+// A SKU names one item of the shop: the refusal of one another product or service (other
+// than `ownId`) already carries, letter case and surrounding spaces ignored, naming that
+// item. Nothing for an empty SKU, which any number of items may have.
+std::optional<std::string> skuTakenMessage(std::string_view sku, const Json& products,
+                                           const Json& services, std::string_view ownId);
 
 // The opening stock a newly added product posts to the books, when it has any: tracked, with
 // a quantity and a cost above 0.

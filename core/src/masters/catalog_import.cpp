@@ -174,6 +174,8 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
   const std::string_view icon = defaultIcon(which);
 
   ImportPreview preview;
+  // A SKU names one item: a second row with it would silently overwrite the first.
+  std::unordered_map<std::string, std::pair<std::size_t, std::string>> rowsBySku;
   for (std::size_t i = header ? 1 : 0; i < lines.size(); ++i) {
     const std::size_t rowNumber = i + 1;
     const std::vector<std::string> fields = splitCsvLine(lines[i]);
@@ -197,6 +199,16 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
     row.icon = trimmed(fieldAt(fields, layout[Icon]));
     if (row.icon.empty()) row.icon = icon;
     row.description = trimmed(fieldAt(fields, layout[Description]));
+    if (!row.sku.empty()) {
+      const auto [earlier, first] = rowsBySku.try_emplace(lowerCase(row.sku), rowNumber, row.name);
+      if (!first) {
+        preview.errors.push_back(rowError(
+            rowNumber, "SKU \"" + row.sku + "\" is already on row " +
+                           std::to_string(earlier->second.first) + " (\"" + earlier->second.second +
+                           "\"); give each item its own SKU or leave it empty"));
+        continue;
+      }
+    }
 
     const auto match = row.sku.empty() ? stored.end() : stored.find(lowerCase(row.sku));
     if (match != stored.end()) {

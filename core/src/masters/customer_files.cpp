@@ -8,6 +8,7 @@
 #include "files/pdf_text.h"
 #include "json/members.h"
 #include "numeric/number_text.h"
+#include "pos/display_text.h"
 #include "records/moments.h"
 
 namespace tallyhall {
@@ -111,7 +112,7 @@ GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json&
                                std::string_view generatedAt, const Clock& clock) {
   const bool basic = detail == CustomerDetail::Basic;
   const std::string sym = mapped(symbol);
-  auto money = [&](double amount) { return sym + formatFixed(amount, 2); };
+  auto money = [&](double amount) { return moneyText(sym, amount); };
   PdfDocument document = newPdfDocument("Customer Directory");
   double y = 18;
   auto breakPageAfter = [&](double limit) {

@@ -1,5 +1,6 @@
 #include "numeric/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +115,20 @@ std::string formatFixed(double value, int decimals) {
   // it with that many decimals gives exactly those digits back.
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded == 0 ? 0.0 : rounded);
   return buffer;
+}
+
+std::string formatIndianGrouped(double value, int decimals) {
+  const std::string plain = formatFixed(value, decimals);
+  const bool negative = plain.starts_with('-');
+  const std::size_t start = negative ? 1 : 0;
+  const std::size_t point = std::min(plain.find('.'), plain.size());
+  const std::string whole = plain.substr(start, point - start);
+  std::string grouped = whole.size() > 3 ? whole.substr(whole.size() - 3) : whole;
+  for (std::size_t end = whole.size() > 3 ? whole.size() - 3 : 0; end > 0;
+       end = end > 2 ? end - 2 : 0) {
+    grouped = whole.substr(end > 2 ? end - 2 : 0, end > 2 ? 2 : end) + "," + grouped;
+  }
+  return (negative ? "-" : "") + grouped + plain.substr(point);
 }
 
 }  // namespace tallyhall

@@ -19,4 +19,8 @@ std::optional<double> parseLeadingNumber(std::string_view text);
 // A number shown with exactly `decimals` decimals after rounding as round2/round3 do.
 std::string formatFixed(double value, int decimals);
 
+// formatFixed with the whole part grouped the Indian way: the last three digits, then pairs
+// (1,23,45,678.50), the sign in front. For people to read; files carry plain numbers.
+std::string formatIndianGrouped(double value, int decimals);
+
 }  // namespace tallyhall

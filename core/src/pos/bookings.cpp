@@ -9,6 +9,7 @@
 #include "numeric/rounding.h"
 #include "pos/display_text.h"
 #include "pos/history.h"
+#include "records/phone_number.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
 #include "text/text.h"
@@ -21,6 +22,8 @@ std::optional<std::string> bookingCustomerMessage(const CustomerSnapshot& form) 
   if (noPhone && noName) return "Phone and name are required to save a booking.";
   if (noName) return "Name is required to save a booking.";
   if (noPhone) return "Phone is required to save a booking.";
+  PhoneCheck phone = checkIndianMobile(form.phone);
+  if (!phone.ok()) return std::move(phone.refusal);
   return std::nullopt;
 }
 
@@ -117,12 +120,18 @@ std::vector<Customer> customerSuggestions(const std::vector<Customer>& customers
 }
 
 std::string phoneFieldText(std::string_view typed) {
-  std::string digits;
+  std::string kept;
+  std::size_t digits = 0;
   for (const char c : typed) {
-    if (digits.size() == 10) break;
-    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    if (digits == 12) break;
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      kept += c;
+      ++digits;
+    } else if ((c == ' ' && !kept.empty() && kept.back() != ' ') || (c == '+' && kept.empty())) {
+      kept += c;
+    }
   }
-  return digits;
+  return kept;
 }
 
 double bookingLinesAmount(const Booking& booking) {

@@ -19,7 +19,8 @@
 
 namespace tallyhall {
 
-// A booking always needs a customer: the message for what is missing, or nothing.
+// A booking always needs a customer to call: the message for what is missing or for a phone
+// that is no mobile number, or nothing.
 std::optional<std::string> bookingCustomerMessage(const CustomerSnapshot& form);
 
 // The cart's loaded booking as stored, while it is still listed.
@@ -51,7 +52,9 @@ CartState loadBooking(const Booking& booking);
 std::vector<Customer> customerSuggestions(const std::vector<Customer>& customers,
                                           std::string_view typedName, std::string_view typedPhone);
 
-// What the phone field keeps of a typed text: its digits, at most the first 10.
+// What the phone field keeps of a typed text: a leading "+", its digits (at most 12, room for
+// "+91" and a mobile's 10) and single spaces between them. The number is checked and stored
+// as its 10 digits when the sale or booking is saved.
 std::string phoneFieldText(std::string_view typed);
 
 // Sum of price × quantity of the lines, before tax and discount.

@@ -57,6 +57,17 @@ LineItem catalogueLine(const Service& service) {
   return line;
 }
 
+std::optional<std::string> quantityRefusal(std::optional<double> typed) {
+  if (!typed || !std::isfinite(*typed) || *typed <= 0) {
+    return "Type a quantity above 0, such as 1 or 2.5.";
+  }
+  if (*typed > kMaxLineQuantity) {
+    return "A line takes a quantity of at most " + formatIndianGrouped(kMaxLineQuantity, 0) +
+           ". Check the number typed.";
+  }
+  return std::nullopt;
+}
+
 double quantityInCart(const CartLines& lines, std::string_view itemId) {
   for (const LineItem& line : lines) {
     if (line.id == itemId) return line.quantity;
@@ -78,12 +89,13 @@ CartLines addToCart(CartLines lines, const LineItem& item, std::string_view kind
 QuantityDialogResult addWithQuantity(CartLines lines, const LineItem& item, std::string_view kind,
                                      std::string_view quantityText) {
   const std::optional<double> typed = parseLeadingNumber(quantityText);
-  if (!typed || !std::isfinite(*typed) || *typed <= 0)
-    return {std::move(lines), false, std::nullopt};
+  if (std::optional<std::string> refusal = quantityRefusal(typed)) {
+    return {std::move(lines), false, std::nullopt, std::move(refusal)};
+  }
   const double inCart = quantityInCart(lines, item.id);
   if (exceedsStock(item, inCart + *typed)) {
     const double left = item.current_qty.value_or(0) - inCart;
-    return {std::move(lines), false, "Only " + formatNumber(left) + " left in stock."};
+    return {std::move(lines), false, "Only " + formatNumber(left) + " left in stock.", {}};
   }
   if (auto line = findLine(lines, item.id); line != lines.end()) {
     line->quantity = round3(inCart + *typed);
@@ -91,7 +103,7 @@ QuantityDialogResult addWithQuantity(CartLines lines, const LineItem& item, std:
   } else {
     lines.push_back(newLine(item, kind, round3(*typed)));
   }
-  return {std::move(lines), true, std::nullopt};
+  return {std::move(lines), true, std::nullopt, std::nullopt};
 }
 
 CartLines stepQuantity(CartLines lines, std::string_view lineId, double step) {
@@ -111,6 +123,7 @@ CartLines setLineQuantity(CartLines lines, std::string_view lineId, std::string_
   auto line = findLine(lines, lineId);
   const std::optional<double> typed = parseLeadingNumber(text);
   if (line == lines.end() || !typed || !std::isfinite(*typed)) return lines;
+  if (*typed > kMaxLineQuantity) return lines;
   if (*typed > 0) {
     line->quantity = round3(*typed);
   } else {

@@ -28,8 +28,8 @@ std::string thermalNote(const Transaction& sale, const DocumentSettings& setting
       thermalRow("Date", escapeHtml(sale.date)),
       thermalRow("Delivery Date", escapeHtml(deliveryDate(sale)), true),
   };
-  if (!sale.customer.name.empty()) {
-    rows.push_back(thermalRow("Deliver To", escapeHtml(sale.customer.name), false, true));
+  if (const std::string name = customerNameText(sale.customer); !name.empty()) {
+    rows.push_back(thermalRow("Deliver To", escapeHtml(name), false, true));
   }
   if (!sale.customer.phone.empty())
     rows.push_back(thermalRow("Phone", escapeHtml(sale.customer.phone)));
@@ -81,10 +81,10 @@ std::string sheetChallan(const Transaction& sale, const DocumentSettings& settin
       "</div></td>";
   html += "<table><tr>" + left + right + "</tr></table><div class=\"heavy\"></div>";
 
-  html +=
-      "<div style=\"margin:6px 0\"><div class=\"b\">Deliver To</div><div>" +
-      (sale.customer.name.empty() ? std::string("\xE2\x80\x94") : escapeHtml(sale.customer.name)) +
-      "</div>";
+  html += "<div style=\"margin:6px 0\"><div class=\"b\">Deliver To</div><div>" +
+          (customerNameText(sale.customer).empty() ? std::string("\xE2\x80\x94")
+                                                   : escapeHtml(customerNameText(sale.customer))) +
+          "</div>";
   if (!sale.customer.phone.empty())
     html += "<div>Ph: " + escapeHtml(sale.customer.phone) + "</div>";
   if (!sale.customer.address.empty())

@@ -49,8 +49,15 @@ std::string quantityText(double quantity) {
   return std::floor(quantity) == quantity ? formatNumber(quantity) : formatFixed(quantity, 2);
 }
 
+std::string customerNameText(const CustomerSnapshot& customer) {
+  if (!customer.name.empty()) return customer.name;
+  return customer.phone.empty() ? "Walk-in" : "";
+}
+
 std::string moneyText(std::string_view symbol, double amount) {
-  return std::string(symbol) + formatFixed(amount, 2);
+  const std::string digits = formatIndianGrouped(amount, 2);
+  if (digits.starts_with('-')) return "-" + std::string(symbol) + digits.substr(1);
+  return std::string(symbol) + digits;
 }
 
 }  // namespace tallyhall

@@ -7,6 +7,7 @@
 
 #include "ports/ports.h"
 #include "records/moments.h"
+#include "records/sales_records.h"
 
 namespace tallyhall {
 
@@ -23,7 +24,12 @@ std::string momentText(const Clock& clock, std::string_view iso);
 // A single quantity: an integer when whole, else 2 decimals.
 std::string quantityText(double quantity);
 
-// Symbol directly before the amount with 2 decimals: "₹450.00".
+// The customer's name where a document prints it: "Walk-in" for a sale to nobody in
+// particular (no name, no phone), "" for a phone without a name.
+std::string customerNameText(const CustomerSnapshot& customer);
+
+// Symbol directly before the amount with 2 decimals, grouped the Indian way: "₹450.00",
+// "₹1,23,456.00"; a negative amount's sign comes first: "-₹1,234.00".
 std::string moneyText(std::string_view symbol, double amount);
 
 }  // namespace tallyhall

@@ -52,10 +52,9 @@ std::string header(const SheetDocumentInput& input, const DocumentSettings& sett
 
 std::string parties(const SheetDocumentInput& input) {
   const std::string& symbol = input.currency_symbol;
+  const std::string name = customerNameText(input.customer);
   std::string billTo = "<td><div class=\"b\">Bill To</div><div>" +
-                       (input.customer.name.empty() ? std::string("\xE2\x80\x94")
-                                                    : escapeHtml(input.customer.name)) +
-                       "</div>";
+                       (name.empty() ? std::string("\xE2\x80\x94") : escapeHtml(name)) + "</div>";
   if (!input.customer.phone.empty())
     billTo += "<div>Ph: " + escapeHtml(input.customer.phone) + "</div>";
   if (!input.customer.address.empty())

@@ -23,8 +23,8 @@ std::string buildThermalInvoice(const Transaction& sale, const DocumentSettings&
     rows.push_back(
         thermalRow("Delivery", escapeHtml(deliveryDateText(*sale.delivery_date)), false, true));
   }
-  if (!sale.customer.name.empty()) {
-    rows.push_back(thermalRow("Customer", escapeHtml(sale.customer.name), false, true));
+  if (const std::string name = customerNameText(sale.customer); !name.empty()) {
+    rows.push_back(thermalRow("Customer", escapeHtml(name), false, true));
   }
   if (!sale.customer.phone.empty())
     rows.push_back(thermalRow("Phone", escapeHtml(sale.customer.phone)));

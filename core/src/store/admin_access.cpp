@@ -130,4 +130,11 @@ bool isDefaultAdminCredentials(Ports& ports) {
          passwordMatches(ports, credentials, installation::kDefaultAdminPassword);
 }
 
+std::optional<std::string> firstSignInHint(Ports& ports) {
+  if (!isDefaultAdminCredentials(ports)) return std::nullopt;
+  return "First sign-in: the user name is \"" + textMember(defaultAdminCredentials(), "username") +
+         "\" and the password is the one given with the installation. You will then choose a "
+         "password of your own.";
+}
+
 }  // namespace tallyhall

@@ -8,6 +8,8 @@
 // never the password itself. A record in the older form {username, password} still signs
 // in and is replaced by the hashed form on the next save.
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "json/json.h"
@@ -38,5 +40,9 @@ bool isAdminSessionActive(Ports& ports);
 
 // True while the stored username and password are still the installation's defaults.
 bool isDefaultAdminCredentials(Ports& ports);
+
+// While the factory credentials are in force, how to sign in the first time: the factory user
+// name and where its password is found (never the password itself); nothing afterwards.
+std::optional<std::string> firstSignInHint(Ports& ports);
 
 }  // namespace tallyhall

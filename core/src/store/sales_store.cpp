@@ -125,9 +125,17 @@ WriteStatus upsertCustomer(Ports& ports, const Json& snapshot) {
            (!name.empty() && lowerCase(textMember(c, "name")) == lowerName);
   });
   if (match != customers.end()) {
-    const Json id = match->value("id", Json());
-    *match = layOver(std::move(*match), snapshot);
-    if (!id.is_null()) (*match)["id"] = id;
+    // A sale knows only what the cashier typed this time: a blank field leaves what the
+    // master already holds (an address given at an earlier sale, say).
+    Json given = Json::object();
+    for (const auto& member : snapshot.items()) {
+      if (member.key() == "id") continue;
+      if (member.value().is_string() &&
+          trimmed(member.value().get_ref<const std::string&>()).empty())
+        continue;
+      given[member.key()] = member.value();
+    }
+    *match = layOver(std::move(*match), given);
   } else {
     customers.push_back(stamped(snapshot, {{"id", newId(ports)}}));
   }

@@ -33,7 +33,8 @@ Saved<Json> addBooking(Ports& ports, const Json& booking);
 Json getCustomers(Ports& ports);
 // Merges a sale's customer into the master: nothing when name and phone are both blank;
 // otherwise the first customer with the same non-empty phone, or the same non-empty name
-// ignoring case, takes the given fields; else a new customer is appended.
+// ignoring case, takes the given non-blank fields (its id and other fields stay); else a new
+// customer is appended.
 [[nodiscard]] WriteStatus upsertCustomer(Ports& ports, const Json& snapshot);
 
 }  // namespace tallyhall
