@@ -275,10 +275,8 @@ export default function PosScreen() {
           item={quantityFor.item}
           symbol={symbol}
           onClose={() => setQuantityFor(null)}
-          onAdd={(text) => {
-            const answer = actions.addWithQuantity(quantityFor.item, quantityFor.kind, text);
-            if (answer.alert !== null) window.alert(answer.alert);
-            if (answer.closeDialog) setQuantityFor(null);
+          onAdd={async (text) => {
+            if (await actions.addWithQuantity(quantityFor.item, quantityFor.kind, text)) setQuantityFor(null);
           }}
         />
       )}

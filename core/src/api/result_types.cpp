@@ -184,9 +184,12 @@ export interface CartLines {
   lines: LineItem[];
 }
 
-export interface QuantityAnswer extends CartLines {
+export interface CartChange extends CartLines {
+  stockQuestion: string | null;
+}
+
+export interface QuantityAnswer extends CartChange {
   closeDialog: boolean;
-  alert: string | null;
 }
 
 export interface BillFigures {
