@@ -80,7 +80,7 @@ export default function PosScreen() {
       setCustomerPanel({ open: false, message: '' });
       actions.reset();
       setSavedSale(answer.sale);
-      setBanner(`Invoice ${answer.sale.invoice_number} saved & printed`);
+      setBanner(`Invoice ${answer.sale.invoice_number} saved`);
       // The banner and the question paint first; the fresh stock and counts follow.
       requestAnimationFrame(() => setTimeout(reload, 0));
     } finally {
@@ -329,7 +329,11 @@ export default function PosScreen() {
       {savedSale && (
         <SavedDialog
           sale={savedSale}
-          onSkip={() => setSavedSale(null)}
+          symbol={symbol}
+          onSkip={() => {
+            setSavedSale(null);
+            setBanner(`Invoice ${savedSale.invoice_number} saved, not printed · print it from History`);
+          }}
           onPrint={() => {
             setSavedSale(null);
             setPreview(invoicePrint(savedSale));
