@@ -143,6 +143,9 @@ describe('the back office', () => {
     // Auto-balance adds the Cash credit row at once; it follows the debits and other credits.
     assert.equal(await amount(3).inputValue(), '0');
     assert.equal(await amount(3).getAttribute('readonly'), '');
+    // Nothing typed yet is no balanced voucher.
+    await form.getByText('Enter the amounts').waitFor();
+    assert.equal(await form.getByText('✓ Balanced').count(), 0);
     await amount(1).fill('500');
     assert.equal(await amount(3).inputValue(), '500');
     await amount(2).fill('500');

@@ -584,6 +584,12 @@ export interface StartingVoucher {
   balanced_entries: VoucherFormRow[];
 }
 
+export interface VoucherFormTotals {
+  debit: number;
+  credit: number;
+  balance: 'empty' | 'balanced' | 'unbalanced';
+}
+
 export interface VoucherSaveAnswer extends Outcome {
   voucher?: Voucher;
 }
