@@ -148,7 +148,7 @@ describe('the admin sign-in', () => {
 
 // Restores the newest snapshot, answering the application's own question with yes.
 async function restoreNewest(page) {
-  await page.locator('.admin-backups__row').first().getByRole('button', { name: 'Restore' }).click();
+  await page.locator('.admin-backups__row').first().getByRole('button', { name: 'Restore', exact: true }).click();
   const question = page.getByRole('dialog', { name: 'Restore backup' });
   await question.getByText('Restore this backup? Current data will be overwritten.').waitFor();
   await question.getByRole('button', { name: 'Restore' }).click();

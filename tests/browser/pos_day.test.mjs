@@ -29,20 +29,20 @@ test("a cashier's day runs from the first click to balanced books", async () => 
     await page.getByLabel('Phone', { exact: true }).fill(phone);
     if (name !== undefined) await page.getByLabel('Name', { exact: true }).fill(name);
   };
-  const saved = page.getByRole('dialog', { name: 'Invoice Saved' });
+  const savedDialog = page.getByRole('dialog', { name: 'Invoice Saved' });
   // Skipping the print says so: the banner never claims a receipt that was not printed.
   const skipPrinting = async () => {
-    const number = await saved.locator('.saved-dialog__number').textContent();
-    await saved.getByRole('button', { name: 'Skip (Print Later)' }).click();
+    const number = await savedDialog.locator('.saved-dialog__number').textContent();
+    await savedDialog.getByRole('button', { name: 'Skip (Print Later)' }).click();
     await eventually(async () => (await banner.textContent()) === `Invoice ${number} saved, not printed · print it from History`, {
       message: 'the banner after skipping',
     });
   };
   // The saved dialog names the invoice and the payment mode it was saved with.
   const savedNumber = async (mode = 'Cash') => {
-    await saved.waitFor();
-    assert.equal(await saved.locator('.saved-dialog__mode').textContent(), mode);
-    return saved.locator('.saved-dialog__number').textContent();
+    await savedDialog.waitFor();
+    assert.equal(await savedDialog.locator('.saved-dialog__mode').textContent(), mode);
+    return savedDialog.locator('.saved-dialog__number').textContent();
   };
 
   // 1. By mouse, paid in cash exactly. The phone field keeps ten digits only.
