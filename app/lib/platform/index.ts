@@ -33,7 +33,7 @@ export async function getDataPath(): Promise<string> {
 export async function openFolder(path: string): Promise<void> {
   const bridge = hostBridge();
   if (!bridge) {
-    await noticeInApp(
+    void noticeInApp(
       'Open folder',
       isMobileNative()
         ? "Folder navigation is desktop-only. On mobile, use the Backup tab's Backup Now button to save a file."
@@ -42,13 +42,13 @@ export async function openFolder(path: string): Promise<void> {
     return;
   }
   if (path.trim() === '') {
-    await noticeInApp('Open folder', 'Pick a folder path first.');
+    void noticeInApp('Open folder', 'Pick a folder path first.');
     return;
   }
   try {
     await bridge.invoke('open_folder', { path });
   } catch (error) {
-    await noticeInApp('Open folder', `The folder could not be opened: ${errorText(error)}`);
+    void noticeInApp('Open folder', `The folder could not be opened: ${errorText(error)}`);
   }
 }
 
