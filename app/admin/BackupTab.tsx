@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'preact/hooks';
 import { type AutoBackupRun, lastAutoBackupRun, onAutoBackupRun } from '../layout/autoBackup';
+import { confirmInApp } from '../lib/ask/askDialog';
 import { callCore } from '../lib/core';
 import { openFolder } from '../lib/platform';
 import { TrashIcon } from '../lib/icons';
@@ -74,8 +75,14 @@ export function BackupTab(props: Props) {
     else props.onBackupsChanged('Backup created');
   };
 
-  const restore = (backup: LocalBackup) => {
-    if (!window.confirm('Restore this backup? Current data will be overwritten.')) return;
+  const restore = async (backup: LocalBackup) => {
+    const sure = await confirmInApp({
+      title: 'Restore backup',
+      message: 'Restore this backup? Current data will be overwritten.',
+      confirmLabel: 'Restore',
+      danger: true,
+    });
+    if (!sure) return;
     const answer = callCore('restoreLocalBackup', { key: backup.key });
     if (storeRefusal(answer) !== null) {
       // Either the backup of today's data could not be stored first (then nothing was

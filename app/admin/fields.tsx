@@ -2,6 +2,7 @@
 // show/hide toggle, image pickers with a byte limit, and the card frame.
 import type { ComponentChildren } from 'preact';
 import { useState } from 'preact/hooks';
+import { noticeInApp } from '../lib/ask/askDialog';
 
 export function Card(props: { title: string; badge?: string; note?: ComponentChildren; children: ComponentChildren }) {
   const { title, badge, note, children } = props;
@@ -94,7 +95,7 @@ export function ImagePicker(props: {
     input.value = '';
     if (!file) return;
     if (file.size > props.limitBytes) {
-      window.alert(props.tooLarge);
+      void noticeInApp(props.label, props.tooLarge);
       return;
     }
     const reader = new FileReader();

@@ -1,3 +1,4 @@
+import { AskDialogHost } from '../lib/ask/AskDialogHost';
 import { AutoBackupRunner } from './AutoBackupRunner';
 import { DeviceIdGate } from './DeviceIdGate';
 import { FailedCallBanner, ScreenGuard } from './FailedCall';
@@ -11,6 +12,7 @@ import { ThemeProvider } from './theme';
 export function App() {
   return (
     <ThemeProvider>
+      <AskDialogHost />
       <RestoreGate>
         <DeviceIdGate>
           <AutoBackupRunner>

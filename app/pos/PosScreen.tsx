@@ -80,7 +80,7 @@ export default function PosScreen() {
       setCustomerPanel({ open: false, message: '' });
       actions.reset();
       setSavedSale(answer.sale);
-      setBanner(`Invoice ${answer.sale.invoice_number} saved & printed`);
+      setBanner(`Invoice ${answer.sale.invoice_number} saved`);
       // The banner and the question paint first; the fresh stock and counts follow.
       requestAnimationFrame(() => setTimeout(reload, 0));
     } finally {
@@ -275,9 +275,8 @@ export default function PosScreen() {
           item={quantityFor.item}
           symbol={symbol}
           onClose={() => setQuantityFor(null)}
-          onAdd={(text) => {
-            const answer = actions.addWithQuantity(quantityFor.item, quantityFor.kind, text);
-            if (answer.alert !== null) window.alert(answer.alert);
+          onAdd={async (text) => {
+            const answer = await actions.addWithQuantity(quantityFor.item, quantityFor.kind, text);
             if (answer.closeDialog) setQuantityFor(null);
             return answer.refusal;
           }}
@@ -332,7 +331,11 @@ export default function PosScreen() {
       {savedSale && (
         <SavedDialog
           sale={savedSale}
-          onSkip={() => setSavedSale(null)}
+          symbol={symbol}
+          onSkip={() => {
+            setSavedSale(null);
+            setBanner(`Invoice ${savedSale.invoice_number} saved, not printed · print it from History`);
+          }}
           onPrint={() => {
             setSavedSale(null);
             setPreview(invoicePrint(savedSale));

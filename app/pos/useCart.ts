@@ -1,9 +1,11 @@
 // The cart of the sales screen: its state lives here, every change to it is a core call.
 // The latest state is kept in a ref as well, so that clicks faster than a redraw each see
-// the result of the one before.
+// the result of the one before. A change the core holds back for the stock in hand is put to
+// the cashier, and made again with the oversell allowed when they confirm.
 import { useMemo, useRef, useState } from 'preact/hooks';
+import { confirmInApp } from '../lib/ask/askDialog';
 import { callCore } from '../lib/core';
-import type { CartLines, QuantityAnswer } from '../lib/core/operations';
+import type { CartChange, CartLines } from '../lib/core/operations';
 import {
   emptyCart,
   type BillFigures,
@@ -16,11 +18,13 @@ import {
 
 export interface CartActions {
   add(item: CatalogueItem, kind: ItemKind): void;
+  // Whether the quantity dialog may close (the quantity was added), and the reason a typed
+  // quantity no line can have was refused.
   addWithQuantity(
     item: CatalogueItem,
     kind: ItemKind,
     quantityText: string,
-  ): Omit<QuantityAnswer, 'lines'>;
+  ): Promise<{ closeDialog: boolean; refusal: string | null }>;
   step(lineId: string, step: 1 | -1): void;
   setQuantity(lineId: string, text: string): void;
   setPrice(lineId: string, text: string): void;
@@ -42,21 +46,35 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
     };
     const withLines = ({ lines }: CartLines) => commit({ ...latest.current, lines });
     const lines = () => latest.current.lines;
+    // The answer at once when the core did not ask, else the cashier's decision. `change` reads
+    // the lines when it runs: the cart may have changed while the question was up.
+    const withStock = <T extends CartChange>(change: (oversell: boolean) => T): T | Promise<T | null> => {
+      const answer = change(false);
+      if (answer.stockQuestion === null) return answer;
+      return confirmInApp({ title: 'Not enough stock', message: answer.stockQuestion, confirmLabel: 'Sell anyway' }).then(
+        (sure) => (sure ? change(true) : null),
+      );
+    };
+    const changeLines = (change: (oversell: boolean) => CartChange) => {
+      const answer = withStock(change);
+      if (answer instanceof Promise) void answer.then((allowed) => allowed && withLines(allowed));
+      else withLines(answer);
+    };
     return {
-      add: (item, kind) => withLines(callCore('addToCart', { lines: lines(), item, kind })),
+      add: (item, kind) => changeLines((oversell) => callCore('addToCart', { lines: lines(), item, kind, oversell })),
       addWithQuantity: (item, kind, quantityText) => {
-        const answer = callCore('addWithQuantity', {
-          lines: lines(),
-          item,
-          kind,
-          quantityText,
+        const answer = withStock((oversell) =>
+          callCore('addWithQuantity', { lines: lines(), item, kind, quantityText, oversell }),
+        );
+        return Promise.resolve(answer).then((added) => {
+          if (added === null) return { closeDialog: false, refusal: null };
+          withLines(added);
+          return { closeDialog: added.closeDialog, refusal: added.refusal };
         });
-        commit({ ...latest.current, lines: answer.lines });
-        return { closeDialog: answer.closeDialog, alert: answer.alert, refusal: answer.refusal };
       },
-      step: (lineId, step) => withLines(callCore('stepQuantity', { lines: lines(), lineId, step })),
+      step: (lineId, step) => changeLines((oversell) => callCore('stepQuantity', { lines: lines(), lineId, step, oversell })),
       setQuantity: (lineId, text) =>
-        withLines(callCore('setLineQuantity', { lines: lines(), lineId, text })),
+        changeLines((oversell) => callCore('setLineQuantity', { lines: lines(), lineId, text, oversell })),
       setPrice: (lineId, text) => withLines(callCore('setLinePrice', { lines: lines(), lineId, text })),
       remove: (lineId) => withLines(callCore('removeLine', { lines: lines(), lineId })),
       patch: (fields) => commit({ ...latest.current, ...fields }),

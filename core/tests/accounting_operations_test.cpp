@@ -128,6 +128,40 @@ TEST(AccountingOperations, RefusalsAndMalformedCalls) {
 // The day book and the search write vouchers straight to text; each must read exactly as
 // the stored record does (same members in the same order, optional ones only when present,
 // texts escaped and amounts in the browser's form).
+// The totals under the voucher form: a fresh form, with nothing typed, is not balanced.
+TEST(AccountingOperations, TheVoucherFormIsBalancedOnlyWithEqualAmountsOnBothSides) {
+  BooksStore store;
+  Ports& p = store.ports;
+  const auto row = [](const char* side, const char* ledger, Json amount) {
+    return Json{{"type", side}, {"ledger_id", ledger}, {"amount", std::move(amount)}};
+  };
+  const struct {
+    const char* what;
+    Json entries;
+    double debit, credit;
+    const char* balance;
+  } cases[] = {
+      {"a fresh sales voucher",
+       call(p, "startingVoucher", Json{{"type", "sales"}})["balanced_entries"], 0, 0, "empty"},
+      {"blank fields", Json::array({row("debit", "", ""), row("credit", "", "")}), 0, 0, "empty"},
+      {"equal sides",
+       Json::array({row("debit", "led-cash", "100"), row("credit", "led-sales", 100)}), 100, 100,
+       "balanced"},
+      {"a difference",
+       Json::array({row("debit", "led-cash", "100"), row("credit", "led-sales", "90.5")}), 100,
+       90.5, "unbalanced"},
+      {"a negative counts as nothing, as when saving",
+       Json::array({row("debit", "led-cash", "-5"), row("credit", "led-sales", "")}), 0, 0,
+       "empty"},
+  };
+  for (const auto& c : cases) {
+    const Json totals = call(p, "voucherFormTotals", Json{{"entries", c.entries}});
+    EXPECT_EQ(totals["debit"], c.debit) << c.what;
+    EXPECT_EQ(totals["credit"], c.credit) << c.what;
+    EXPECT_EQ(totals["balance"], c.balance) << c.what;
+  }
+}
+
 TEST(AccountingOperations, BulkResultsWriteVouchersAsTheyAreStored) {
   BooksStore store;
   Ports& p = store.ports;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "numeric/number_text.h"
 #include "pos/cart.h"
 #include "pos/stock_status.h"
 
@@ -21,28 +22,71 @@ Product trackedProduct(double inHand, std::optional<double> lowStock = std::null
 TEST(Cart, ClicksStopAtTheStockInHand) {
   const LineItem tea = catalogueLine(trackedProduct(2));
   CartLines lines;
-  lines = addToCart(lines, tea, "product");
-  lines = addToCart(lines, tea, "product");
+  lines = addToCart(lines, tea, "product").lines;
+  lines = addToCart(lines, tea, "product").lines;
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].quantity, 2);
   EXPECT_EQ(lines[0].cost_at_sale, 8);
   EXPECT_TRUE(stockStatus(tea, quantityInCart(lines, "tea")).isOut);
-  EXPECT_EQ(addToCart(lines, tea, "product")[0].quantity, 2);    // third click refused
-  EXPECT_EQ(stepQuantity(lines, "tea", 1)[0].quantity, 2);       // so is a plus step
-  EXPECT_EQ(setLineQuantity(lines, "tea", "5")[0].quantity, 5);  // typing is not checked
+  EXPECT_EQ(addToCart(lines, tea, "product").lines[0].quantity, 2);  // third click asks
+  EXPECT_EQ(stepQuantity(lines, "tea", 1).lines[0].quantity, 2);     // so does a plus step
+}
+
+// Every way of raising a line beyond the stock in hand asks with what is left and the
+// quantity wanted, keeps the lines, and goes through once the cashier allows it.
+TEST(Cart, SellingBeyondTheStockAsksAndGoesThroughWhenAllowed) {
+  const LineItem tea = catalogueLine(trackedProduct(2));
+  const CartLines two = addWithQuantity({}, tea, "product", "2").lines;
+  using Change = CartChange (*)(const CartLines&, Oversell);
+  const struct {
+    const char* what;
+    Change change;
+    double wanted;
+  } cases[] = {
+      {"a click",
+       [](const CartLines& l, Oversell o) {
+         return addToCart(l, catalogueLine(trackedProduct(2)), "product", o);
+       },
+       3},
+      {"a plus step", [](const CartLines& l, Oversell o) { return stepQuantity(l, "tea", 1, o); },
+       3},
+      {"a typed quantity",
+       [](const CartLines& l, Oversell o) { return setLineQuantity(l, "tea", "5", o); }, 5},
+  };
+  for (const auto& c : cases) {
+    const CartChange asked = c.change(two, Oversell::Ask);
+    EXPECT_EQ(asked.stockQuestion,
+              "Tea: only 2 left in stock. Sell " + formatNumber(c.wanted) + " anyway?")
+        << c.what;
+    EXPECT_EQ(asked.lines[0].quantity, 2) << c.what;
+    const CartChange allowed = c.change(two, Oversell::Allowed);
+    EXPECT_FALSE(allowed.stockQuestion) << c.what;
+    EXPECT_EQ(allowed.lines[0].quantity, c.wanted) << c.what;
+  }
+  // Lowering a line never asks, nor does a quantity within the stock.
+  EXPECT_FALSE(setLineQuantity(two, "tea", "1").stockQuestion);
+  EXPECT_FALSE(stepQuantity(two, "tea", -1).stockQuestion);
+
+  const LineItem gone = catalogueLine(trackedProduct(0));
+  EXPECT_EQ(addToCart({}, gone, "product").stockQuestion,
+            "Tea: none left in stock. Sell 1 anyway?");
 }
 
 TEST(Cart, CustomQuantityAgainstStock) {
   const LineItem item = catalogueLine(trackedProduct(1));
   CartLines lines = addWithQuantity({}, item, "product", "0.75").lines;
   const QuantityDialogResult refused = addWithQuantity(lines, item, "product", "0.5");
-  EXPECT_EQ(refused.alert, "Only 0.25 left in stock.");
+  EXPECT_EQ(refused.stockQuestion, "Tea: only 1 left in stock. Sell 1.25 anyway?");
   EXPECT_FALSE(refused.closeDialog);
   EXPECT_EQ(refused.lines[0].quantity, 0.75);
+  const QuantityDialogResult allowed =
+      addWithQuantity(lines, item, "product", "0.5", Oversell::Allowed);
+  EXPECT_TRUE(allowed.closeDialog);
+  EXPECT_EQ(allowed.lines[0].quantity, 1.25);
   for (const char* text : {"0", "-1", "abc", "", "Infinity"}) {
     const QuantityDialogResult ignored = addWithQuantity(lines, item, "product", text);
     EXPECT_FALSE(ignored.closeDialog) << text;
-    EXPECT_FALSE(ignored.alert) << text;
+    EXPECT_FALSE(ignored.stockQuestion) << text;
   }
   const QuantityDialogResult accepted = addWithQuantity(lines, item, "product", "0.25");
   EXPECT_TRUE(accepted.closeDialog);
@@ -72,12 +116,12 @@ TEST(Cart, AQuantityNoSaleNeedsIsRefusedWithTheReason) {
     EXPECT_EQ(answer.refusal.value_or(""), c.refusal);
     EXPECT_EQ(answer.closeDialog, std::string(c.refusal).empty());
     EXPECT_EQ(answer.lines.size(), std::string(c.refusal).empty() ? 1u : 0u);
-    EXPECT_FALSE(answer.alert);
+    EXPECT_FALSE(answer.stockQuestion);
   }
   // A quantity typed on the line is held to the same bound: the line keeps what it had.
   const CartLines lines = addWithQuantity({}, item, "service", "3").lines;
-  EXPECT_EQ(setLineQuantity(lines, "hire", "2000000")[0].quantity, 3);
-  EXPECT_EQ(setLineQuantity(lines, "hire", "999999")[0].quantity, 999999);
+  EXPECT_EQ(setLineQuantity(lines, "hire", "2000000").lines[0].quantity, 3);
+  EXPECT_EQ(setLineQuantity(lines, "hire", "999999").lines[0].quantity, 999999);
 }
 
 TEST(Cart, UntrackedItemsAndServicesHaveNoLimit) {
@@ -94,9 +138,9 @@ TEST(Cart, UntrackedItemsAndServicesHaveNoLimit) {
 TEST(Cart, LineEdits) {
   Product product = trackedProduct(10);
   CartLines lines = addWithQuantity({}, catalogueLine(product), "product", "0.5").lines;
-  EXPECT_TRUE(stepQuantity(lines, "tea", -1).empty());  // 0.5 - 1 removes the line
-  EXPECT_TRUE(setLineQuantity(lines, "tea", "0").empty());
-  EXPECT_EQ(setLineQuantity(lines, "tea", "x")[0].quantity, 0.5);
+  EXPECT_TRUE(stepQuantity(lines, "tea", -1).lines.empty());  // 0.5 - 1 removes the line
+  EXPECT_TRUE(setLineQuantity(lines, "tea", "0").lines.empty());
+  EXPECT_EQ(setLineQuantity(lines, "tea", "x").lines[0].quantity, 0.5);
   const CartLines priced = setLinePrice(lines, "tea", "19.999");
   EXPECT_EQ(priced[0].price, 20);
   EXPECT_EQ(priced[0].price_overridden, true);  // also when equal to the old price

@@ -378,6 +378,31 @@ TEST(Checkout, ThroughInvokeARefusalIsARecordTheScreenCanShow) {
   EXPECT_NE(print["html"].get<std::string>().find("My Shop"), std::string::npos);
 }
 
+// The cashier allowed 12 lamps with 10 in hand: the sale goes through and the stock shows
+// exactly the two sold beyond it.
+TEST(Checkout, AnOversellTheCashierAllowedIsSoldAndLeavesTheStockBelowZero) {
+  Shop shop;
+  CartState cart = shop.cartWithLamps(10);
+  const auto ask = [&](bool oversell) {
+    return *parseJson(invoke(shop.ports, "setLineQuantity",
+                             toJsonText(Json{{"lines", toJson(cart)["lines"]},
+                                             {"lineId", shop.lamp["id"]},
+                                             {"text", "12"},
+                                             {"oversell", oversell}})));
+  };
+  const Json asked = ask(false);
+  EXPECT_EQ(asked["stockQuestion"], "Lamp: only 10 left in stock. Sell 12 anyway?");
+  EXPECT_EQ(asked["lines"][0]["quantity"], 10);
+  const Json allowed = ask(true);
+  EXPECT_EQ(allowed["stockQuestion"], nullptr);
+  Json state = toJson(cart);
+  state["lines"] = allowed["lines"];
+  const Json saved = *parseJson(invoke(shop.ports, "checkout", toJsonText(Json{{"cart", state}})));
+  EXPECT_EQ(saved["ok"], true);
+  EXPECT_EQ(saved["sale"]["total"], 5400);
+  EXPECT_EQ(shop.lampsInHand(), -2);
+}
+
 TEST(Checkout, AnEditThatDoesNotFitLeavesTheOldSaleAndStock) {
   Shop shop(12000);
   const Json original = *checkout(shop.ports, shop.cartWithLamps(3)).sale;

@@ -143,6 +143,9 @@ describe('the back office', () => {
     // Auto-balance adds the Cash credit row at once; it follows the debits and other credits.
     assert.equal(await amount(3).inputValue(), '0');
     assert.equal(await amount(3).getAttribute('readonly'), '');
+    // Nothing typed yet is no balanced voucher.
+    await form.getByText('Enter the amounts').waitFor();
+    assert.equal(await form.getByText('✓ Balanced').count(), 0);
     await amount(1).fill('500');
     assert.equal(await amount(3).inputValue(), '500');
     await amount(2).fill('500');
@@ -239,8 +242,11 @@ describe('the back office', () => {
     assert.equal(closing.narration, `Closing entries for ${year.label} — net profit 75.00`);
 
     await page.getByRole('button', { name: 'Re-open Last FY' }).click();
+    const question = page.getByRole('dialog', { name: 'Re-open the last year' });
+    await question.getByText(/^Re-open the most recent FY \(/).waitFor();
+    await question.getByRole('button', { name: 'Re-open' }).click();
     await page.getByText('Last FY re-opened.').waitFor();
-    assert.match(alerts.at(-1), /^Re-open the most recent FY \(/);
+    assert.deepEqual(alerts, []);
     assert.equal((await call(page, 'getVouchers')).some((v) => v.id === closing.id), false);
     await page.getByText(year.label, { exact: true }).waitFor();
     assert.equal(await page.getByRole('button', { name: 'Re-open Last FY' }).count(), 0);
@@ -259,11 +265,17 @@ describe('the back office', () => {
     await tab(page, 'Groups');
     await page.getByRole('button', { name: 'Reset Chart' }).click();
     await page.getByRole('dialog', { name: 'Reset Chart of Accounts?' }).getByRole('button', { name: 'Reset' }).click();
-    await eventually(() => alerts.length > 0, { message: 'the refusal' });
-    assert.deepEqual(alerts, [
-      'The chart was not reset: 1 voucher uses the ledger Rent A/c, which the default chart does not have. ' +
-        'Move its entries to another ledger or delete it first.',
-    ]);
+    // The refusal comes in the application's own dialog, and Enter closes it.
+    const refusal = page.getByRole('alertdialog', { name: 'Chart not reset' });
+    await refusal
+      .getByText(
+        'The chart was not reset: 1 voucher uses the ledger Rent A/c, which the default chart does not have. ' +
+          'Move its entries to another ledger or delete it first.',
+      )
+      .waitFor();
+    await page.keyboard.press('Enter');
+    await refusal.waitFor({ state: 'detached' });
+    assert.deepEqual(alerts, []);
     assert.ok((await call(page, 'getLedgers')).some((ledger) => ledger.id === rent.id));
     const trial = await call(page, 'getTrialBalance', { range: {} });
     assert.deepEqual([trial.debit_total, trial.credit_total], [15000, 15000]);

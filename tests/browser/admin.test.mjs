@@ -146,6 +146,15 @@ describe('the admin sign-in', () => {
   });
 });
 
+// Restores the newest snapshot, answering the application's own question with yes.
+async function restoreNewest(page) {
+  await page.locator('.admin-backups__row').first().getByRole('button', { name: 'Restore', exact: true }).click();
+  const question = page.getByRole('dialog', { name: 'Restore backup' });
+  await question.getByText('Restore this backup? Current data will be overwritten.').waitFor();
+  await question.getByRole('button', { name: 'Restore' }).click();
+  await question.waitFor({ state: 'detached' });
+}
+
 describe('the settings cards', () => {
   test('take a logo of 300,000 bytes and refuse one of 300,001', async () => {
     const { context, page, errors, alerts } = await signedInShop();
@@ -153,8 +162,10 @@ describe('the settings cards', () => {
     const png = (size) => ({ name: 'logo.png', mimeType: 'image/png', buffer: Buffer.alloc(size, 7) });
 
     await picker.setInputFiles(png(300_001));
-    await eventually(async () => alerts.length === 1, { message: 'the size alert' });
-    assert.deepEqual(alerts, ['Pick an image under 300 KB.']);
+    const tooLarge = page.getByRole('alertdialog', { name: 'Business Logo (shown on receipts & invoices)' });
+    await tooLarge.getByText('Pick an image under 300 KB.').waitFor();
+    await tooLarge.getByRole('button', { name: 'OK' }).click();
+    await tooLarge.waitFor({ state: 'detached' });
     assert.equal(await page.locator('.admin-image img').count(), 0);
 
     await picker.setInputFiles(png(300_000));
@@ -166,7 +177,7 @@ describe('the settings cards', () => {
 
     await page.getByRole('button', { name: 'Remove' }).click();
     assert.equal(await page.locator('.admin-image img').count(), 0);
-    assert.deepEqual(alerts, ['Pick an image under 300 KB.']);
+    assert.deepEqual(alerts, []);
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -262,9 +273,9 @@ describe('the Backup tab with a desktop host', () => {
       localStorage.setItem(key, 'TL1:not a snapshot');
       window.tallyhallCall('addTransaction', { sale: { invoice_number: 'LATER-2' } });
     });
-    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await restoreNewest(page);
     await page.getByText('⚠ This backup could not be restored: it is missing or unreadable. Nothing was changed.').waitFor();
-    assert.deepEqual(alerts, ['Restore this backup? Current data will be overwritten.']);
+    assert.deepEqual(alerts, []);
     const sales = await page.evaluate(() => window.tallyhallCall('getTransactions').map((sale) => sale.invoice_number));
     assert.deepEqual(sales, ['LATER-2', 'KEPT-1']);
     assert.deepEqual(errors, []);
@@ -289,7 +300,7 @@ describe('the Backup tab with a desktop host', () => {
         throw new Error('the disk went away');
       };
     });
-    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await restoreNewest(page);
     await page
       .getByText('⚠ The restore was not completed: the storage could not be written. Delete old backups and try again.')
       .waitFor();
@@ -298,14 +309,14 @@ describe('the Backup tab with a desktop host', () => {
       Storage.prototype.setItem = window.storedSetItem;
     });
 
-    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await restoreNewest(page);
     await page.getByRole('status').filter({ hasText: 'Restored successfully' }).waitFor();
     assert.deepEqual(await sales(), ['KEPT-1']);
     const labels = await page.locator('.admin-backups__label').allInnerTexts();
     assert.equal(labels.length, 2);
     assert.match(labels[0], / \(before a restore\)$/);
 
-    await page.getByRole('button', { name: 'Restore' }).first().click();
+    await restoreNewest(page);
     await eventually(async () => (await sales()).length === 2, { message: "today's sales back" });
     assert.deepEqual(await sales(), ['LATER-2', 'KEPT-1']);
     assert.deepEqual(errors, []);

@@ -151,8 +151,11 @@ describe('the products master', () => {
     await second.page.getByRole('button', { name: 'Replace All' }).first().click();
     await second.page.getByText('⚠️ Delete ALL existing products and import only the CSV rows.').waitFor();
     await second.page.getByRole('dialog', { name: 'Import Preview' }).getByRole('button', { name: 'Replace All' }).last().click();
+    const replace = second.page.getByRole('dialog', { name: 'Replace all', exact: true });
+    await replace.getByText('This will DELETE all 2000 existing products and replace them with 2000 from the CSV. Continue?').waitFor();
+    await replace.getByRole('button', { name: 'Replace', exact: true }).click();
     await second.page.getByText('Replaced — 2000 products imported').waitFor();
-    assert.deepEqual(second.confirms, ['This will DELETE all 2000 existing products and replace them with 2000 from the CSV. Continue?']);
+    assert.deepEqual(second.confirms, []);
     assert.deepEqual(second.errors, []);
     await second.context.close();
   });
@@ -209,8 +212,11 @@ describe('the products master', () => {
     assert.equal((await call(page, 'getVouchers')).length, 1);
 
     await page.getByRole('button', { name: 'Delete Basmati Rice' }).click();
+    const question = page.getByRole('dialog', { name: 'Delete product' });
+    await question.getByText('Delete "Basmati Rice"?').waitFor();
+    await question.getByRole('button', { name: 'Delete', exact: true }).click();
     await page.getByText('Deleted Basmati Rice').waitFor();
-    assert.deepEqual(confirms, ['Delete "Basmati Rice"?']);
+    assert.deepEqual(confirms, []);
     assert.equal((await call(page, 'getVouchers')).length, 1, 'deleting leaves the books alone');
     assert.deepEqual(errors, []);
     await context.close();

@@ -29,14 +29,20 @@ test("a cashier's day runs from the first click to balanced books", async () => 
     await page.getByLabel('Phone', { exact: true }).fill(phone);
     if (name !== undefined) await page.getByLabel('Name', { exact: true }).fill(name);
   };
+  const savedDialog = page.getByRole('dialog', { name: 'Invoice Saved' });
+  // Skipping the print says so: the banner never claims a receipt that was not printed.
   const skipPrinting = async () => {
-    await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Skip (Print Later)' }).click();
-  };
-  const savedNumber = async () => {
-    await eventually(async () => /saved & printed$/.test((await banner.textContent().catch(() => '')) ?? ''), {
-      message: 'the saved banner',
+    const number = await savedDialog.locator('.saved-dialog__number').textContent();
+    await savedDialog.getByRole('button', { name: 'Skip (Print Later)' }).click();
+    await eventually(async () => (await banner.textContent()) === `Invoice ${number} saved, not printed · print it from History`, {
+      message: 'the banner after skipping',
     });
-    return /^Invoice (.+) saved & printed$/.exec(await banner.textContent())[1];
+  };
+  // The saved dialog names the invoice and the payment mode it was saved with.
+  const savedNumber = async (mode = 'Cash') => {
+    await savedDialog.waitFor();
+    assert.equal(await savedDialog.locator('.saved-dialog__mode').textContent(), mode);
+    return savedDialog.locator('.saved-dialog__number').textContent();
   };
 
   // 1. By mouse, paid in cash exactly. The phone field keeps digits, spaces and a leading +.
@@ -47,7 +53,7 @@ test("a cashier's day runs from the first click to balanced books", async () => 
   await customer('+91 98765abc43210', 'Asha');
   assert.equal(await page.getByLabel('Phone', { exact: true }).inputValue(), '+91 9876543210');
   await page.getByRole('button', { name: /^Save & Print/ }).click();
-  const first = await savedNumber();
+  const first = await savedNumber('Cash');
   await skipPrinting();
   await page.getByText('Cart empty').first().waitFor();
 
@@ -66,7 +72,7 @@ test("a cashier's day runs from the first click to balanced books", async () => 
   assert.equal(await page.getByLabel('Name', { exact: true }).inputValue(), 'Asha');
   await page.getByRole('button', { name: 'UPI', exact: true }).click();
   await page.keyboard.press('F2');
-  await savedNumber();
+  await savedNumber('UPI');
   await skipPrinting();
 
   // 3. Pay later.
@@ -75,7 +81,7 @@ test("a cashier's day runs from the first click to balanced books", async () => 
   await page.getByRole('button', { name: 'Later', exact: true }).click();
   await page.getByText('Unpaid · ₹30.00 owed by customer').waitFor();
   await page.keyboard.press('F2');
-  await savedNumber();
+  await savedNumber('Pay Later');
   await skipPrinting();
 
   // 4. Part payment, then the invoice preview on another paper.

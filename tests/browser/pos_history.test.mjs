@@ -446,18 +446,18 @@ describe('saved bookings', () => {
       'BKG-20250305-0001,Table 5,05/03/2025 15:30,05/03/2025 15:30,Asha,9876543210,,2,119,Cash,0,window seat',
     ]);
 
-    const questions = [];
-    let answer = false;
-    page.on('dialog', (question) => {
-      questions.push(question.message());
-      return answer ? question.accept() : question.dismiss();
-    });
+    // Asked in the application's own dialog: Escape keeps the booking (and the list open),
+    // the Delete button removes it.
+    const question = page.getByRole('dialog', { name: 'Delete booking' });
     await list.getByRole('button', { name: 'Delete booking Counter' }).click();
+    await question.getByText('Delete the booking "Counter"?').waitFor();
+    await page.keyboard.press('Escape');
+    await question.waitFor({ state: 'detached' });
+    assert.equal(await list.isVisible(), true);
     assert.equal(await list.locator('li').count(), 2);
-    answer = true;
     await list.getByRole('button', { name: 'Delete booking Counter' }).click();
+    await question.getByRole('button', { name: 'Delete', exact: true }).click();
     await eventually(async () => (await list.locator('li').count()) === 1, { message: 'the row to go' });
-    assert.deepEqual(questions, ['Delete this booking?', 'Delete this booking?']);
     const stored = await page.evaluate(() => window.tallyhallCall('getBookings').map((b) => b.name));
     assert.deepEqual(stored, ['Table 5']);
     await page.getByRole('button', { name: 'Bookings (1)' }).waitFor();

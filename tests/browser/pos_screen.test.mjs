@@ -1,7 +1,7 @@
-// The sales screen's guard rails in Chromium: stock limits on tiles and in the custom
-// quantity (and a quantity no sale needs), the keyboard (F2 on an empty cart, Escape one
-// overlay at a time), walk-in sales and the mobile number check, the narrow-window drawer, a typed invoice number used before, and a sale the
-// storage cannot take.
+// The sales screen's guard rails in Chromium: the question before selling beyond the stock
+// (and a quantity no sale needs), the keyboard (F2 on an empty cart, Escape one overlay at a
+// time), walk-in sales and the mobile number check, the narrow-window drawer, a typed invoice
+// number used before, and a sale the storage cannot take.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { eventually, pagesInChromium } from './harness.mjs';
@@ -25,40 +25,52 @@ async function openScreen(viewport) {
 const tile = (page, name) => page.getByRole('button', { name: new RegExp(`^(Add )?${name}( to cart| — out of stock)`) });
 
 describe('the sales screen', () => {
-  test('stops at the stock in hand and says how much is left', async () => {
+  test('asks before selling beyond the stock in hand, says how many are left, and sells on yes', async () => {
     const { context, page, errors, alerts } = await openScreen();
+    const question = page.getByRole('dialog', { name: 'Not enough stock' });
+    const total = () => page.locator('.bill-block__row--total dd').textContent();
     await tile(page, 'Masala Tea').click();
     await tile(page, 'Masala Tea').click();
     const out = page.getByRole('button', { name: 'Masala Tea — out of stock' });
     await out.waitFor();
-    assert.equal(await out.isDisabled(), true);
-    assert.equal(await out.getAttribute('title'), 'Out of stock');
+    assert.equal(await out.getAttribute('title'), 'Out of stock · Click to sell anyway');
     assert.match(await out.innerText(), /OUT/);
 
-    await page.getByRole('button', { name: 'One less Masala Tea' }).click();
-    await tile(page, 'Masala Tea').click({ button: 'right' });
+    // A third click asks; Cancel keeps two.
+    await out.click();
+    await question.getByText('Masala Tea: only 2 left in stock. Sell 3 anyway?').waitFor();
+    await question.getByRole('button', { name: 'Cancel' }).click();
+    await question.waitFor({ state: 'detached' });
+    assert.equal(await total(), '₹40.00');
+
+    // The custom quantity asks as well, and Enter sells: the quantity dialog closes.
+    await out.click({ button: 'right' });
     const dialog = page.getByRole('dialog', { name: 'Custom quantity' });
-    await dialog.getByRole('spinbutton').fill('1.5');
-    await dialog.getByRole('button', { name: 'Add to Cart' }).click();
-    await eventually(async () => alerts.length === 1, { message: 'the stock alert' });
-    assert.deepEqual(alerts, ['Only 1 left in stock.']);
     // A quantity no sale needs is refused in the dialog, with the reason, before any stock check.
     await dialog.getByRole('spinbutton').fill('2000000');
     await dialog.getByRole('button', { name: 'Add to Cart' }).click();
-    await dialog.getByRole('alert').filter({ hasText: 'A line takes a quantity of at most 10,00,000. Check the number typed.' }).waitFor();
-    assert.deepEqual(alerts, ['Only 1 left in stock.']);
+    await dialog
+      .getByRole('alert')
+      .filter({ hasText: 'A line takes a quantity of at most 10,00,000. Check the number typed.' })
+      .waitFor();
     await dialog.getByRole('spinbutton').fill('0');
     assert.equal(await dialog.getByRole('button', { name: 'Add to Cart' }).isDisabled(), true);
-    await page.keyboard.press('Escape');
+    await dialog.getByRole('spinbutton').fill('1.5');
+    await dialog.getByRole('button', { name: 'Add to Cart' }).click();
+    await question.getByText('Masala Tea: only 2 left in stock. Sell 3.5 anyway?').waitFor();
+    await page.keyboard.press('Enter');
     await dialog.waitFor({ state: 'detached' });
+    await eventually(async () => (await total()) === '₹70.00', { message: '3.5 teas billed' });
 
-    // A typed quantity is the cashier's word: no stock check.
+    // So does a typed quantity; Escape leaves the line as it was.
     await page.getByRole('button', { name: 'Quantity of Masala Tea' }).click();
     await page.getByRole('spinbutton', { name: 'Quantity of Masala Tea' }).fill('5');
     await page.keyboard.press('Enter');
-    await eventually(async () => (await page.locator('.bill-block__row--total dd').textContent()) === '₹100.00', {
-      message: 'five teas billed',
-    });
+    await question.getByText('Masala Tea: only 2 left in stock. Sell 5 anyway?').waitFor();
+    await page.keyboard.press('Escape');
+    await question.waitFor({ state: 'detached' });
+    assert.equal(await total(), '₹70.00');
+    assert.deepEqual(alerts, []);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -135,8 +135,13 @@ describe('backups in the desktop window', () => {
     assert.deepEqual((await call('getTransactions')).map((sale) => sale.invoice_number), ['LATER-2', 'KEPT-1']);
 
     await clickXPath(`(//li[contains(@class,'admin-backups__row')])[1]//button[normalize-space(.)='Restore']`);
-    assert.equal(await app.command('GET', '/alert/text'), 'Restore this backup? Current data will be overwritten.');
-    await app.command('POST', '/alert/accept', {});
+    // Asked in the application's own dialog, not the web view's box.
+    const question = await app.waitFor(
+      `return document.querySelector('[role=dialog][aria-modal=true] .ask-dialog__message')?.textContent`,
+      { what: 'the restore question' },
+    );
+    assert.equal(question, 'Restore this backup? Current data will be overwritten.');
+    await clickXPath(`//div[contains(@class,'ask-dialog')]//button[normalize-space(.)='Restore']`);
     await app.waitFor(`return document.body.innerText.includes('Restored successfully')`, { what: 'the restore confirmation' });
     assert.deepEqual((await call('getTransactions')).map((sale) => sale.invoice_number), ['KEPT-1']);
   });

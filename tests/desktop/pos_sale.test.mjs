@@ -54,7 +54,7 @@ describe('a sale in the desktop window', () => {
       actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: F2 }, { type: 'keyUp', value: F2 }] }],
     });
     const banner = await app.waitFor(`return document.querySelector('.pos-banner')?.textContent`, { what: 'the saved banner' });
-    const invoiceNumber = /^Invoice (.+) saved & printed$/.exec(banner)?.[1];
+    const invoiceNumber = /^Invoice (.+) saved$/.exec(banner)?.[1];
     assert.ok(invoiceNumber, banner);
 
     // The sale was committed before the message appeared: another process sees it at once,

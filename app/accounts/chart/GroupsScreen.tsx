@@ -1,9 +1,10 @@
 // The groups of the chart as a filtered tree, with their forms, deletion, resetting the chart
 // and the chart's exports.
 import { useMemo, useState } from 'preact/hooks';
+import { confirmInApp, noticeInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
 import { storeRefusal } from '../../lib/core/storeRefusal';
-import { ConfirmDialog, FormDialog } from '../shared/Dialog';
+import { FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group } from '../shared/records';
 import { RowActions } from '../shared/RowActions';
@@ -130,7 +131,6 @@ export function ChartGroups(props: { symbol: string }) {
   const [scope, setScope] = useState('all');
   const [version, setVersion] = useState(0);
   const [form, setForm] = useState<{ group?: Group } | null>(null);
-  const [resetting, setResetting] = useState(false);
   const reload = () => setVersion((n) => n + 1);
   const tree = useMemo(
     () => callCore('getGroupTree', { filter: { search, nature, scope } }),
@@ -141,7 +141,21 @@ export function ChartGroups(props: { symbol: string }) {
   const exportRows = () => callCore('getChartExportRows');
   const remove = (group: Group) => {
     const answer = callCore('deleteGroup', { id: group.id });
-    if (!answer.ok) window.alert(answer.reason);
+    if (!answer.ok) void noticeInApp('Group not deleted', answer.reason ?? 'The group could not be deleted.');
+    reload();
+  };
+
+  const resetChart = async () => {
+    const sure = await confirmInApp({
+      title: 'Reset Chart of Accounts?',
+      message:
+        'This re-creates the default groups and ledgers; custom groups and ledgers are removed. Vouchers are kept, so the reset is refused while a voucher uses a custom ledger.',
+      confirmLabel: 'Reset',
+      danger: true,
+    });
+    if (!sure) return;
+    const answer = callCore('resetChartOfAccounts');
+    if (!answer.ok) await noticeInApp('Chart not reset', answer.reason ?? 'The chart could not be reset.');
     reload();
   };
 
@@ -156,7 +170,7 @@ export function ChartGroups(props: { symbol: string }) {
           {tree.total > 0 && (
             <ChartExports stem="chart-of-accounts" sheet="Chart of Accounts" rows={exportRows} drawing={(rows) => chartDrawing(rows, symbol)} />
           )}
-          <button type="button" class="button" onClick={() => setResetting(true)}>
+          <button type="button" class="button" onClick={resetChart}>
             Reset Chart
           </button>
           <button type="button" class="button button--primary" onClick={() => setForm({})}>
@@ -229,21 +243,6 @@ export function ChartGroups(props: { symbol: string }) {
           onClose={() => setForm(null)}
           onSaved={() => {
             setForm(null);
-            reload();
-          }}
-        />
-      )}
-      {resetting && (
-        <ConfirmDialog
-          title="Reset Chart of Accounts?"
-          message="This re-creates the default groups and ledgers; custom groups and ledgers are removed. Vouchers are kept, so the reset is refused while a voucher uses a custom ledger."
-          confirmLabel="Reset"
-          danger
-          onCancel={() => setResetting(false)}
-          onConfirm={() => {
-            setResetting(false);
-            const answer = callCore('resetChartOfAccounts');
-            if (!answer.ok) window.alert(answer.reason);
             reload();
           }}
         />

@@ -1,8 +1,9 @@
 // The ledgers with their all-time figures: filters, forms, deletion and exports.
 import { useMemo, useState } from 'preact/hooks';
+import { confirmInApp, noticeInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
 import { storeRefusal } from '../../lib/core/storeRefusal';
-import { ConfirmDialog, FormDialog } from '../shared/Dialog';
+import { FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group, Ledger, Side } from '../shared/records';
 import { RowActions } from '../shared/RowActions';
@@ -123,8 +124,19 @@ export function LedgersScreen(props: { symbol: string }) {
   const [groupId, setGroupId] = useState('');
   const [version, setVersion] = useState(0);
   const [form, setForm] = useState<{ ledger?: Ledger } | null>(null);
-  const [deleting, setDeleting] = useState<Ledger | null>(null);
   const reload = () => setVersion((n) => n + 1);
+  const remove = async (ledger: Ledger) => {
+    const sure = await confirmInApp({
+      title: 'Delete ledger?',
+      message: `Permanently delete "${ledger.name}"? This cannot be undone. Any voucher entries referencing this ledger will be affected.`,
+      confirmLabel: 'Delete',
+      danger: true,
+    });
+    if (!sure) return;
+    const answer = callCore('deleteLedger', { id: ledger.id });
+    if (!answer.ok) await noticeInApp('Ledger not deleted', answer.reason ?? 'The ledger could not be deleted.');
+    reload();
+  };
   const data = useMemo(
     () => callCore('getShownLedgers', { search, groupId }),
     [search, groupId, version],
@@ -199,7 +211,7 @@ export function LedgersScreen(props: { symbol: string }) {
                   {closingText(symbol, net)}
                 </td>
                 <td class="acc-row-actions">
-                  <RowActions name={ledger.name} onEdit={() => setForm({ ledger })} onDelete={ledger.is_default ? undefined : () => setDeleting(ledger)} />
+                  <RowActions name={ledger.name} onEdit={() => setForm({ ledger })} onDelete={ledger.is_default ? undefined : () => void remove(ledger)} />
                 </td>
               </tr>
             ))}
@@ -213,21 +225,6 @@ export function LedgersScreen(props: { symbol: string }) {
           onClose={() => setForm(null)}
           onSaved={() => {
             setForm(null);
-            reload();
-          }}
-        />
-      )}
-      {deleting && (
-        <ConfirmDialog
-          title="Delete ledger?"
-          message={`Permanently delete "${deleting.name}"? This cannot be undone. Any voucher entries referencing this ledger will be affected.`}
-          confirmLabel="Delete"
-          danger
-          onCancel={() => setDeleting(null)}
-          onConfirm={() => {
-            const answer = callCore('deleteLedger', { id: deleting.id });
-            setDeleting(null);
-            if (!answer.ok) window.alert(answer.reason);
             reload();
           }}
         />

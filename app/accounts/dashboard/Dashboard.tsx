@@ -2,6 +2,7 @@
 // year is closed and re-opened, income against expense, the balance sheet and the newest
 // vouchers. It reads everything once on opening and again after each close or re-open.
 import { useState } from 'preact/hooks';
+import { confirmInApp, noticeInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
 import type { AccountsDashboard } from '../../lib/core/operations';
 import { Dialog } from '../shared/Dialog';
@@ -103,7 +104,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
       options: { post_closing_journal: postJournal, close_early: closeEarly },
     });
     if (!result.ok) {
-      window.alert(`Failed: ${result.reason ?? ''}`);
+      void noticeInApp(`${year.label} not closed`, result.reason ?? 'The year could not be closed.');
       return;
     }
     const posted = result.closure?.closing_voucher_id ? ' · closing journal posted' : '';
@@ -111,12 +112,12 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
     reload();
   };
 
-  const reopen = () => {
+  const reopen = async () => {
     const newest = data.closures[0];
     const question =
       `Re-open the most recent FY (${newest.from} to ${newest.to})? ` +
       'This deletes the closing journal voucher and sets the active FY back to that period.';
-    if (!window.confirm(question)) return;
+    if (!(await confirmInApp({ title: 'Re-open the last year', message: question, confirmLabel: 'Re-open', danger: true }))) return;
     const result = callCore('reopenLastFinancialYear');
     setStatus(result.ok ? 'Last FY re-opened.' : `Failed: ${result.reason ?? ''}`);
     reload();

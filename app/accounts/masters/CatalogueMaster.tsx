@@ -2,6 +2,7 @@
 // export and template, and the import with its preview. The list is read from the store when
 // the tab opens and after every change; the import's file is read here and parsed by the core.
 import { useMemo, useRef, useState } from 'preact/hooks';
+import { confirmInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
 import type { ImportPreviewFigures } from '../../lib/core/operations';
 import { saveFile, type GeneratedFile } from '../../lib/files';
@@ -141,8 +142,14 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
     setStatus(answer.status);
   };
 
-  const remove = (item: CatalogueItem) => {
-    if (!window.confirm(`Delete "${item.name}"?`)) return;
+  const remove = async (item: CatalogueItem) => {
+    const sure = await confirmInApp({
+      title: `Delete ${texts.singular}`,
+      message: `Delete "${item.name}"?`,
+      confirmLabel: 'Delete',
+      danger: true,
+    });
+    if (!sure) return;
     callCore(kind === 'products' ? 'deleteProduct' : 'deleteService', { id: item.id });
     reload();
     if (kind === 'products') setStatus(`Deleted ${item.name}`);
@@ -160,15 +167,18 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
     setImporting({ text, preview, mode: 'merge' });
   };
 
-  const confirmImport = () => {
+  const confirmImport = async () => {
     if (!importing) return;
     const { text, preview, mode } = importing;
     const rows = preview.newCount + preview.updateCount;
     if (
       mode === 'replace' &&
-      !window.confirm(
-        `This will DELETE all ${list.items.length} existing ${kind} and replace them with ${rows} from the CSV. Continue?`,
-      )
+      !(await confirmInApp({
+        title: 'Replace all',
+        message: `This will DELETE all ${list.items.length} existing ${kind} and replace them with ${rows} from the CSV. Continue?`,
+        confirmLabel: 'Replace',
+        danger: true,
+      }))
     ) {
       return;
     }

@@ -2,11 +2,13 @@
 // button, a click beside it or Escape (the topmost dialog takes the key).
 import type { ComponentChildren } from 'preact';
 import { useEffect, useId, useRef } from 'preact/hooks';
+import { isAsking } from '../../lib/ask/askDialog';
 
 const openDialogs: Array<() => void> = [];
 
 function onKey(event: KeyboardEvent) {
-  if (event.key !== 'Escape' || openDialogs.length === 0) return;
+  // The question over the dialog takes its own Escape.
+  if (event.key !== 'Escape' || openDialogs.length === 0 || isAsking()) return;
   event.preventDefault();
   event.stopPropagation();
   openDialogs[openDialogs.length - 1]();
@@ -44,36 +46,6 @@ export function Dialog(props: {
         {props.children}
       </div>
     </div>
-  );
-}
-
-export interface ConfirmRequest {
-  title: string;
-  message: ComponentChildren;
-  confirmLabel?: string;
-  cancelLabel?: string;
-  danger?: boolean;
-  onConfirm: () => void;
-}
-
-// The in-page confirmation of the accounting screens; its close button acts as cancel.
-export function ConfirmDialog(props: ConfirmRequest & { onCancel: () => void }) {
-  return (
-    <Dialog title={props.title} onClose={props.onCancel}>
-      <p class="acc-dialog__message">{props.message}</p>
-      <div class="pos-dialog__actions">
-        <button type="button" class="button" onClick={props.onCancel}>
-          {props.cancelLabel ?? 'Cancel'}
-        </button>
-        <button
-          type="button"
-          class={`button ${props.danger ? 'button--danger' : 'button--primary'}`}
-          onClick={props.onConfirm}
-        >
-          {props.confirmLabel ?? 'Confirm'}
-        </button>
-      </div>
-    </Dialog>
   );
 }
 

@@ -94,10 +94,8 @@ export function VoucherForm(props: {
     });
   };
 
-  const total = (side: Side) =>
-    form.rows.reduce((sum, row) => sum + (row.type === side && !Number.isNaN(parsed(row.amount)) ? parsed(row.amount) : 0), 0);
-  const debit = total('debit');
-  const credit = total('credit');
+  // Counted by the core as saving counts them: a form with nothing typed is not balanced.
+  const totals = useMemo(() => callCore('voucherFormTotals', { entries: form.rows }), [form.rows]);
 
   const save = () => {
     const answer = callCore('saveVoucherForm', {
@@ -265,11 +263,13 @@ export function VoucherForm(props: {
                 </button>
               </td>
               <td colSpan={3} class="acc-entries__totals">
-                Totals → <span>Dr {debit.toFixed(2)}</span> <span>Cr {credit.toFixed(2)}</span>{' '}
-                {Math.abs(debit - credit) < 0.005 ? (
+                Totals → <span>Dr {totals.debit.toFixed(2)}</span> <span>Cr {totals.credit.toFixed(2)}</span>{' '}
+                {totals.balance === 'balanced' ? (
                   <strong class="acc-ok">✓ Balanced</strong>
+                ) : totals.balance === 'empty' ? (
+                  <strong class="acc-pending">Enter the amounts</strong>
                 ) : (
-                  <strong class="acc-bad">Diff {(debit - credit).toFixed(2)}</strong>
+                  <strong class="acc-bad">Diff {(totals.debit - totals.credit).toFixed(2)}</strong>
                 )}
               </td>
             </tr>

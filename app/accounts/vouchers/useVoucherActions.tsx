@@ -2,9 +2,9 @@
 // ledger statement: the voucher form, the refusal for a sale's vouchers, and the
 // confirmation before a deletion.
 import { useState } from 'preact/hooks';
+import { confirmInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
 import { printPdf } from '../../lib/files';
-import { ConfirmDialog, type ConfirmRequest } from '../shared/Dialog';
 import type { Ledger, Voucher } from '../shared/records';
 import { singleVoucherDrawing, type LedgerNames } from './voucherDocuments';
 import { VoucherForm } from './VoucherForm';
@@ -24,11 +24,9 @@ function findVoucher(id: string): Voucher | undefined {
 // `deletionMessage` gives the screen's own words after "This will permanently delete …".
 export function useVoucherActions(onChanged: () => void, deletionTail: string) {
   const [form, setForm] = useState<{ voucher?: Voucher; startType?: string } | null>(null);
-  const [confirm, setConfirm] = useState<ConfirmRequest | null>(null);
-
-  const askDelete = (voucher: Voucher) => {
+  const askDelete = async (voucher: Voucher) => {
     if (voucher.source === 'pos') {
-      setConfirm({
+      await confirmInApp({
         title: 'POS-linked voucher',
         message:
           `${voucher.number} was auto-posted from a POS sale. ` +
@@ -36,21 +34,18 @@ export function useVoucherActions(onChanged: () => void, deletionTail: string) {
           'so this voucher cannot be deleted on its own.',
         confirmLabel: 'Got it',
         cancelLabel: 'Close',
-        onConfirm: () => setConfirm(null),
       });
       return;
     }
-    setConfirm({
+    const sure = await confirmInApp({
       title: 'Delete voucher?',
       message: `This will permanently delete ${voucher.number} (${voucher.type.toUpperCase()})${deletionTail}`,
       confirmLabel: 'Delete',
       danger: true,
-      onConfirm: () => {
-        setConfirm(null);
-        callCore('deleteVoucher', { id: voucher.id });
-        onChanged();
-      },
     });
+    if (!sure) return;
+    callCore('deleteVoucher', { id: voucher.id });
+    onChanged();
   };
 
   const dialogs = (
@@ -66,7 +61,6 @@ export function useVoucherActions(onChanged: () => void, deletionTail: string) {
           }}
         />
       )}
-      {confirm && <ConfirmDialog {...confirm} onCancel={() => setConfirm(null)} />}
     </>
   );
 
@@ -81,7 +75,7 @@ export function useVoucherActions(onChanged: () => void, deletionTail: string) {
     askDelete,
     askDeleteById: (id: string) => {
       const voucher = findVoucher(id);
-      if (voucher) askDelete(voucher);
+      if (voucher) void askDelete(voucher);
     },
   };
 }

@@ -1,5 +1,6 @@
 // The one place the pages learn their run mode and reach the host. Each operation carries
 // the fallback its mode needs; none of them throws.
+import { noticeInApp } from '../ask/askDialog';
 import { errorText, hostBridge, mobileContainer } from './hostBridge';
 
 export interface WriteTextFileResult {
@@ -32,7 +33,8 @@ export async function getDataPath(): Promise<string> {
 export async function openFolder(path: string): Promise<void> {
   const bridge = hostBridge();
   if (!bridge) {
-    window.alert(
+    void noticeInApp(
+      'Open folder',
       isMobileNative()
         ? "Folder navigation is desktop-only. On mobile, use the Backup tab's Backup Now button to save a file."
         : 'Folder open is only available in the desktop app.',
@@ -40,13 +42,13 @@ export async function openFolder(path: string): Promise<void> {
     return;
   }
   if (path.trim() === '') {
-    window.alert('Pick a folder path first.');
+    void noticeInApp('Open folder', 'Pick a folder path first.');
     return;
   }
   try {
     await bridge.invoke('open_folder', { path });
   } catch (error) {
-    window.alert(`Failed to open folder: ${errorText(error)}`);
+    void noticeInApp('Open folder', `The folder could not be opened: ${errorText(error)}`);
   }
 }
 

@@ -1,5 +1,6 @@
 // The bridge's behaviour in each run mode, with the page globals replaced by recorders.
 import { afterEach, describe, expect, test, vi } from 'vitest';
+import { currentQuestion } from '../ask/askDialog';
 import { getDataPath, isDesktopNative, isMobileNative, openFolder, openUrl, writeTextFile } from './index';
 
 type Mode = 'desktop' | 'mobile' | 'browser';
@@ -17,6 +18,13 @@ function setUp(mode: Mode, answer: Answer = () => null) {
     Capacitor: mode === 'mobile' ? { isNativePlatform: () => true, Plugins: { Filesystem: { writeFile } } } : undefined,
   });
   return { invoke, alert, assign, writeFile };
+}
+
+// The notice the application's own dialog shows now, closed once read.
+function shownNotice(): string | null {
+  const notice = currentQuestion();
+  notice?.answer(true);
+  return notice?.message ?? null;
 }
 
 function failWith(text: string): Answer {
@@ -58,7 +66,8 @@ describe('openFolder', () => {
   ] as const)('%s with %j shows a message and calls nothing', async (mode, path, message) => {
     const { invoke, alert } = setUp(mode);
     await openFolder(path);
-    expect(alert).toHaveBeenCalledWith(message);
+    expect(shownNotice()).toBe(message);
+    expect(alert).not.toHaveBeenCalled();
     expect(invoke).not.toHaveBeenCalled();
   });
 
@@ -66,13 +75,15 @@ describe('openFolder', () => {
     const { invoke, alert } = setUp('desktop');
     await openFolder(' /srv/shop data ');
     expect(invoke).toHaveBeenCalledWith('open_folder', { path: ' /srv/shop data ' });
+    expect(shownNotice()).toBeNull();
     expect(alert).not.toHaveBeenCalled();
   });
 
   test('a host failure is shown with its text', async () => {
     const { alert } = setUp('desktop', failWith('Path is not a folder'));
     await openFolder('/etc/hosts');
-    expect(alert).toHaveBeenCalledWith('Failed to open folder: Path is not a folder');
+    expect(shownNotice()).toBe('The folder could not be opened: Path is not a folder');
+    expect(alert).not.toHaveBeenCalled();
   });
 });
 

@@ -1,5 +1,6 @@
 // The held bills: load one into the cart, print its receipt, delete it, or export them all.
 import { useMemo } from 'preact/hooks';
+import { confirmInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
 import { saveFile } from '../../lib/files';
 import { TrashIcon } from '../../lib/icons';
@@ -21,8 +22,14 @@ export function BookingsList(props: {
   const { bookings } = props;
   const rows = useMemo(() => callCore('bookingRows', { bookings }), [bookings]);
   const closeButton = useAutoFocus<HTMLButtonElement>();
-  const confirmDelete = (booking: Booking) => {
-    if (window.confirm('Delete this booking?')) props.onDelete(booking);
+  const confirmDelete = async (booking: Booking) => {
+    const sure = await confirmInApp({
+      title: 'Delete booking',
+      message: `Delete the booking "${booking.name || '(unnamed)'}"?`,
+      confirmLabel: 'Delete',
+      danger: true,
+    });
+    if (sure) props.onDelete(booking);
   };
 
   return (

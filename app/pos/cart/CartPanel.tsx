@@ -1,10 +1,13 @@
-// The cart side of the sales screen: what is being sold, to whom, and how it is paid.
+// The cart side of the sales screen: what is being sold, to whom, and how it is paid. The
+// total, the payment mode and the save buttons stay pinned under the scrolling fields, so the
+// mode a sale is saved with is always in view.
 import type { BillFigures, CartState, Customer, InvoiceConfig, TaxSettings } from '../records';
 import type { CartActions } from '../useCart';
 import { BillBlock } from './BillBlock';
 import { CartLineRow } from './CartLineRow';
 import { CustomerSection } from './CustomerSection';
 import { PaymentFields } from './PaymentFields';
+import { PaymentMode } from './PaymentMode';
 
 export interface CustomerPanelState {
   open: boolean;
@@ -67,25 +70,26 @@ export function CartPanel(props: {
       <PaymentFields cart={cart} total={bill.total} symbol={symbol} invoiceConfig={props.invoiceConfig} onChange={actions.patch} />
       <div class="cart-panel__footer">
         <BillBlock bill={bill} tax={props.tax} symbol={symbol} discountReason={cart.discountReason} />
+        <PaymentMode cart={cart} onChange={actions.patch} />
         <div class="cart-panel__actions">
-        <button
-          type="button"
-          class="button"
-          disabled={empty || editingSale}
-          title={editingSale ? 'Finish the invoice edit first' : 'Save current cart as booking'}
-          onClick={props.onBooking}
-        >
-          Booking
-        </button>
-        <button
-          type="button"
-          class="button button--primary cart-panel__checkout"
-          disabled={empty || props.running}
-          onClick={props.onCheckout}
-        >
-          {props.running ? 'Processing…' : editingSale ? 'Update Invoice' : 'Save & Print'}
-          {!props.running && <kbd class="key-hint">F2</kbd>}
-        </button>
+          <button
+            type="button"
+            class="button"
+            disabled={empty || editingSale}
+            title={editingSale ? 'Finish the invoice edit first' : 'Save current cart as booking'}
+            onClick={props.onBooking}
+          >
+            Booking
+          </button>
+          <button
+            type="button"
+            class="button button--primary cart-panel__checkout"
+            disabled={empty || props.running}
+            onClick={props.onCheckout}
+          >
+            {props.running ? 'Processing…' : editingSale ? 'Update Invoice' : 'Save & Print'}
+            {!props.running && <kbd class="key-hint">F2</kbd>}
+          </button>
         </div>
       </div>
     </div>

@@ -1,4 +1,5 @@
-// Discount, delivery date, manual invoice number, payment and narration of the cart.
+// Discount, delivery date, manual invoice number, the amount received and narration of the
+// cart; the payment mode itself sits with the total (PaymentMode).
 import { useMemo } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import type { CartState, InvoiceConfig } from '../records';
@@ -99,28 +100,6 @@ export function PaymentFields(props: {
           />
         </div>
       )}
-      <div class="segmented segmented--wide" role="group" aria-label="Payment">
-        {(['Cash', 'UPI'] as const).map((mode) => (
-          <button
-            key={mode}
-            type="button"
-            class="segmented__option"
-            aria-pressed={!cart.payLater && cart.paymentMode === mode}
-            onClick={() => onChange({ paymentMode: mode, payLater: false })}
-          >
-            {mode}
-          </button>
-        ))}
-        <button
-          type="button"
-          class="segmented__option"
-          aria-pressed={cart.payLater}
-          title="Mark this invoice unpaid — full amount becomes outstanding"
-          onClick={() => onChange({ payLater: true, receivedText: '' })}
-        >
-          Later
-        </button>
-      </div>
       {cart.payLater ? (
         <p class="payment-fields__unpaid">Unpaid · {money(symbol, total)} owed by customer</p>
       ) : (

@@ -5,6 +5,9 @@ import type { CatalogueItem, ItemKind } from '../records';
 import { money, quantityText } from '../format';
 
 export const ADD_HINT = 'Click to add · Right-click for custom qty';
+// An item the stock record says is gone may still be on the counter: it can be sold once the
+// cashier confirms.
+const OUT_HINT = 'Out of stock · Click to sell anyway';
 
 interface TileProps {
   item: CatalogueItem;
@@ -24,17 +27,13 @@ function StockMark({ state, available, long }: { state: 'out' | 'low' | 'normal'
 }
 
 function CatalogueTileView({ item, kind, view, symbol, inCart, badgeState, available, onAdd, onCustom }: TileProps) {
-  const disabled = badgeState === 'out';
-  const label = disabled
-    ? `${item.name} — out of stock`
-    : `Add ${item.name} to cart, ${money(symbol, item.price)}`;
+  const out = badgeState === 'out';
+  const label = out ? `${item.name} — out of stock` : `Add ${item.name} to cart, ${money(symbol, item.price)}`;
   const handlers = {
-    onClick: () => {
-      if (!disabled) onAdd(item, kind);
-    },
+    onClick: () => onAdd(item, kind),
     onContextMenu: (event: MouseEvent) => {
       event.preventDefault();
-      if (!disabled) onCustom(item, kind);
+      onCustom(item, kind);
     },
   };
   const badge = badgeState && <StockMark state={badgeState} available={available} long={view === 'grid'} />;
@@ -43,9 +42,8 @@ function CatalogueTileView({ item, kind, view, symbol, inCart, badgeState, avail
     return (
       <button
         type="button"
-        class="catalogue-row"
-        disabled={disabled}
-        title={disabled ? 'Out of stock' : ADD_HINT}
+        class={`catalogue-row${out ? ' catalogue-row--out' : ''}`}
+        title={out ? OUT_HINT : ADD_HINT}
         aria-label={label}
         {...handlers}
       >
@@ -62,9 +60,8 @@ function CatalogueTileView({ item, kind, view, symbol, inCart, badgeState, avail
   return (
     <button
       type="button"
-      class="catalogue-tile"
-      disabled={disabled}
-      title={disabled ? 'Out of stock' : ADD_HINT}
+      class={`catalogue-tile${out ? ' catalogue-tile--out' : ''}`}
+      title={out ? OUT_HINT : ADD_HINT}
       aria-label={label}
       {...handlers}
     >

@@ -9,13 +9,13 @@ export function QuantityDialog(props: {
   item: CatalogueItem;
   symbol: string;
   // The reason the typed quantity was refused, shown under the field; null when taken.
-  onAdd: (quantityText: string) => string | null;
+  onAdd: (quantityText: string) => Promise<string | null>;
   onClose: () => void;
 }) {
   const { item, symbol } = props;
   const [text, setText] = useState('1');
   const [refusal, setRefusal] = useState<string | null>(null);
-  const add = () => setRefusal(props.onAdd(text));
+  const add = () => void props.onAdd(text).then(setRefusal);
   const field = useRef<HTMLInputElement>(null);
 
   useEffect(() => {

@@ -70,14 +70,39 @@ std::vector<VoucherFormRow> autoBalance(std::vector<VoucherFormRow> rows) {
   return rows;
 }
 
+namespace {
+
+double amountToSave(const VoucherFormRow& row) {
+  return std::isnan(row.amount) || row.amount < 0 ? 0.0 : row.amount;
+}
+
+}  // namespace
+
 std::vector<VoucherEntry> entriesToSave(const std::vector<VoucherFormRow>& rows) {
   std::vector<VoucherEntry> entries;
   for (const VoucherFormRow& r : rows) {
-    const double amount = std::isnan(r.amount) || r.amount < 0 ? 0.0 : r.amount;
+    const double amount = amountToSave(r);
     if (amount == 0 || r.ledger_id.empty()) continue;
     entries.push_back(VoucherEntry{r.ledger_id, amount, r.type});
   }
   return entries;
+}
+
+VoucherFormTotals voucherFormTotals(const std::vector<VoucherFormRow>& rows) {
+  VoucherFormTotals totals;
+  for (const VoucherFormRow& r : rows) {
+    (r.type == Side::Debit ? totals.debit : totals.credit) += amountToSave(r);
+  }
+  totals.debit = round2(totals.debit);
+  totals.credit = round2(totals.credit);
+  if (totals.debit == 0 && totals.credit == 0) {
+    totals.balance = VoucherFormBalance::Empty;
+  } else if (std::fabs(totals.debit - totals.credit) < 0.005) {
+    totals.balance = VoucherFormBalance::Balanced;
+  } else {
+    totals.balance = VoucherFormBalance::Unbalanced;
+  }
+  return totals;
 }
 
 bool isContraLedger(const Ledger& ledger, const std::vector<Group>& groups) {

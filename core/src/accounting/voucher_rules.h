@@ -38,6 +38,16 @@ std::vector<VoucherFormRow> autoBalance(std::vector<VoucherFormRow> rows);
 // Non-numbers and negatives become 0; rows with amount 0 or no ledger are dropped.
 std::vector<VoucherEntry> entriesToSave(const std::vector<VoucherFormRow>& rows);
 
+// The totals under the form's rows, each amount counted as saving counts it. A form with
+// nothing on either side is empty, not balanced: there is no voucher in it yet.
+enum class VoucherFormBalance { Empty, Balanced, Unbalanced };
+struct VoucherFormTotals {
+  double debit = 0;
+  double credit = 0;
+  VoucherFormBalance balance = VoucherFormBalance::Empty;
+};
+VoucherFormTotals voucherFormTotals(const std::vector<VoucherFormRow>& rows);
+
 // Ledgers offered on a contra voucher: their group sits directly under Current Assets and
 // its name mentions cash or bank in any letter case.
 bool isContraLedger(const Ledger& ledger, const std::vector<Group>& groups);

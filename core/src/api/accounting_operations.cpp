@@ -389,6 +389,17 @@ std::vector<Operation> accountingOperations() {
        "VoucherFormRow[]",
        [](const Json& a, Ports&) { return rowsJson(autoBalance(rowsArgument(a))); },
        Access::ReadsOnly},
+      {"voucherFormTotals",
+       {"entries: array"},
+       "VoucherFormTotals",
+       [](const Json& a, Ports&) {
+         const VoucherFormTotals totals = voucherFormTotals(rowsArgument(a));
+         const char* balance = totals.balance == VoucherFormBalance::Balanced     ? "balanced"
+                               : totals.balance == VoucherFormBalance::Unbalanced ? "unbalanced"
+                                                                                  : "empty";
+         return Json{{"debit", totals.debit}, {"credit", totals.credit}, {"balance", balance}};
+       },
+       Access::ReadsOnly},
       {"saveVoucherForm",
        {"form: object"},
        "VoucherSaveAnswer",

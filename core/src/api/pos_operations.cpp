@@ -38,6 +38,16 @@ Json linesJson(const CartLines& lines) {
   return out;
 }
 
+// The cashier's word that a line may go beyond the stock in hand.
+Oversell oversellArgument(const Json& arguments) {
+  return optionalBool(arguments, "oversell") ? Oversell::Allowed : Oversell::Ask;
+}
+
+Json cartChangeJson(const CartChange& change) {
+  return Json{{"lines", linesJson(change.lines)},
+              {"stockQuestion", nullable(change.stockQuestion)}};
+}
+
 Json billJson(const BillFigures& bill) {
   return Json{{"subtotal", bill.subtotal},
               {"taxAmount", bill.taxAmount},
@@ -124,42 +134,42 @@ std::vector<Operation> posOperations() {
        },
        Access::ReadsOnly},
       {"addToCart",
-       {"lines: array", "item: object", "kind: string"},
-       "CartLines",
+       {"lines: array", "item: object", "kind: string", "oversell?: boolean"},
+       "CartChange",
        [](const Json& a, Ports&) {
-         return Json{{"lines", linesJson(addToCart(linesArgument(a),
-                                                   lineItemFromJson(requireObject(a, "item")),
-                                                   requireString(a, "kind")))}};
+         return cartChangeJson(addToCart(linesArgument(a),
+                                         lineItemFromJson(requireObject(a, "item")),
+                                         requireString(a, "kind"), oversellArgument(a)));
        },
        Access::ReadsOnly},
       {"addWithQuantity",
-       {"lines: array", "item: object", "kind: string", "quantityText: string"},
+       {"lines: array", "item: object", "kind: string", "quantityText: string",
+        "oversell?: boolean"},
        "QuantityAnswer",
        [](const Json& a, Ports&) {
-         const QuantityDialogResult result =
-             addWithQuantity(linesArgument(a), lineItemFromJson(requireObject(a, "item")),
-                             requireString(a, "kind"), requireString(a, "quantityText"));
+         const QuantityDialogResult result = addWithQuantity(
+             linesArgument(a), lineItemFromJson(requireObject(a, "item")), requireString(a, "kind"),
+             requireString(a, "quantityText"), oversellArgument(a));
          return Json{{"lines", linesJson(result.lines)},
                      {"closeDialog", result.closeDialog},
-                     {"alert", nullable(result.alert)},
+                     {"stockQuestion", nullable(result.stockQuestion)},
                      {"refusal", nullable(result.refusal)}};
        },
        Access::ReadsOnly},
       {"stepQuantity",
-       {"lines: array", "lineId: string", "step: number"},
-       "CartLines",
+       {"lines: array", "lineId: string", "step: number", "oversell?: boolean"},
+       "CartChange",
        [](const Json& a, Ports&) {
-         return Json{{"lines", linesJson(stepQuantity(linesArgument(a), requireString(a, "lineId"),
-                                                      requireNumber(a, "step")))}};
+         return cartChangeJson(stepQuantity(linesArgument(a), requireString(a, "lineId"),
+                                            requireNumber(a, "step"), oversellArgument(a)));
        },
        Access::ReadsOnly},
       {"setLineQuantity",
-       {"lines: array", "lineId: string", "text: string"},
-       "CartLines",
+       {"lines: array", "lineId: string", "text: string", "oversell?: boolean"},
+       "CartChange",
        [](const Json& a, Ports&) {
-         return Json{
-             {"lines", linesJson(setLineQuantity(linesArgument(a), requireString(a, "lineId"),
-                                                 requireString(a, "text")))}};
+         return cartChangeJson(setLineQuantity(linesArgument(a), requireString(a, "lineId"),
+                                               requireString(a, "text"), oversellArgument(a)));
        },
        Access::ReadsOnly},
       {"setLinePrice",

@@ -184,9 +184,12 @@ export interface CartLines {
   lines: LineItem[];
 }
 
-export interface QuantityAnswer extends CartLines {
+export interface CartChange extends CartLines {
+  stockQuestion: string | null;
+}
+
+export interface QuantityAnswer extends CartChange {
   closeDialog: boolean;
-  alert: string | null;
   refusal: string | null;
 }
 
@@ -582,6 +585,12 @@ export interface StartingVoucher {
   narration: string;
   entries: VoucherFormRow[];
   balanced_entries: VoucherFormRow[];
+}
+
+export interface VoucherFormTotals {
+  debit: number;
+  credit: number;
+  balance: 'empty' | 'balanced' | 'unbalanced';
 }
 
 export interface VoucherSaveAnswer extends Outcome {

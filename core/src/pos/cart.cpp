@@ -22,8 +22,15 @@ LineItem newLine(const LineItem& item, std::string_view kind, double quantity) {
   return line;
 }
 
-bool exceedsStock(const LineItem& item, double wanted) {
-  return item.track_stock.value_or(false) && wanted > item.current_qty.value_or(0);
+// The question to ask before `item` goes to `wanted` in this sale, when that is beyond the
+// stock in hand and the cashier has not yet allowed it.
+std::optional<std::string> stockQuestion(const LineItem& item, double wanted, Oversell oversell) {
+  const double inHand = item.current_qty.value_or(0);
+  if (oversell == Oversell::Allowed || !item.track_stock.value_or(false) || wanted <= inHand)
+    return std::nullopt;
+  const std::string left =
+      inHand > 0 ? "only " + formatNumber(inHand) + " left in stock" : "none left in stock";
+  return item.name + ": " + left + ". Sell " + formatNumber(wanted) + " anyway?";
 }
 
 }  // namespace
@@ -75,27 +82,27 @@ double quantityInCart(const CartLines& lines, std::string_view itemId) {
   return 0;
 }
 
-CartLines addToCart(CartLines lines, const LineItem& item, std::string_view kind) {
-  const double inCart = quantityInCart(lines, item.id);
-  if (exceedsStock(item, inCart + 1)) return lines;
+CartChange addToCart(CartLines lines, const LineItem& item, std::string_view kind,
+                     Oversell oversell) {
+  const double wanted = round3(quantityInCart(lines, item.id) + 1);
+  if (auto question = stockQuestion(item, wanted, oversell)) return {std::move(lines), question};
   if (auto line = findLine(lines, item.id); line != lines.end()) {
-    line->quantity = round3(inCart + 1);
+    line->quantity = wanted;
   } else {
     lines.push_back(newLine(item, kind, 1));
   }
-  return lines;
+  return {std::move(lines), std::nullopt};
 }
 
 QuantityDialogResult addWithQuantity(CartLines lines, const LineItem& item, std::string_view kind,
-                                     std::string_view quantityText) {
+                                     std::string_view quantityText, Oversell oversell) {
   const std::optional<double> typed = parseLeadingNumber(quantityText);
   if (std::optional<std::string> refusal = quantityRefusal(typed)) {
     return {std::move(lines), false, std::nullopt, std::move(refusal)};
   }
   const double inCart = quantityInCart(lines, item.id);
-  if (exceedsStock(item, inCart + *typed)) {
-    const double left = item.current_qty.value_or(0) - inCart;
-    return {std::move(lines), false, "Only " + formatNumber(left) + " left in stock.", {}};
+  if (auto question = stockQuestion(item, round3(inCart + *typed), oversell)) {
+    return {std::move(lines), false, std::move(question), std::nullopt};
   }
   if (auto line = findLine(lines, item.id); line != lines.end()) {
     line->quantity = round3(inCart + *typed);
@@ -106,30 +113,41 @@ QuantityDialogResult addWithQuantity(CartLines lines, const LineItem& item, std:
   return {std::move(lines), true, std::nullopt, std::nullopt};
 }
 
-CartLines stepQuantity(CartLines lines, std::string_view lineId, double step) {
+namespace {
+
+// The line with `lineId` set to `quantity`, removed at zero or below; a rise beyond the stock
+// in hand asks first.
+CartChange setQuantity(CartLines lines, std::string_view lineId, double quantity,
+                       Oversell oversell) {
   auto line = findLine(lines, lineId);
-  if (line == lines.end()) return lines;
-  const double quantity = round3(line->quantity + step);
-  if (step > 0 && exceedsStock(*line, quantity)) return lines;
+  if (line == lines.end()) return {std::move(lines), std::nullopt};
+  if (quantity > line->quantity) {
+    if (auto question = stockQuestion(*line, quantity, oversell)) {
+      return {std::move(lines), std::move(question)};
+    }
+  }
   if (quantity <= 0) {
     lines.erase(line);
   } else {
     line->quantity = quantity;
   }
-  return lines;
+  return {std::move(lines), std::nullopt};
 }
 
-CartLines setLineQuantity(CartLines lines, std::string_view lineId, std::string_view text) {
-  auto line = findLine(lines, lineId);
+}  // namespace
+
+CartChange stepQuantity(CartLines lines, std::string_view lineId, double step, Oversell oversell) {
+  const double quantity = round3(quantityInCart(lines, lineId) + step);
+  return setQuantity(std::move(lines), lineId, quantity, oversell);
+}
+
+CartChange setLineQuantity(CartLines lines, std::string_view lineId, std::string_view text,
+                           Oversell oversell) {
   const std::optional<double> typed = parseLeadingNumber(text);
-  if (line == lines.end() || !typed || !std::isfinite(*typed)) return lines;
-  if (*typed > kMaxLineQuantity) return lines;
-  if (*typed > 0) {
-    line->quantity = round3(*typed);
-  } else {
-    lines.erase(line);
+  if (!typed || !std::isfinite(*typed) || *typed > kMaxLineQuantity) {
+    return {std::move(lines), std::nullopt};
   }
-  return lines;
+  return setQuantity(std::move(lines), lineId, round3(*typed), oversell);
 }
 
 CartLines setLinePrice(CartLines lines, std::string_view lineId, std::string_view text) {
