@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const Row kHeader = {"SKU"s, "Name"s, "Price"s, "Icon"s, "Description"s};
+const Row kHeader = {"SKU"s, "Name"s, "Price"s, "Icon"s, "Description"s, "Barcode"s};
 
 std::string noun(Catalogue which) {
   return which == Catalogue::Products ? "products" : "services";
@@ -24,8 +24,12 @@ Row itemRow(const Json& item, Catalogue which) {
   if (icon.empty()) {
     icon = which == Catalogue::Products ? kDefaultProductIcon : kDefaultServiceIcon;
   }
-  return {textMember(item, "sku"), textMember(item, "name"),
-          formatFixed(numberMember(item, "price"), 2), icon, textMember(item, "description")};
+  return {textMember(item, "sku"),
+          textMember(item, "name"),
+          formatFixed(numberMember(item, "price"), 2),
+          icon,
+          textMember(item, "description"),
+          textMember(item, "barcode")};
 }
 
 }  // namespace
