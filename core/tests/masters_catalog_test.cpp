@@ -203,8 +203,8 @@ TEST(CatalogCsv, AnExportReadsBackToTheSameCatalogue) {
   EXPECT_EQ(toJson(back.toAdd[1])["barcode"], "");
   EXPECT_EQ(catalogTemplateFile(Catalogue::Services).bytes,
             kBom +
-                "SKU,Name,Price,Icon,Description,Barcode\r\nSVC-001,Haircut,200.00,💇,Includes "
-                "wash\r\nSVC-002,Repair,500.00,🔧,Standard repair");
+                "SKU,Name,Price,Icon,Description\r\nSVC-001,Haircut,200.00,💇,Includes wash\r\n"
+                "SVC-002,Repair,500.00,🔧,Standard repair");
 }
 
 CatalogForm form(std::string name, std::string price, bool track = false, std::string qty = "",
