@@ -3,7 +3,7 @@
 // the result of the one before.
 import { useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
-import type { CartLines, QuantityAnswer } from '../lib/core/operations';
+import type { CartLines, QuantityAnswer, ScanAnswer } from '../lib/core/operations';
 import {
   emptyCart,
   type BillFigures,
@@ -16,6 +16,8 @@ import {
 
 export interface CartActions {
   add(item: CatalogueItem, kind: ItemKind): void;
+  // A scanned or typed code: the one item it names is added as a click adds it.
+  scan(code: string): Omit<ScanAnswer, 'lines'>;
   addWithQuantity(
     item: CatalogueItem,
     kind: ItemKind,
@@ -44,6 +46,11 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
     const lines = () => latest.current.lines;
     return {
       add: (item, kind) => withLines(callCore('addToCart', { lines: lines(), item, kind })),
+      scan: (code) => {
+        const { lines: scanned, ...answer } = callCore('scanCode', { lines: lines(), code });
+        if (answer.added) withLines({ lines: scanned });
+        return answer;
+      },
       addWithQuantity: (item, kind, quantityText) => {
         const answer = callCore('addWithQuantity', {
           lines: lines(),
