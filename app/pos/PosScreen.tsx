@@ -155,6 +155,18 @@ export default function PosScreen() {
     showingFailedCall(showFailure, (item: CatalogueItem, kind: ItemKind) => actions.add(item, kind)),
     [actions, showFailure],
   );
+  // The answer of a scan, or null when the core call failed (the failure is shown instead) or
+  // the cashier declined to sell beyond the stock.
+  const scanCode = useCallback(
+    (code: string) => {
+      let answer: ReturnType<typeof actions.scan> = Promise.resolve(null);
+      showingFailedCall(showFailure, () => {
+        answer = actions.scan(code);
+      })();
+      return answer;
+    },
+    [actions, showFailure],
+  );
   const openQuantity = useCallback((item: CatalogueItem, kind: ItemKind) => setQuantityFor({ item, kind }), []);
 
   // Keyboard: F2 checks out from anywhere on the screen; Escape closes one overlay per press,
@@ -232,6 +244,7 @@ export default function PosScreen() {
           symbol={symbol}
           onAdd={addItem}
           onCustom={openQuantity}
+          onScan={scanCode}
         />
         <aside class="pos-cart" aria-label="Cart">
           <button type="button" class="pos-cart__close icon-button" aria-label="Close cart" onClick={() => setDrawerOpen(false)}>

@@ -5,7 +5,7 @@
 import { useMemo, useRef, useState } from 'preact/hooks';
 import { confirmInApp } from '../lib/ask/askDialog';
 import { callCore } from '../lib/core';
-import type { CartChange, CartLines } from '../lib/core/operations';
+import type { CartChange, CartLines, ScanAnswer } from '../lib/core/operations';
 import {
   emptyCart,
   type BillFigures,
@@ -25,6 +25,9 @@ export interface CartActions {
     kind: ItemKind,
     quantityText: string,
   ): Promise<{ closeDialog: boolean; refusal: string | null }>;
+  // A scanned or typed code: the one item it names is added as a click adds it; null when the
+  // cashier declined to sell beyond the stock.
+  scan(code: string): Promise<Omit<ScanAnswer, 'lines'> | null>;
   step(lineId: string, step: 1 | -1): void;
   setQuantity(lineId: string, text: string): void;
   setPrice(lineId: string, text: string): void;
@@ -62,6 +65,15 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
     };
     return {
       add: (item, kind) => changeLines((oversell) => callCore('addToCart', { lines: lines(), item, kind, oversell })),
+      scan: (code) => {
+        const answer = withStock((oversell) => callCore('scanCode', { lines: lines(), code, oversell }));
+        return Promise.resolve(answer).then((scanned) => {
+          if (scanned === null) return null;  // the cashier would not sell beyond the stock
+          const { lines: after, ...rest } = scanned;
+          if (rest.added) withLines({ lines: after });
+          return rest;
+        });
+      },
       addWithQuantity: (item, kind, quantityText) => {
         const answer = withStock((oversell) =>
           callCore('addWithQuantity', { lines: lines(), item, kind, quantityText, oversell }),

@@ -64,8 +64,8 @@ TEST(CatalogCsv, ReadsPricesAsTheFileWritesThem) {
 
 Json stored() {
   return Json::parse(R"([
-    {"id":"p1","name":"Samosa","sku":"SAM-001","price":10,"icon":"🥟","description":"",
-     "track_stock":true,"cost_price":4,"opening_qty":50,"current_qty":42,"tax_rate":5},
+    {"id":"p1","name":"Samosa","sku":"SAM-001","barcode":"8900001","price":10,"icon":"🥟",
+     "description":"","track_stock":true,"cost_price":4,"opening_qty":50,"current_qty":42,"tax_rate":5},
     {"id":"p2","name":"Tea","sku":"","price":15,"icon":"🍵","description":""},
     {"id":"p3","name":"Old dup","sku":"dup","price":1,"icon":"x","description":""},
     {"id":"p4","name":"New dup","sku":"DUP","price":1,"icon":"x","description":""}
@@ -111,6 +111,12 @@ TEST(CatalogCsv, PreviewsEveryKindOfFile) {
        {"p1", "p4"},
        {"Row 5: SKU \"new\" is already on row 4 (\"Fresh\"); give each item its own SKU or "
         "leave it empty"}},
+      {"a barcode repeated on a later row refused, blank ones not",
+       "Name,Price,Barcode\nTea,5,890\nCoffee,6, 890 \nBun,2,\nRusk,3,\n",
+       {"Tea", "Bun", "Rusk"},
+       {},
+       {"Row 3: Barcode \"890\" is already on row 2 (\"Tea\"); give each item its own barcode "
+        "or leave it empty"}},
       {"no sku column adds even a known name", "Name,Price\nSamosa,10", {"Samosa"}, {}, {}},
       {"quoted line break splits the row",
        "SKU,Name,Price,Icon,Description\nA,Bun,5,,\"two\nlines\"",
@@ -158,7 +164,9 @@ TEST(CatalogCsv, MergeKeepsStockFieldsAndReplaceDropsThem) {
 
   const Json merged = mergedCatalog(stored(), preview, newId);
   ASSERT_EQ(merged.size(), 5u);
-  EXPECT_EQ(merged[0], Json::parse(R"({"id":"p1","name":"Samosa XL","sku":"SAM-001","price":20,
+  // A file without a Barcode column leaves the stored barcode alone.
+  EXPECT_EQ(merged[0], Json::parse(R"({"id":"p1","name":"Samosa XL","sku":"SAM-001",
+      "barcode":"8900001","price":20,
       "icon":"📦","description":"","track_stock":true,"cost_price":4,"opening_qty":50,
       "current_qty":42,"tax_rate":5})"));
   EXPECT_EQ(merged[1], stored()[1]);
@@ -173,23 +181,26 @@ TEST(CatalogCsv, MergeKeepsStockFieldsAndReplaceDropsThem) {
 
 TEST(CatalogCsv, AnExportReadsBackToTheSameCatalogue) {
   const Json items = Json::parse(R"([
-    {"id":"a","name":"Masala, Tea","sku":"T-1","price":20,"icon":"","description":"says \"hot\""},
+    {"id":"a","name":"Masala, Tea","sku":"T-1","price":20,"icon":"","description":"says \"hot\"",
+     "barcode":"8901234567890"},
     {"id":"b","name":"समोसा","sku":"","price":12.5,"icon":"🥟","description":""}])");
   const double now = *parseIsoTimestamp("2025-03-05T10:20:30.456Z");
   const GeneratedFile file = catalogExportFile(Catalogue::Products, items, now);
   EXPECT_EQ(file.fileName, "products-2025-03-05-10-20-30.csv");
   EXPECT_EQ(file.bytes, kBom +
-                            "SKU,Name,Price,Icon,Description\r\n"
-                            "T-1,\"Masala, Tea\",20.00,📦,\"says \"\"hot\"\"\"\r\n"
-                            ",समोसा,12.50,🥟,");
+                            "SKU,Name,Price,Icon,Description,Barcode\r\n"
+                            "T-1,\"Masala, Tea\",20.00,📦,\"says \"\"hot\"\"\",8901234567890\r\n"
+                            ",समोसा,12.50,🥟,,");
   const ImportPreview back = parseCatalogCsv(file.bytes, Json::array(), Catalogue::Products);
   ASSERT_EQ(back.toAdd.size(), 2u);
   EXPECT_EQ(toJson(back.toAdd[0]), Json({{"name", "Masala, Tea"},
                                          {"sku", "T-1"},
                                          {"price", 20},
                                          {"icon", "📦"},
-                                         {"description", "says \"hot\""}}));
+                                         {"description", "says \"hot\""},
+                                         {"barcode", "8901234567890"}}));
   EXPECT_EQ(toJson(back.toAdd[1])["name"], "समोसा");
+  EXPECT_EQ(toJson(back.toAdd[1])["barcode"], "");
   EXPECT_EQ(catalogTemplateFile(Catalogue::Services).bytes,
             kBom +
                 "SKU,Name,Price,Icon,Description\r\nSVC-001,Haircut,200.00,💇,Includes wash\r\n"
@@ -228,16 +239,17 @@ TEST(CatalogForm, ChecksInOrderAndBuildsTheRecord) {
       {Catalogue::Services, form("", "5"), true, "", false, none},
       {Catalogue::Services, form("Wrap", "-5", false, "", "", "", "0"), true, "", true,
        Json::parse(
-           R"({"name":"Wrap","sku":"","price":-5,"icon":"🛠️","description":"","tax_rate":0})")},
+           R"({"name":"Wrap","sku":"","barcode":"","price":-5,"icon":"🛠️","description":"","tax_rate":0})")},
       {Catalogue::Products, form(" Tea ", ""), true, "", true,
        Json::parse(
-           R"({"name":" Tea ","sku":"","price":0,"icon":"📦","description":"","track_stock":false})")},
+           R"({"name":" Tea ","sku":"","barcode":"","price":0,"icon":"📦","description":"","track_stock":false})")},
       {Catalogue::Products, form("Tea", "20", true, "10", "25.5", "0"), true, "", true,
        Json::parse(
-           R"({"name":"Tea","sku":"","price":20,"icon":"📦","description":"","track_stock":true,
+           R"({"name":"Tea","sku":"","barcode":"","price":20,"icon":"📦","description":"","track_stock":true,
                        "cost_price":25.5,"opening_qty":10,"current_qty":10})")},
       {Catalogue::Products, form("Tea", "20", true, "7", "5", "3", "12.5"), false, "", true,
-       Json::parse(R"({"name":"Tea","sku":"","price":20,"icon":"📦","description":"","tax_rate":12.5,
+       Json::parse(
+           R"({"name":"Tea","sku":"","barcode":"","price":20,"icon":"📦","description":"","tax_rate":12.5,
                        "track_stock":true,"cost_price":5,"current_qty":7,"low_stock":3})")},
   };
   for (const Case& c : cases) {
@@ -297,37 +309,45 @@ TEST(CatalogForm, ANewTrackedProductPostsItsOpeningStockOnce) {
   EXPECT_EQ(rice["current_qty"], 99);
 }
 
-TEST(CatalogForm, ASkuNamesOneItemOfTheShop) {
+TEST(CatalogForm, ASkuOrABarcodeNamesOneItemOfTheShop) {
   Shop shop;
-  const auto save = [&](const char* kind, const Json& id, const char* name, const char* sku) {
-    Json arguments = {{"kind", kind}, {"form", {{"name", name}, {"price", "10"}, {"sku", sku}}}};
+  const auto save = [&](const char* kind, const Json& id, const char* name, const char* sku,
+                        const char* barcode) {
+    Json arguments = {
+        {"kind", kind},
+        {"form", {{"name", name}, {"price", "10"}, {"sku", sku}, {"barcode", barcode}}}};
     if (!id.is_null()) arguments["id"] = id;
     return shop.call("saveCatalogItem", arguments);
   };
-  const Json tea = save("products", nullptr, "Tea 250g", "TEA-1")["item"];
+  const Json tea = save("products", nullptr, "Tea 250g", "TEA-1", "8901234567890")["item"];
   ASSERT_TRUE(tea.is_object());
-  ASSERT_EQ(save("services", nullptr, "Delivery", "DLV")["ok"], true);
+  EXPECT_EQ(tea["barcode"], "8901234567890");
+  ASSERT_EQ(save("services", nullptr, "Delivery", "DLV", "")["ok"], true);
   struct Case {
     const char* kind;
     Json id;
     const char* name;
     const char* sku;
+    const char* barcode;
     const char* reason;  // "" when saved
   };
   const Case cases[] = {
-      {"products", nullptr, "Tea 500g", " tea-1 ",
+      {"products", nullptr, "Tea 500g", " tea-1 ", "",
        "SKU \"tea-1\" is already used by the product \"Tea 250g\". Give this item another SKU, "
        "or leave it empty."},
-      {"products", nullptr, "Van", "dlv",
+      {"products", nullptr, "Van", "dlv", "",
        "SKU \"dlv\" is already used by the service \"Delivery\". Give this item another SKU, or "
        "leave it empty."},
-      {"products", tea["id"], "Tea 250g pack", "TEA-1", ""},  // its own SKU, kept on an edit
-      {"products", nullptr, "Loose tea", "", ""},
-      {"services", nullptr, "Wrapping", "", ""},  // empty SKUs for many
+      {"services", nullptr, "Gift wrap", "", " 8901234567890 ",
+       "Barcode \"8901234567890\" is already used by the product \"Tea 250g\". Give this item "
+       "another barcode, or leave it empty."},
+      {"products", tea["id"], "Tea 250g pack", "TEA-1", "8901234567890", ""},  // its own, kept
+      {"products", nullptr, "Loose tea", "", "", ""},
+      {"services", nullptr, "Wrapping", "", "", ""},  // empty codes for many
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Json answer = save(c.kind, c.id, c.name, c.sku);
+    const Json answer = save(c.kind, c.id, c.name, c.sku, c.barcode);
     EXPECT_EQ(answer["ok"], std::string(c.reason).empty());
     EXPECT_EQ(answer.value("reason", ""), c.reason);
   }

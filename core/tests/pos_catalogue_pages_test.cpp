@@ -16,7 +16,7 @@ namespace {
 
 const Json kItems = Json::parse(R"([
   {"id":"1","name":"Masala Tea","sku":"BEV-01","price":20},
-  {"id":"2","name":"Samosa","price":15},
+  {"id":"2","name":"Samosa","barcode":"8901234","price":15},
   {"id":"3","name":"Tea","sku":"TEA-2","price":10}
 ])");
 
@@ -32,6 +32,8 @@ TEST(CatalogueSearch, FindsNameOrSkuCaseBlindEachItemOnce) {
       {"sa", {0, 1}},  {"teabev", {}},  // never across name and SKU
       {"01sam", {}},                    // never across two items
       {"sam", {1}},    {"-2", {2}},
+      {"01234", {1}},  // a barcode's part
+      {"sa8901", {}},  // never across name and barcode
   };
   const CatalogueSearchIndex index = catalogueSearchIndex(kItems);
   for (const Case& c : cases) {

@@ -180,6 +180,7 @@ describe('the products master', () => {
     await form.getByLabel('Cost Price *').fill('25.5');
     await form.getByText('Opening stock value: ₹255.00').waitFor();
     await form.getByText("A journal voucher will be posted to Stock-in-Hand (Dr) and Owner's Capital (Cr).").waitFor();
+    await form.getByLabel('Barcode').fill(' 8901234567890 ');
     await form.getByRole('button', { name: '🥭' }).click();
     assert.equal(await form.getByLabel('Icon on the sales screen').textContent(), '🥭');
     await shoot(page, 'product-form');
@@ -188,8 +189,8 @@ describe('the products master', () => {
 
     const [rice] = await call(page, 'getProducts');
     assert.deepEqual(
-      { icon: rice.icon, opening_qty: rice.opening_qty, current_qty: rice.current_qty, cost_price: rice.cost_price },
-      { icon: '🥭', opening_qty: 10, current_qty: 10, cost_price: 25.5 },
+      { icon: rice.icon, opening_qty: rice.opening_qty, current_qty: rice.current_qty, cost_price: rice.cost_price, barcode: rice.barcode },
+      { icon: '🥭', opening_qty: 10, current_qty: 10, cost_price: 25.5, barcode: '8901234567890' },
     );
     const vouchers = await call(page, 'getVouchers');
     assert.equal(vouchers.length, 1);
@@ -203,6 +204,7 @@ describe('the products master', () => {
     // Edit: the current quantity, the margin; nothing more is posted.
     await page.getByRole('button', { name: 'Edit Basmati Rice' }).click();
     const edit = page.getByRole('dialog', { name: 'Edit Product' });
+    assert.equal(await edit.getByLabel('Barcode').inputValue(), '8901234567890');
     await edit.getByLabel('Current Qty').fill('0');
     await edit.getByLabel('Low-stock alert (optional)').fill('5');
     await edit.getByText('Margin: ₹14.50 · 36.3%').waitFor();
@@ -210,6 +212,19 @@ describe('the products master', () => {
     await page.getByText('Product saved', { exact: true }).waitFor();
     await page.locator('.master-row .stock-badge', { hasText: 'OUT' }).waitFor();
     assert.equal((await call(page, 'getVouchers')).length, 1);
+
+    // A barcode names one item: another product with it is refused, naming the one that has it.
+    await page.getByRole('button', { name: 'Add Product' }).click();
+    const twin = page.getByRole('dialog', { name: 'Add Product' });
+    await twin.getByPlaceholder('Product name').fill('Brown Rice');
+    await twin.getByLabel('Barcode').fill('8901234567890');
+    await twin.getByRole('button', { name: 'Save' }).click();
+    await twin
+      .getByText('⚠️ Barcode "8901234567890" is already used by the product "Basmati Rice". Give this item another barcode, or leave it empty.')
+      .waitFor();
+    await twin.getByRole('button', { name: 'Close' }).click();
+    await twin.waitFor({ state: 'detached' });
+    assert.equal((await call(page, 'getProducts')).length, 1);
 
     await page.getByRole('button', { name: 'Delete Basmati Rice' }).click();
     const question = page.getByRole('dialog', { name: 'Delete product' });

@@ -1,7 +1,8 @@
-// The sales screen's guard rails in Chromium: the question before selling beyond the stock
-// (and a quantity no sale needs), the keyboard (F2 on an empty cart, Escape one overlay at a
-// time), walk-in sales and the mobile number check, the narrow-window drawer, a typed invoice
-// number used before, and a sale the storage cannot take.
+// The sales screen's guard rails in Chromium: stock limits on tiles and in the custom
+// quantity (and a quantity no sale needs), the keyboard (F2 on an empty cart, Escape one
+// overlay at a time), a scanned code added with Enter, walk-in sales and the mobile number
+// check, the narrow-window drawer, a typed invoice number used before, and a sale the
+// storage cannot take.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { eventually, pagesInChromium } from './harness.mjs';
@@ -25,6 +26,32 @@ async function openScreen(viewport) {
 const tile = (page, name) => page.getByRole('button', { name: new RegExp(`^(Add )?${name}( to cart| — out of stock)`) });
 
 describe('the sales screen', () => {
+  test('takes a scanned code with Enter: the item goes into the cart and the field clears; an unknown code is named', async () => {
+    const { context, page, errors } = await openScreen();
+    await page.evaluate(() => {
+      window.tallyhallCall('addProduct', { fields: { name: 'Rusk', barcode: '8901234567890', price: 30 } });
+    });
+    await page.getByRole('button', { name: 'Refresh products and data' }).click();
+    const search = page.getByRole('searchbox', { name: 'Search by name or SKU' });
+    const quantity = page.getByRole('button', { name: 'Quantity of Rusk' });
+    for (const [code, count] of [['8901234567890', '1'], [' 8901234567890', '2']]) {
+      await search.pressSequentially(code);
+      await search.press('Enter');
+      await eventually(async () => (await quantity.count()) === 1 && (await quantity.innerText()) === count, {
+        message: `${count} rusk in the cart`,
+      });
+      assert.equal(await search.inputValue(), '');
+    }
+
+    await search.pressSequentially('0000');
+    await search.press('Enter');
+    await page.getByRole('status').filter({ hasText: 'No product or service has the code "0000".' }).waitFor();
+    assert.equal(await search.inputValue(), '0000');
+    assert.equal(await quantity.innerText(), '2');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('asks before selling beyond the stock in hand, says how many are left, and sells on yes', async () => {
     const { context, page, errors, alerts } = await openScreen();
     const question = page.getByRole('dialog', { name: 'Not enough stock' });

@@ -12,6 +12,7 @@ const ICON_CHOICES = ['📦', '☕', '🍵', '🥟', '🍩', '🥪', '🥭', '�
 export interface CatalogueFormTexts {
   name: string;
   sku: string;
+  barcode: string;
   price: string;
   icon: string;
   description: string;
@@ -28,11 +29,12 @@ function numberText(value: number | undefined): string {
 
 export function formTextsOf(item: CatalogueItem | null): CatalogueFormTexts {
   if (!item) {
-    return { name: '', sku: '', price: '0', icon: '', description: '', taxRate: '', trackStock: false, quantity: '', costPrice: '', lowStock: '' };
+    return { name: '', sku: '', barcode: '', price: '0', icon: '', description: '', taxRate: '', trackStock: false, quantity: '', costPrice: '', lowStock: '' };
   }
   return {
     name: item.name ?? '',
     sku: item.sku ?? '',
+    barcode: item.barcode ?? '',
     price: numberText(item.price),
     icon: item.icon ?? '',
     description: item.description ?? '',
@@ -102,6 +104,10 @@ export function CatalogueForm(props: {
         <label class="field">
           <span class="field__label">{texts.skuLabel}</span>
           <input type="text" placeholder={texts.skuPlaceholder} value={form.sku} onInput={(event) => set({ sku: event.currentTarget.value })} />
+        </label>
+        <label class="field">
+          <span class="field__label">Barcode</span>
+          <input type="text" placeholder="Scan or type (optional)" value={form.barcode} onInput={(event) => set({ barcode: event.currentTarget.value })} />
         </label>
         <label class="field">
           <span class="field__label">{texts.priceLabel}</span>

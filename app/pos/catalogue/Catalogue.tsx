@@ -36,6 +36,8 @@ interface CatalogueProps {
   symbol: string;
   onAdd: (item: CatalogueItem, kind: ItemKind) => void;
   onCustom: (item: CatalogueItem, kind: ItemKind) => void;
+  // Enter in the search field: what the cashier is told, or nothing when the item was added.
+  onScan: (code: string) => Promise<{ added: boolean; message: string } | null>;
 }
 
 interface TilesRead {
@@ -173,6 +175,18 @@ export function Catalogue(props: CatalogueProps) {
   const { generation, showProducts, showServices, lines, symbol } = props;
   const [typed, search, setTyped] = useDebouncedText(SEARCH_DELAY_MS);
   const [view, setView] = useState<'grid' | 'list'>('grid');
+  const [scanMessage, setScanMessage] = useState('');
+
+  // A scanner types the code and presses Enter: the item it names goes into the cart and the
+  // field is cleared for the next one; otherwise the list stays and says why.
+  const scan = () => {
+    if (typed.trim() === '') return;
+    void props.onScan(typed).then((answer) => {
+      if (!answer) return;
+      setScanMessage(answer.message);
+      if (answer.added) setTyped('');
+    });
+  };
 
   const quantities = useMemo(() => new Map(lines.map((line) => [line.id, line.quantity])), [lines]);
 
@@ -195,7 +209,15 @@ export function Catalogue(props: CatalogueProps) {
           placeholder="Search by name or SKU..."
           aria-label="Search by name or SKU"
           value={typed}
-          onInput={(event) => setTyped(event.currentTarget.value)}
+          onInput={(event) => {
+            setScanMessage('');
+            setTyped(event.currentTarget.value);
+          }}
+          onKeyDown={(event) => {
+            if (event.key !== 'Enter') return;
+            event.preventDefault();
+            scan();
+          }}
         />
         <div class="segmented" role="group" aria-label="Catalogue view">
           {(['grid', 'list'] as const).map((option) => (
@@ -211,7 +233,13 @@ export function Catalogue(props: CatalogueProps) {
           ))}
         </div>
       </div>
-      <p class="catalogue__hint">{ADD_HINT}</p>
+      {scanMessage ? (
+        <p class="catalogue__scan" role="status">
+          {scanMessage}
+        </p>
+      ) : (
+        <p class="catalogue__hint">{ADD_HINT}</p>
+      )}
       {!showProducts && !showServices ? (
         <div class="catalogue__hidden">
           <p>All catalog sections are hidden.</p>

@@ -102,11 +102,16 @@ Json saveItem(Ports& ports, Catalogue which, const Json& arguments) {
   const CatalogFormCheck check =
       checkCatalogForm(which, catalogFormFromJson(requireObject(arguments, "form")), adding);
   if (!check.ok) return Json{{"ok", false}, {"reason", check.reason}};
-  if (std::optional<std::string> taken = skuTakenMessage(
-          check.fields["sku"].get<std::string>(), *sharedCatalogue(ports, Catalogue::Products),
-          *sharedCatalogue(ports, Catalogue::Services),
-          adding ? std::string() : requireString(arguments, "id"))) {
-    return Json{{"ok", false}, {"reason", std::move(*taken)}};
+  {
+    const SharedJson products = sharedCatalogue(ports, Catalogue::Products);
+    const SharedJson services = sharedCatalogue(ports, Catalogue::Services);
+    const std::string ownId = adding ? std::string() : requireString(arguments, "id");
+    for (const char* member : {"sku", "barcode"}) {
+      if (std::optional<std::string> taken = codeTakenMessage(
+              member, check.fields[member].get<std::string>(), *products, *services, ownId)) {
+        return Json{{"ok", false}, {"reason", std::move(*taken)}};
+      }
+    }
   }
 
   const bool products = which == Catalogue::Products;

@@ -14,6 +14,7 @@
 #include "pos/history.h"
 #include "pos/html_text.h"
 #include "pos/paper_formats.h"
+#include "pos/scanned_code.h"
 #include "pos/sheet_document.h"
 #include "pos/stock_status.h"
 #include "pos/stored_sales.h"
@@ -140,6 +141,24 @@ std::vector<Operation> posOperations() {
          return cartChangeJson(addToCart(linesArgument(a),
                                          lineItemFromJson(requireObject(a, "item")),
                                          requireString(a, "kind"), oversellArgument(a)));
+       },
+       Access::ReadsOnly},
+      // A scanner's burst or a typed code, then Enter: one call looks the code up in both
+      // catalogues and adds the one item it names as a click would.
+      {"scanCode",
+       {"lines: array", "code: string", "oversell?: boolean"},
+       "ScanAnswer",
+       [](const Json& a, Ports& ports) {
+         // Held here: the lists must outlive the lookup that reads them.
+         const SharedJson products = sharedCatalogue(ports, Catalogue::Products);
+         const SharedJson services = sharedCatalogue(ports, Catalogue::Services);
+         ScanAnswer answer = scanCode(linesArgument(a), *products, *services,
+                                      requireString(a, "code"), oversellArgument(a));
+         return Json{{"lines", linesJson(answer.lines)},
+                     {"added", answer.added},
+                     {"matches", answer.matches},
+                     {"message", answer.message},
+                     {"stockQuestion", nullable(answer.stockQuestion)}};
        },
        Access::ReadsOnly},
       {"addWithQuantity",

@@ -45,6 +45,7 @@ export interface CatalogueItem {
   id: string;
   name: string;
   sku?: string;
+  barcode?: string;
   price: number;
   icon?: string;
   description?: string;
@@ -182,6 +183,13 @@ export interface CartState {
 
 export interface CartLines {
   lines: LineItem[];
+}
+
+// `message` is empty when the scanned item was added; `matches` counts the items with the code.
+export interface ScanAnswer extends CartChange {
+  added: boolean;
+  matches: number;
+  message: string;
 }
 
 export interface CartChange extends CartLines {
@@ -338,8 +346,8 @@ export interface InvoiceTemplatePreview {
 // --- the masters -----------------------------------------------------------------------------
 
 export interface CatalogImportRows {
-  toAdd: { name: string; sku: string; price: number; icon: string; description: string }[];
-  toUpdate: { id: string; patch: { name: string; sku: string; price: number; icon: string; description: string } }[];
+  toAdd: { name: string; sku: string; price: number; icon: string; description: string; barcode?: string }[];
+  toUpdate: { id: string; patch: { name: string; sku: string; price: number; icon: string; description: string; barcode?: string } }[];
   errors: string[];
 }
 

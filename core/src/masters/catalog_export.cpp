@@ -13,7 +13,9 @@ namespace {
 
 using namespace std::string_literals;
 
-const Row kHeader = {"SKU"s, "Name"s, "Price"s, "Icon"s, "Description"s};
+const Row kHeader = {"SKU"s, "Name"s, "Price"s, "Icon"s, "Description"s, "Barcode"s};
+// The template shows the columns most shops fill; Barcode may be added to it as a sixth.
+const Row kTemplateHeader = {"SKU"s, "Name"s, "Price"s, "Icon"s, "Description"s};
 
 std::string noun(Catalogue which) {
   return which == Catalogue::Products ? "products" : "services";
@@ -24,8 +26,12 @@ Row itemRow(const Json& item, Catalogue which) {
   if (icon.empty()) {
     icon = which == Catalogue::Products ? kDefaultProductIcon : kDefaultServiceIcon;
   }
-  return {textMember(item, "sku"), textMember(item, "name"),
-          formatFixed(numberMember(item, "price"), 2), icon, textMember(item, "description")};
+  return {textMember(item, "sku"),
+          textMember(item, "name"),
+          formatFixed(numberMember(item, "price"), 2),
+          icon,
+          textMember(item, "description"),
+          textMember(item, "barcode")};
 }
 
 }  // namespace
@@ -49,12 +55,12 @@ GeneratedFile catalogExportFile(Catalogue which, const Json& items, double nowMs
 GeneratedFile catalogTemplateFile(Catalogue which) {
   if (which == Catalogue::Products) {
     return csvFile("products-template.csv",
-                   {kHeader,
+                   {kTemplateHeader,
                     {"SAM-001"s, "Samosa"s, "12.00"s, "\xF0\x9F\xA5\x9F"s, "Crispy fried snack"s},
                     {"COF-001"s, "Coffee"s, "80.00"s, "\xE2\x98\x95"s, "Freshly brewed"s}});
   }
   return csvFile("services-template.csv",
-                 {kHeader,
+                 {kTemplateHeader,
                   {"SVC-001"s, "Haircut"s, "200.00"s, "\xF0\x9F\x92\x87"s, "Includes wash"s},
                   {"SVC-002"s, "Repair"s, "500.00"s, "\xF0\x9F\x94\xA7"s, "Standard repair"s}});
 }

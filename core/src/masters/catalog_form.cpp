@@ -15,11 +15,12 @@ double numberOr0(const std::string& text) {
 }  // namespace
 
 CatalogForm catalogFormFromJson(const Json& json) {
-  return {textMember(json, "name"),        textMember(json, "sku"),
-          textMember(json, "price"),       textMember(json, "icon"),
-          textMember(json, "description"), textMember(json, "taxRate"),
-          flagMember(json, "trackStock"),  textMember(json, "quantity"),
-          textMember(json, "costPrice"),   textMember(json, "lowStock")};
+  return {textMember(json, "name"),     textMember(json, "sku"),
+          textMember(json, "barcode"),  textMember(json, "price"),
+          textMember(json, "icon"),     textMember(json, "description"),
+          textMember(json, "taxRate"),  flagMember(json, "trackStock"),
+          textMember(json, "quantity"), textMember(json, "costPrice"),
+          textMember(json, "lowStock")};
 }
 
 CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool adding) {
@@ -39,6 +40,7 @@ CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool
   Json fields = {
       {"name", form.name},
       {"sku", form.sku},
+      {"barcode", trimmed(form.barcode)},
       {"price", price},
       {"icon", form.icon.empty() ? std::string(products ? kDefaultProductIcon : kDefaultServiceIcon)
                                  : form.icon},
@@ -58,17 +60,20 @@ CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool
   return {true, "", std::move(fields)};
 }
 
-std::optional<std::string> skuTakenMessage(std::string_view sku, const Json& products,
-                                           const Json& services, std::string_view ownId) {
-  const std::string wanted = lowerCase(trimmed(sku));
+std::optional<std::string> codeTakenMessage(const char* member, std::string_view code,
+                                            const Json& products, const Json& services,
+                                            std::string_view ownId) {
+  const std::string wanted = lowerCase(trimmed(code));
   if (wanted.empty()) return std::nullopt;
+  const bool sku = std::string_view(member) == "sku";
   for (const auto& [items, kind] : {std::pair{&products, "product"}, {&services, "service"}}) {
     if (!items->is_array()) continue;
     for (const Json& item : *items) {
       if (textMember(item, "id") == ownId) continue;
-      if (lowerCase(trimmed(textMember(item, "sku"))) != wanted) continue;
-      return "SKU \"" + trimmed(sku) + "\" is already used by the " + kind + " \"" +
-             textMember(item, "name") + "\". Give this item another SKU, or leave it empty.";
+      if (lowerCase(trimmed(textMember(item, member))) != wanted) continue;
+      return std::string(sku ? "SKU" : "Barcode") + " \"" + trimmed(code) +
+             "\" is already used by the " + kind + " \"" + textMember(item, "name") +
+             "\". Give this item another " + (sku ? "SKU" : "barcode") + ", or leave it empty.";
     }
   }
   return std::nullopt;

@@ -17,6 +17,7 @@ namespace tallyhall {
 struct CatalogForm {
   std::string name;
   std::string sku;
+  std::string barcode;
   std::string price;
   std::string icon;
   std::string description;
@@ -37,11 +38,13 @@ struct CatalogFormCheck {
 
 CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool adding);
 
-// A SKU names one item of the shop: the refusal of one another product or service (other
-// than `ownId`) already carries, letter case and surrounding spaces ignored, naming that
-// item. Nothing for an empty SKU, which any number of items may have.
-std::optional<std::string> skuTakenMessage(std::string_view sku, const Json& products,
-                                           const Json& services, std::string_view ownId);
+// A SKU, and a barcode, names one item of the shop: the refusal of one another product or
+// service (other than `ownId`) already carries in the same member ("sku" or "barcode"),
+// letter case and surrounding spaces ignored, naming that item. Nothing for an empty code,
+// which any number of items may have.
+std::optional<std::string> codeTakenMessage(const char* member, std::string_view code,
+                                            const Json& products, const Json& services,
+                                            std::string_view ownId);
 
 // The opening stock a newly added product posts to the books, when it has any: tracked, with
 // a quantity and a cost above 0.

@@ -38,14 +38,14 @@ std::vector<std::string_view> keptLines(std::string_view text) {
   return lines;
 }
 
-enum Column { Sku, Name, Price, Icon, Description, kColumns };
-constexpr std::array<std::string_view, kColumns> kColumnNames = {"sku", "name", "price", "icon",
-                                                                 "description"};
+enum Column { Sku, Name, Price, Icon, Description, Barcode, kColumns };
+constexpr std::array<std::string_view, kColumns> kColumnNames = {"sku",  "name",        "price",
+                                                                 "icon", "description", "barcode"};
 constexpr int kMissing = -1;
 
 // Where each column sits: the fixed order, or as a header line names them.
 using Layout = std::array<int, kColumns>;
-constexpr Layout kFixedLayout = {0, 1, 2, 3, 4};
+constexpr Layout kFixedLayout = {0, 1, 2, 3, 4, 5};
 
 std::optional<Layout> headerLayout(const std::vector<std::string>& fields) {
   std::vector<std::string> names;
@@ -74,6 +74,21 @@ std::string_view fieldAt(const std::vector<std::string>& fields, int index) {
 
 std::string rowError(std::size_t row, std::string_view what) {
   return "Row " + std::to_string(row) + ": " + std::string(what);
+}
+
+// A code (SKU or barcode) names one item: a second row with it would silently overwrite the
+// first. Why this row is refused, or nothing (and the row is remembered) when the code is new.
+std::optional<std::string> repeatedCode(
+    std::unordered_map<std::string, std::pair<std::size_t, std::string>>& rows,
+    std::string_view label, const std::string& code, std::size_t rowNumber,
+    const std::string& name) {
+  if (code.empty()) return std::nullopt;
+  const auto [earlier, first] = rows.try_emplace(lowerCase(code), rowNumber, name);
+  if (first) return std::nullopt;
+  const std::string upper = label == "SKU" ? "SKU" : "Barcode";
+  return upper + " \"" + code + "\" is already on row " + std::to_string(earlier->second.first) +
+         " (\"" + earlier->second.second + "\"); give each item its own " + std::string(label) +
+         " or leave it empty";
 }
 
 // Lower-cased SKU to the id of the stored item carrying it; the later of two equal SKUs wins.
@@ -174,8 +189,8 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
   const std::string_view icon = defaultIcon(which);
 
   ImportPreview preview;
-  // A SKU names one item: a second row with it would silently overwrite the first.
   std::unordered_map<std::string, std::pair<std::size_t, std::string>> rowsBySku;
+  std::unordered_map<std::string, std::pair<std::size_t, std::string>> rowsByBarcode;
   for (std::size_t i = header ? 1 : 0; i < lines.size(); ++i) {
     const std::size_t rowNumber = i + 1;
     const std::vector<std::string> fields = splitCsvLine(lines[i]);
@@ -199,15 +214,17 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
     row.icon = trimmed(fieldAt(fields, layout[Icon]));
     if (row.icon.empty()) row.icon = icon;
     row.description = trimmed(fieldAt(fields, layout[Description]));
-    if (!row.sku.empty()) {
-      const auto [earlier, first] = rowsBySku.try_emplace(lowerCase(row.sku), rowNumber, row.name);
-      if (!first) {
-        preview.errors.push_back(rowError(
-            rowNumber, "SKU \"" + row.sku + "\" is already on row " +
-                           std::to_string(earlier->second.first) + " (\"" + earlier->second.second +
-                           "\"); give each item its own SKU or leave it empty"));
-        continue;
-      }
+    // A row without a Barcode field, in a file with the column, leaves the stored one alone.
+    if (layout[Barcode] != kMissing && static_cast<std::size_t>(layout[Barcode]) < fields.size()) {
+      row.barcode = trimmed(fieldAt(fields, layout[Barcode]));
+    }
+    const std::optional<std::string> repeated =
+        repeatedCode(rowsBySku, "SKU", row.sku, rowNumber, row.name);
+    const std::optional<std::string> repeatedBarcode =
+        repeatedCode(rowsByBarcode, "barcode", row.barcode.value_or(""), rowNumber, row.name);
+    if (repeated || repeatedBarcode) {
+      preview.errors.push_back(rowError(rowNumber, repeated ? *repeated : *repeatedBarcode));
+      continue;
     }
 
     const auto match = row.sku.empty() ? stored.end() : stored.find(lowerCase(row.sku));
@@ -225,11 +242,13 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
 }
 
 Json toJson(const CatalogRow& row) {
-  return Json{{"name", row.name},
+  Json out = {{"name", row.name},
               {"sku", row.sku},
               {"price", row.price},
               {"icon", row.icon},
               {"description", row.description}};
+  if (row.barcode) out["barcode"] = *row.barcode;
+  return out;
 }
 
 Json toJson(const ImportPreview& preview) {

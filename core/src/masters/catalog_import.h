@@ -8,8 +8,9 @@
 //   // preview.toAdd, preview.toUpdate, preview.errors ("Row 7: invalid price", ...)
 //   Json list = mergedCatalog(std::move(storedProducts), preview, newIdFunction);
 //
-// The file's columns are SKU, Name, Price, Icon, Description, in that order unless the first
-// line is a header naming them. Rows are matched to stored items by SKU, letter case ignored.
+// The file's columns are SKU, Name, Price, Icon, Description and an optional Barcode, in that
+// order unless the first line is a header naming them. Rows are matched to stored items by SKU,
+// letter case ignored.
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,8 @@ struct CatalogRow {
   double price = 0;
   std::string icon;
   std::string description;
+  // Absent when the file has no Barcode column: an older file leaves stored barcodes alone.
+  std::optional<std::string> barcode;
 };
 
 struct CatalogUpdate {

@@ -6,7 +6,7 @@
 namespace tallyhall {
 namespace {
 
-constexpr char kBetweenNameAndSku = '\0';
+constexpr char kBetweenTexts = '\0';
 constexpr char kAfterItem = '\1';
 
 }  // namespace
@@ -17,8 +17,10 @@ CatalogueSearchIndex catalogueSearchIndex(const Json& items) {
   for (const Json& item : items) {
     index.starts.push_back(index.joined.size());
     index.joined += lowerCase(textMember(item, "name"));
-    index.joined += kBetweenNameAndSku;
+    index.joined += kBetweenTexts;
     index.joined += lowerCase(textMember(item, "sku"));
+    index.joined += kBetweenTexts;
+    index.joined += lowerCase(textMember(item, "barcode"));
     index.joined += kAfterItem;
   }
   return index;
