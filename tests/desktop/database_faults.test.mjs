@@ -40,14 +40,8 @@ describe('the database in the desktop window', () => {
     await open();
   }
 
-  async function element(using, value) {
-    return Object.values(await app.command('POST', '/element', { using, value }))[0];
-  }
-  async function type(selector, text) {
-    await app.command('POST', `/element/${await element('css selector', selector)}/value`, { text });
-  }
   async function clickButton(text) {
-    await app.command('POST', `/element/${await element('xpath', `//button[normalize-space()="${text}"]`)}/click`, {});
+    await app.click(`//button[normalize-space()="${text}"]`, 'xpath');
   }
 
   const banner = () => app.run(`return document.querySelector('.pos-banner')?.textContent ?? ''`);
@@ -59,8 +53,8 @@ describe('the database in the desktop window', () => {
     const before = await banner();
     await app.click(`button[aria-label="Add ${PRODUCT} to cart, ₹35.00"]`);
     await app.click('.customer-section__header');
-    await type('input[aria-label="Phone"]', '9876543210');
-    await type('input[aria-label="Name"]', 'Meera');
+    await app.type('input[aria-label="Phone"]', '9876543210');
+    await app.type('input[aria-label="Name"]', 'Meera');
     await app.command('POST', '/actions', {
       actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: F2 }, { type: 'keyUp', value: F2 }] }],
     });

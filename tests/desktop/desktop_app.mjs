@@ -154,11 +154,21 @@ export class DesktopApp {
     });
   }
 
+  // The driver's id of the first element matching `value`: a CSS selector, or with `using`
+  // 'xpath' an XPath.
+  async element(value, using = 'css selector') {
+    return Object.values(await this.command('POST', '/element', { using, value }))[0];
+  }
+
   // Clicks the first element matching `selector` as a user would (a real pointer event, so
-  // what a page allows only on a user's gesture is allowed).
-  async click(selector) {
-    const element = await this.command('POST', '/element', { using: 'css selector', value: selector });
-    await this.command('POST', `/element/${Object.values(element)[0]}/click`, {});
+  // what a page allows only on a user's gesture is allowed; refused when something covers it).
+  async click(selector, using = 'css selector') {
+    await this.command('POST', `/element/${await this.element(selector, using)}/click`, {});
+  }
+
+  // Types `text` into the first field matching `selector`, key by key.
+  async type(selector, text) {
+    await this.command('POST', `/element/${await this.element(selector)}/value`, { text });
   }
 
   // The bridge's answer as {value} or {rejected, kind}, without throwing.

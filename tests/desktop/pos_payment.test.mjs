@@ -23,18 +23,6 @@ describe('paying for a sale in the desktop window', () => {
   });
   after(() => app.dispose());
 
-  async function element(selector) {
-    const found = await app.command('POST', '/element', { using: 'css selector', value: selector });
-    return Object.values(found)[0];
-  }
-  async function xpath(path) {
-    const found = await app.command('POST', '/element', { using: 'xpath', value: path });
-    return Object.values(found)[0];
-  }
-  // A real pointer click: the driver refuses it when another element covers the target.
-  const clickElement = async (id) => app.command('POST', `/element/${id}/click`, {});
-  const click = async (selector) => clickElement(await element(selector));
-  const type = async (selector, text) => app.command('POST', `/element/${await element(selector)}/value`, { text });
   const press = (key) =>
     app.command('POST', '/actions', {
       actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
@@ -72,28 +60,28 @@ describe('paying for a sale in the desktop window', () => {
     for (const [name, price] of [['Filter Coffee', 35], ['Samosa', 15], ['Vada Pav', 25], ['Idli Plate', 40], ['Lassi', 30]]) {
       await call('addProduct', { fields: { name, price } });
     }
-    await click('button[aria-label="Refresh products and data"]');
-    await click('button[aria-label="Add Masala Tea to cart, ₹20.00"]');
-    await click('button[aria-label="Add Masala Tea to cart, ₹20.00"]');
+    await app.click('button[aria-label="Refresh products and data"]');
+    await app.click('button[aria-label="Add Masala Tea to cart, ₹20.00"]');
+    await app.click('button[aria-label="Add Masala Tea to cart, ₹20.00"]');
 
     // The third tea is beyond the stock: the application asks, in its own dialog.
-    await click('button[aria-label="Masala Tea — out of stock"]');
+    await app.click('button[aria-label="Masala Tea — out of stock"]');
     const question = await app.waitFor(
       `return document.querySelector('[role=dialog] .ask-dialog__message')?.textContent`,
       { what: 'the stock question' },
     );
     assert.equal(question, 'Masala Tea: only 2 left in stock. Sell 3 anyway?');
-    await clickElement(await xpath(`//div[contains(@class,'ask-dialog')]//button[normalize-space(.)='Sell anyway']`));
+    await app.click(`//div[contains(@class,'ask-dialog')]//button[normalize-space(.)='Sell anyway']`, 'xpath');
     await app.waitFor(`return document.querySelector('.ask-dialog') === null`, { what: 'the question to close' });
 
     for (const name of ['Filter Coffee', 'Samosa', 'Vada Pav', 'Idli Plate', 'Lassi']) {
-      await click(`button[aria-label^="Add ${name} to cart"]`);
+      await app.click(`button[aria-label^="Add ${name} to cart"]`);
     }
     // The cashier scrolls the cart to the customer section, as the lines fill it.
     await app.run(`document.querySelector('.customer-section').scrollIntoView({ block: 'start' })`);
-    await click('.customer-section__header');
-    await type('input[aria-label="Phone"]', '9876543210');
-    await type('input[aria-label="Name"]', 'Meera');
+    await app.click('.customer-section__header');
+    await app.type('input[aria-label="Phone"]', '9876543210');
+    await app.type('input[aria-label="Name"]', 'Meera');
 
     const upi = `//div[@role='group' and @aria-label='Payment']//button[normalize-space(.)='UPI']`;
     for (const [width, height] of [[1024, 680], [1366, 768]]) {
@@ -102,7 +90,7 @@ describe('paying for a sale in the desktop window', () => {
         assert.ok(await inView(part), `${part} in view at ${width}×${height}`);
       }
     }
-    await clickElement(await xpath(upi));
+    await app.click(upi, 'xpath');
     assert.equal(await app.run(`return document.querySelector('.payment-mode [aria-pressed=true]').textContent`), 'UPI');
     await screenshot('cart-customer-open-1366x768');
 

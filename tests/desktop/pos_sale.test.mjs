@@ -30,25 +30,15 @@ describe('a sale in the desktop window', () => {
   });
   after(() => app.dispose());
 
-  async function element(selector) {
-    const found = await app.command('POST', '/element', { using: 'css selector', value: selector });
-    return Object.values(found)[0];
-  }
-  async function click(selector) {
-    await app.command('POST', `/element/${await element(selector)}/click`, {});
-  }
-  async function type(selector, text) {
-    await app.command('POST', `/element/${await element(selector)}/value`, { text });
-  }
 
   test('is stored encrypted in the database with its sales voucher', async () => {
     await app.run(`window.tallyhallCall('addProduct', { fields: { name: 'Filter Coffee', sku: 'BEV-7', price: 35 } });`);
-    await click('button[aria-label="Refresh products and data"]');
-    await click('button[aria-label="Add Filter Coffee to cart, ₹35.00"]');
-    await click('button[aria-label="Add Filter Coffee to cart, ₹35.00"]');
-    await click('.customer-section__header');
-    await type('input[aria-label="Phone"]', '9876543210');
-    await type('input[aria-label="Name"]', 'Meera');
+    await app.click('button[aria-label="Refresh products and data"]');
+    await app.click('button[aria-label="Add Filter Coffee to cart, ₹35.00"]');
+    await app.click('button[aria-label="Add Filter Coffee to cart, ₹35.00"]');
+    await app.click('.customer-section__header');
+    await app.type('input[aria-label="Phone"]', '9876543210');
+    await app.type('input[aria-label="Name"]', 'Meera');
 
     await app.command('POST', '/actions', {
       actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: F2 }, { type: 'keyUp', value: F2 }] }],
