@@ -38,11 +38,12 @@ const std::map<std::string, int> kLayerOf = {
 // The domains others build on, with the domains each may include. A domain not named here
 // may include all of these, and none of these may include it.
 const std::map<std::string, std::set<std::string>> kDomainsBelow = {
+    {"gst", {}},
     {"records", {}},
     {"files", {}},
-    {"accounting", {}},
+    {"accounting", {"gst"}},
     {"store", {"records"}},
-    {"pos", {"records", "files", "store", "accounting"}},
+    {"pos", {"records", "files", "store", "accounting", "gst"}},
 };
 
 int layerOf(const std::string& folder) {
