@@ -31,6 +31,25 @@ TEST(SalesRecords, StoredSaleRoundTripsWithOptionalMembersOnlyWhenPresent) {
   EXPECT_EQ(transactionFromJson(written).discount(), 2);
 }
 
+TEST(SalesRecords, GstMembersTravelFromTheCatalogueIntoTheSale) {
+  const Json product = parseJson(R"({"id":"p1","name":"Rice","sku":"","price":50,"icon":"🍚",
+    "description":"","tax_rate":5,"hsn":"1006","unit":"KGS","supply_kind":"taxable"})")
+                           .value();
+  EXPECT_EQ(toJson(productFromJson(product)), product);
+  Json line = product;
+  line["quantity"] = 2;
+  line["kind"] = "product";
+  const LineItem item = lineItemFromJson(line);
+  EXPECT_EQ(item.gst.hsn, "1006");
+  EXPECT_EQ(toJson(item), line);
+
+  const Json buyer = parseJson(R"({"name":"Rao Traders","phone":"","address":"Hubli",
+    "gstin":"29AABCR1718E1ZL","state_code":"29"})")
+                         .value();
+  EXPECT_EQ(toJson(customerSnapshotFromJson(buyer)), buyer);
+  EXPECT_FALSE(toJson(customerFromJson(Json::object())).contains("gstin"));
+}
+
 TEST(SalesRecords, ForgivingReadsOfOlderOrDamagedRecords) {
   struct Case {
     const char* json;

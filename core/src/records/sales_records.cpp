@@ -24,6 +24,26 @@ Json linesToJson(const std::vector<LineItem>& lines) {
   return out;
 }
 
+GstClassification gstFromJson(const Json& j) {
+  return {optionalTextMember(j, "hsn"), optionalTextMember(j, "unit"),
+          optionalTextMember(j, "supply_kind")};
+}
+
+void putGst(Json& j, const GstClassification& gst) {
+  putIf(j, "hsn", gst.hsn);
+  putIf(j, "unit", gst.unit);
+  putIf(j, "supply_kind", gst.supply_kind);
+}
+
+BuyerRegistration registrationFromJson(const Json& j) {
+  return {optionalTextMember(j, "gstin"), optionalTextMember(j, "state_code")};
+}
+
+void putRegistration(Json& j, const BuyerRegistration& registration) {
+  putIf(j, "gstin", registration.gstin);
+  putIf(j, "state_code", registration.state_code);
+}
+
 const Json& member(const Json& json, const char* name) {
   static const Json kNull;
   if (!json.is_object()) return kNull;
@@ -45,7 +65,8 @@ Product productFromJson(const Json& j) {
           optionalNumberMember(j, "cost_price"),
           optionalNumberMember(j, "opening_qty"),
           optionalNumberMember(j, "current_qty"),
-          optionalNumberMember(j, "low_stock")};
+          optionalNumberMember(j, "low_stock"),
+          gstFromJson(j)};
 }
 
 Service serviceFromJson(const Json& j) {
@@ -55,16 +76,18 @@ Service serviceFromJson(const Json& j) {
           numberMember(j, "price"),
           textMember(j, "icon", kDefaultServiceIcon),
           textMember(j, "description"),
-          optionalNumberMember(j, "tax_rate")};
+          optionalNumberMember(j, "tax_rate"),
+          gstFromJson(j)};
 }
 
 Customer customerFromJson(const Json& j) {
   return {textMember(j, "id"), textMember(j, "name"), textMember(j, "phone"),
-          textMember(j, "address")};
+          textMember(j, "address"), registrationFromJson(j)};
 }
 
 CustomerSnapshot customerSnapshotFromJson(const Json& j) {
-  return {textMember(j, "name"), textMember(j, "phone"), textMember(j, "address")};
+  return {textMember(j, "name"), textMember(j, "phone"), textMember(j, "address"),
+          registrationFromJson(j)};
 }
 
 LineItem lineItemFromJson(const Json& j) {
@@ -83,7 +106,8 @@ LineItem lineItemFromJson(const Json& j) {
           numberMember(j, "quantity"),
           textMember(j, "kind"),
           optionalNumberMember(j, "cost_at_sale"),
-          optionalFlagMember(j, "price_overridden")};
+          optionalFlagMember(j, "price_overridden"),
+          gstFromJson(j)};
 }
 
 Transaction transactionFromJson(const Json& j) {
@@ -142,6 +166,7 @@ Json toJson(const Product& p) {
   putIf(j, "opening_qty", p.opening_qty);
   putIf(j, "current_qty", p.current_qty);
   putIf(j, "low_stock", p.low_stock);
+  putGst(j, p.gst);
   return j;
 }
 
@@ -149,15 +174,20 @@ Json toJson(const Service& s) {
   Json j = {{"id", s.id},       {"name", s.name}, {"sku", s.sku},
             {"price", s.price}, {"icon", s.icon}, {"description", s.description}};
   putIf(j, "tax_rate", s.tax_rate);
+  putGst(j, s.gst);
   return j;
 }
 
 Json toJson(const Customer& c) {
-  return {{"id", c.id}, {"name", c.name}, {"phone", c.phone}, {"address", c.address}};
+  Json j = {{"id", c.id}, {"name", c.name}, {"phone", c.phone}, {"address", c.address}};
+  putRegistration(j, c.registration);
+  return j;
 }
 
 Json toJson(const CustomerSnapshot& c) {
-  return {{"name", c.name}, {"phone", c.phone}, {"address", c.address}};
+  Json j = {{"name", c.name}, {"phone", c.phone}, {"address", c.address}};
+  putRegistration(j, c.registration);
+  return j;
 }
 
 Json toJson(const LineItem& l) {
@@ -173,6 +203,7 @@ Json toJson(const LineItem& l) {
   j["kind"] = l.kind;
   putIf(j, "cost_at_sale", l.cost_at_sale);
   putIf(j, "price_overridden", l.price_overridden);
+  putGst(j, l.gst);
   return j;
 }
 

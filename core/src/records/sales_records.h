@@ -18,6 +18,14 @@ namespace tallyhall {
 inline constexpr char kDefaultProductIcon[] = "\xF0\x9F\x93\xA6";              // package
 inline constexpr char kDefaultServiceIcon[] = "\xF0\x9F\x9B\xA0\xEF\xB8\x8F";  // hammer and wrench
 
+// How GST sees a catalogue item, copied into each sale line with the rest of the item.
+// Records from before these members read with all three absent.
+struct GstClassification {
+  std::optional<std::string> hsn;          // HSN (goods) or SAC (services) code, digits
+  std::optional<std::string> unit;         // unit quantity code, e.g. "NOS", "KGS"; "NA"
+  std::optional<std::string> supply_kind;  // "taxable", "nil_rated", "exempt" or "non_gst"
+};
+
 struct Product {
   std::string id;
   std::string name;
@@ -31,6 +39,7 @@ struct Product {
   std::optional<double> opening_qty;
   std::optional<double> current_qty;
   std::optional<double> low_stock;
+  GstClassification gst = {};
 
   bool tracksStock() const { return track_stock.value_or(false); }
 };
@@ -43,6 +52,13 @@ struct Service {
   std::string icon = kDefaultServiceIcon;
   std::string description;
   std::optional<double> tax_rate;
+  GstClassification gst = {};
+};
+
+// A buyer's GST registration, absent for the unregistered.
+struct BuyerRegistration {
+  std::optional<std::string> gstin;       // checked when typed
+  std::optional<std::string> state_code;  // two digits; follows the GSTIN when there is one
 };
 
 struct Customer {
@@ -50,6 +66,7 @@ struct Customer {
   std::string name;
   std::string phone;
   std::string address;
+  BuyerRegistration registration = {};
 };
 
 // The customer as copied into a sale or booking; later changes to the master leave it be.
@@ -57,6 +74,7 @@ struct CustomerSnapshot {
   std::string name;
   std::string phone;
   std::string address;
+  BuyerRegistration registration = {};
 };
 
 // A catalogue record as it was when the line was first added (its own `id`, `price` and
@@ -78,6 +96,7 @@ struct LineItem {
   std::string kind;  // "product" or "service"
   std::optional<double> cost_at_sale;
   std::optional<bool> price_overridden;
+  GstClassification gst = {};
 };
 
 struct Transaction {

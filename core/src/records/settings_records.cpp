@@ -104,6 +104,10 @@ ReceiptConfig receiptConfigFromJson(const Json& j) {
   read(j, "show_signature", c.show_signature);
   read(j, "signature_label", c.signature_label);
   read(j, "signature_image", c.signature_image);
+  read(j, "registration", c.registration.kind);
+  read(j, "state_code", c.registration.state_code);
+  read(j, "turnover_above_5cr", c.registration.turnover_above_5cr);
+  read(j, "place_bound_services", c.registration.place_bound_services);
   return c;
 }
 

@@ -40,6 +40,16 @@ struct InvoiceConfig {
   bool continuous() const { return scope == "continuous"; }
 };
 
+// The shop's GST standing, kept with the receipt settings.
+struct ShopRegistration {
+  // "regular", "composition" or "unregistered"; empty until the shop chooses, and
+  // documents then read as they always did.
+  std::string kind;
+  std::string state_code;             // two digits; follows the shop's GSTIN when there is one
+  bool turnover_above_5cr = false;    // six HSN digits instead of four
+  bool place_bound_services = false;  // restaurant or event services: taxed where supplied
+};
+
 struct ReceiptConfig {
   std::string header = "Tax Invoice";
   std::string shop_name = "My Shop";
@@ -54,6 +64,7 @@ struct ReceiptConfig {
   bool show_signature = false;
   std::string signature_label = "Authorized Signature";
   std::string signature_image;
+  ShopRegistration registration = {};
 };
 
 // The members of AppSettings the sales screen and documents read.
