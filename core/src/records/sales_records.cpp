@@ -199,11 +199,11 @@ Json toJson(const LineItem& l) {
   putIf(j, "opening_qty", l.opening_qty);
   putIf(j, "current_qty", l.current_qty);
   putIf(j, "low_stock", l.low_stock);
+  putGst(j, l.gst);  // with the rest of the catalogue record the line copied
   j["quantity"] = l.quantity;
   j["kind"] = l.kind;
   putIf(j, "cost_at_sale", l.cost_at_sale);
   putIf(j, "price_overridden", l.price_overridden);
-  putGst(j, l.gst);
   return j;
 }
 
