@@ -226,12 +226,12 @@ describe('the back office', () => {
     assert.deepEqual([year.label, year.to, before.year_over], ['FY 2026-27', '2027-03-31', false]);
     await page.getByRole('button', { name: 'Close & Start New FY' }).click();
     const dialog = page.getByRole('dialog', { name: `Close ${year.label}` });
-    await dialog.getByText(`You're about to close ${year.label} (${year.from} → ${year.to}) and start a new fiscal year.`).waitFor();
+    await dialog.getByText(`You're about to close ${year.label} (01/04/2026 → 31/03/2027) and start a new fiscal year.`).waitFor();
     await dialog.getByText(`(${before.next_label})`, { exact: false }).waitFor();
-    await dialog.getByText(`${year.label} is not over yet: it runs until ${year.to}.`, { exact: false }).waitFor();
+    await dialog.getByText(`${year.label} is not over yet: it runs until 31/03/2027.`, { exact: false }).waitFor();
     // The first click only asks again; nothing is closed yet.
     await dialog.getByRole('button', { name: 'Close FY' }).click();
-    await dialog.getByText(`Close ${year.label} early, before ${year.to}?`, { exact: false }).waitFor();
+    await dialog.getByText(`Close ${year.label} early, before 31/03/2027?`, { exact: false }).waitFor();
     assert.equal(await dialog.getByRole('button', { name: 'Close FY' }).count(), 0);
     assert.equal((await call(page, 'getAccountsDashboard')).closures.length, 0);
     await dialog.getByRole('button', { name: 'Close early' }).click();

@@ -25,11 +25,11 @@ function CloseYearDialog(props: {
   return (
     <Dialog title={`Close ${year.label}`} onClose={props.onCancel}>
       <p>
-        You're about to close {year.label} ({year.from} → {year.to}) and start a new fiscal year.
+        You're about to close {year.label} ({calendarDateText(year.from)} → {calendarDateText(year.to)}) and start a new fiscal year.
       </p>
       {!data.year_over && (
         <p class="acc-error" role="alert">
-          {year.label} is not over yet: it runs until {year.to}. Sales and expenses after today would fall into{' '}
+          {year.label} is not over yet: it runs until {calendarDateText(year.to)}. Sales and expenses after today would fall into{' '}
           {data.next_label}, and this year's closing figures would leave them out.
         </p>
       )}
@@ -52,7 +52,7 @@ function CloseYearDialog(props: {
         <span>
           <strong>Post closing journal</strong>
           <small>
-            Auto-creates a journal voucher dated {year.to} that debits every income ledger, credits every expense
+            Auto-creates a journal voucher dated {calendarDateText(year.to)} that debits every income ledger, credits every expense
             ledger, and routes the net {signed(data.year_net_profit, 'profit', 'loss')} to{' '}
             <strong>Owner's Capital A/c</strong>. Recommended.
           </small>
@@ -64,7 +64,7 @@ function CloseYearDialog(props: {
       </p>
       {confirmingEarly && (
         <p class="acc-note" role="alert">
-          Close {year.label} early, before {year.to}? Press “Close early” to go ahead, or Cancel to wait for the year to end.
+          Close {year.label} early, before {calendarDateText(year.to)}? Press “Close early” to go ahead, or Cancel to wait for the year to end.
         </p>
       )}
       <div class="pos-dialog__actions">
@@ -115,7 +115,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
   const reopen = async () => {
     const newest = data.closures[0];
     const question =
-      `Re-open the most recent FY (${newest.from} to ${newest.to})? ` +
+      `Re-open the most recent FY (${calendarDateText(newest.from)} to ${calendarDateText(newest.to)})? ` +
       'This deletes the closing journal voucher and sets the active FY back to that period.';
     if (!(await confirmInApp({ title: 'Re-open the last year', message: question, confirmLabel: 'Re-open', danger: true }))) return;
     const result = callCore('reopenLastFinancialYear');
@@ -194,7 +194,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
             <span>Active</span>
             <strong>{year.label}</strong>
             <small>
-              {year.from} → {year.to}
+              {calendarDateText(year.from)} → {calendarDateText(year.to)}
             </small>
           </div>
           <div class="acc-tile">
@@ -218,7 +218,7 @@ export function Dashboard(props: { symbol: string; onTab: (id: string) => void }
               {data.closures.map((closure) => (
                 <li key={closure.closed_at}>
                   <span>
-                    {closure.from} → {closure.to}
+                    {calendarDateText(closure.from)} → {calendarDateText(closure.to)}
                   </span>
                   <span class="acc-muted">closed {localDate(closure.closed_at)}</span>
                   <span class="acc-amount">
