@@ -177,6 +177,10 @@ TEST(Bookings, CustomerSuggestionsAndPhoneField) {
       {" asha ", "", {"c2"}},
       {"", "98765", {"c0", "c1", "c2", "c3", "c4"}},  // first five in stored order
       {"rao", "987656", {"c2", "c6"}},
+      // The country code and spaces a cashier types are not part of the stored number.
+      {"", "+91 9876 5", {"c0", "c1", "c2", "c3", "c4"}},
+      {"", "+91 987656", {"c6"}},
+      {"", "+91", {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> ids;

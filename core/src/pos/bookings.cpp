@@ -104,16 +104,37 @@ CartState loadBooking(const Booking& booking) {
   return state;
 }
 
+namespace {
+
+std::string digitsOf(std::string_view text) {
+  std::string digits;
+  for (const char c : text) {
+    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+  }
+  return digits;
+}
+
+// The digits of a phone as typed so far, without the country code a cashier may type first,
+// so "+91 98450" finds the customer stored as 9845099999.
+std::string typedPhoneDigits(std::string_view typed) {
+  if (const PhoneCheck whole = checkIndianMobile(typed); whole.ok()) return whole.number;
+  const std::string text = trimmed(typed);
+  return digitsOf(text.starts_with("+91") ? std::string_view(text).substr(3) : text);
+}
+
+}  // namespace
+
 std::vector<Customer> customerSuggestions(const std::vector<Customer>& customers,
                                           std::string_view typedName, std::string_view typedPhone) {
   const std::string name = lowerCase(trimmed(typedName));
-  const std::string phone = trimmed(typedPhone);
+  const std::string phone = typedPhoneDigits(typedPhone);
   std::vector<Customer> found;
   if (name.empty() && phone.empty()) return found;
   for (const Customer& customer : customers) {
     if (found.size() == 5) break;
     const bool byName = !name.empty() && lowerCase(customer.name).find(name) != std::string::npos;
-    const bool byPhone = !phone.empty() && customer.phone.find(phone) != std::string::npos;
+    const bool byPhone =
+        !phone.empty() && digitsOf(customer.phone).find(phone) != std::string::npos;
     if (byName || byPhone) found.push_back(customer);
   }
   return found;

@@ -47,8 +47,9 @@ Json bookingFromCart(const CartState& state, const BillFigures& bill, std::strin
 // The cart a booking resumes as; it becomes the loaded booking, any edit is dropped.
 CartState loadBooking(const Booking& booking);
 
-// The first 5 stored customers whose name contains the typed name or whose phone contains
-// the typed phone (both trimmed; the name compared lower-cased); none when both are blank.
+// The first 5 stored customers whose name contains the typed name or whose phone's digits
+// contain the typed phone's (the name trimmed and compared lower-cased; the phone without
+// spaces and a leading +91); none when both are blank.
 std::vector<Customer> customerSuggestions(const std::vector<Customer>& customers,
                                           std::string_view typedName, std::string_view typedPhone);
 
