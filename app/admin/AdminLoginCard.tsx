@@ -2,7 +2,7 @@ import { useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
 import { Message, PasswordInput } from './fields';
 
-export function AdminLoginCard({ onSignedIn }: { onSignedIn: () => void }) {
+export function AdminLoginCard({ onSignedIn }: { onSignedIn: (mustChangePassword: boolean) => void }) {
   const [username, setUsername] = useState('');
   const [password, setPassword] = useState('');
   const [remember, setRemember] = useState(false);
@@ -11,8 +11,9 @@ export function AdminLoginCard({ onSignedIn }: { onSignedIn: () => void }) {
 
   // The Enter key tries whatever the fields hold, even empty ones.
   const attempt = () => {
-    if (callCore('verifyAdminLogin', { username, password, remember })) onSignedIn();
-    else setMessage('Invalid username or password');
+    const answer = callCore('verifyAdminLogin', { username, password, remember });
+    if (answer.signedIn) onSignedIn(answer.mustChangePassword);
+    else setMessage(answer.reason);
   };
 
   return (

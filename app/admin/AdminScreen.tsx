@@ -73,9 +73,11 @@ export default function AdminPanel() {
     if (desktop) void readDataFolder().then(setDataFolder);
   }, [desktop]);
 
+  // The panel's records are read once the factory password is gone: until then the core
+  // answers only the change of password.
   useEffect(() => {
-    if (signedIn) reloadAdminData();
-  }, [signedIn, reloadAdminData]);
+    if (signedIn && !mustChangePassword) reloadAdminData();
+  }, [signedIn, mustChangePassword, reloadAdminData]);
 
   // Shows the confirmation only when the write reached the storage.
   const save = (operation: 'saveReceiptConfig' | 'saveInvoiceConfig', fields: object, confirmation: string) => {
@@ -98,9 +100,9 @@ export default function AdminPanel() {
     return (
       <section class="screen admin-screen admin-screen--signed-out" aria-label="Admin">
         <AdminLoginCard
-          onSignedIn={() => {
+          onSignedIn={(mustChange) => {
             setSignedIn(true);
-            setMustChangePassword(callCore('isDefaultAdminCredentials'));
+            setMustChangePassword(mustChange);
           }}
         />
       </section>

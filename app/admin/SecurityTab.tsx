@@ -1,6 +1,6 @@
 import { useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
-import { storeRefusal } from './adminData';
+import { refusalOf } from './adminData';
 import { Card, Message, PasswordInput, TextField } from './fields';
 
 export function SecurityTab({ username: initialUsername }: { username: string }) {
@@ -15,19 +15,14 @@ export function SecurityTab({ username: initialUsername }: { username: string })
     setMessage('');
   };
 
+  // The core checks the current password and the rules a new one must meet.
   const update = () => {
-    // The stored password is a hash: the current one is checked by signing in with it,
-    // which changes nothing the session does not already have.
-    const stored = callCore('getAdminCredentials');
-    if (!callCore('verifyAdminLogin', { username: stored.username, password: current })) {
-      return setMessage('Current password is incorrect');
-    }
-    if (username.trim() === '') return setMessage('Username cannot be empty');
-    if (password.length < 6) return setMessage('New password must be at least 6 characters');
     if (password !== confirmation) return setMessage('Passwords do not match');
-    const refusal = storeRefusal(
-      callCore('saveAdminCredentials', { record: { username: username.trim(), password } }),
-    );
+    const answer = callCore('saveAdminCredentials', {
+      record: { username, password },
+      currentPassword: current,
+    });
+    const refusal = refusalOf(answer);
     if (refusal) return setMessage(refusal);
     setCurrent('');
     setPassword('');

@@ -1,6 +1,6 @@
 import { useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
-import { storeRefusal } from './adminData';
+import { refusalOf } from './adminData';
 import { Message, PasswordInput } from './fields';
 
 // Covers the signed-in panel while the factory credentials are in force; it cannot be
@@ -11,13 +11,11 @@ export function SetSecurePasswordDialog({ onSaved }: { onSaved: () => void }) {
   const [confirmation, setConfirmation] = useState('');
   const [message, setMessage] = useState('');
 
+  // The rules a password must meet are the core's; the two typed copies are compared here.
   const save = () => {
-    if (username.trim() === '') return setMessage('Username cannot be empty');
-    if (password.length < 6) return setMessage('Password must be at least 6 characters');
     if (password !== confirmation) return setMessage('Passwords do not match');
-    const refusal = storeRefusal(
-      callCore('saveAdminCredentials', { record: { username: username.trim(), password } }),
-    );
+    const answer = callCore('saveAdminCredentials', { record: { username, password } });
+    const refusal = refusalOf(answer);
     if (refusal) return setMessage(refusal);
     onSaved();
   };

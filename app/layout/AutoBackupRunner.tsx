@@ -22,7 +22,7 @@ function tick(): Promise<void> {
 function snapshotOnLeaving(): void {
   try {
     if (callCore('needsRestoreFromPersisted')) return;
-    callCore('createLocalBackup');
+    callCore('takeClosingSnapshot');
     schedulePersist();
   } catch (error) {
     console.warn('Auto-backup error:', error);

@@ -27,6 +27,7 @@
 #include "native_ports.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
+#include "store/admin_session.h"
 #include "text/text.h"
 #include "transactional_invoke.h"
 #include "vault/device_key.h"
@@ -112,6 +113,18 @@ std::optional<std::string> deviceIdFromFile(const std::filesystem::path& directo
   return id;
 }
 
+// Whoever runs the tool holds the data folder and its files, so an operation kept for the
+// administrator runs within a session the tool opens for its one call.
+std::string asOwner(Ports& ports, const std::string& operation, const std::string& arguments) {
+  const Operation* found = findOperation(operation);
+  std::optional<Json> parsed = parseJson(arguments);
+  if (found == nullptr || found->rights == Rights::Anyone || !parsed || !parsed->is_object()) {
+    return arguments;
+  }
+  (*parsed)[std::string(kSessionMember)] = openOwnerSession(ports);
+  return toJsonText(*parsed);
+}
+
 // The data directory's storage: its database when it has one, else its data file loaded
 // into memory. The device key comes from the storage itself or else from the
 // device-identifier file, as the desktop host provides it.
@@ -159,8 +172,9 @@ class DataDirectory {
     std::cout << toJsonText(all) << '\n';
   }
 
-  std::string call(const std::string& operation, const std::string& arguments) {
+  std::string call(const std::string& operation, const std::string& argumentsText) {
     Ports ports = this->ports();
+    const std::string arguments = asOwner(ports, operation, argumentsText);
     if (database_) return invokeInTransaction(*database_, ports, operation, arguments);
     const std::string before = buildPersistSnapshot(env_.storage);
     std::string result = invokeWholeOrNothing(ports, operation, arguments);

@@ -3,6 +3,7 @@
 #include "accounting_test_support.h"
 #include "api/invoke.h"
 #include "memory_record_lists.h"
+#include "owner_calls.h"
 
 namespace tallyhall {
 namespace {
@@ -16,7 +17,7 @@ struct Shop {
     env.clock = NativeClock(utcMoment(2026, 5, 10, 12), 330);
   }
   Json call(std::string_view operation, const Json& arguments = Json::object()) {
-    return *parseJson(invoke(ports, operation, toJsonText(arguments)));
+    return *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
   }
   void rentVoucher(const std::string& date, const std::string& amount) {
     const Json entries =
@@ -57,8 +58,9 @@ TEST(RestoreSnapshot, BringsTheBooksBackWholeKeepsTodaysBackupAndSignInAndCanBeU
     shop.rentVoucher("2026-04-05", "15000");
     shop.call("addTransaction", Json{{"sale", Json{{"total", 118}}}});
     shop.call("addBooking", Json{{"booking", Json{{"name", "Held"}}}});
-    shop.call("saveAdminCredentials",
-              Json{{"record", Json{{"username", "owner"}, {"password", "old-pass"}}}});
+    ASSERT_EQ(shop.call("saveAdminCredentials",
+                        Json{{"record", Json{{"username", "owner"}, {"password", "old-pass"}}}}),
+              Json::object());
     ASSERT_EQ(shop.call("createLocalBackup"), Json::object());
     const std::string key = shop.call("listLocalBackups")[0]["key"];
     const Json then = shop.books();
@@ -74,8 +76,10 @@ TEST(RestoreSnapshot, BringsTheBooksBackWholeKeepsTodaysBackupAndSignInAndCanBeU
                               {"auto_backup_interval_minutes", 60},
                               {"backup_path", "/srv/backups"}};
     shop.call("saveAppSettings", Json{{"fields", backupSettings}});
-    shop.call("saveAdminCredentials",
-              Json{{"record", Json{{"username", "owner"}, {"password", "new-pass"}}}});
+    ASSERT_EQ(shop.call("saveAdminCredentials",
+                        Json{{"record", Json{{"username", "owner"}, {"password", "new-pass"}}},
+                             {"currentPassword", "old-pass"}}),
+              Json::object());
     const Json now = shop.books();
     ASSERT_NE(now, then);
 
@@ -86,9 +90,11 @@ TEST(RestoreSnapshot, BringsTheBooksBackWholeKeepsTodaysBackupAndSignInAndCanBeU
     for (const auto& [member, value] : backupSettings.items()) {
       EXPECT_EQ(settings[member], value) << member;
     }
-    EXPECT_EQ(shop.call("verifyAdminLogin", Json{{"username", "owner"}, {"password", "new-pass"}}),
+    EXPECT_EQ(shop.call("verifyAdminLogin",
+                        Json{{"username", "owner"}, {"password", "new-pass"}})["signedIn"],
               true);
-    EXPECT_EQ(shop.call("verifyAdminLogin", Json{{"username", "owner"}, {"password", "old-pass"}}),
+    EXPECT_EQ(shop.call("verifyAdminLogin",
+                        Json{{"username", "owner"}, {"password", "old-pass"}})["signedIn"],
               false);
 
     // Today's books were kept first, listed as such, and restoring them undoes the restore.

@@ -2,6 +2,7 @@
 
 #include "accounting_test_support.h"
 #include "api/invoke.h"
+#include "owner_calls.h"
 
 namespace tallyhall {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 using namespace testing_books;
 
 Json call(Ports& ports, std::string_view operation, const Json& arguments) {
-  return *parseJson(invoke(ports, operation, toJsonText(arguments)));
+  return *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
 }
 
 TEST(AccountingOperations, ASaleTravelsFromPostingToTheStatements) {

@@ -7,6 +7,7 @@
 #include "backup/backup_file.h"
 #include "json/indented_json.h"
 #include "native_ports.h"
+#include "owner_calls.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/sales_store.h"
@@ -341,7 +342,7 @@ TEST(MessagingChannels, AlwaysReadAndSaveDisabled) {
 TEST(AdminOperations, RunThroughTheJsonBoundary) {
   Store store;
   auto call = [&](const char* op, const Json& args) {
-    return *parseJson(invoke(store.ports, op, toJsonText(args)));
+    return *parseJson(invoke(store.ports, op, toJsonText(asOwner(store.ports, op, args))));
   };
   ASSERT_TRUE(saveAppSettings(store.ports, {{"auto_backup_enabled", true}, {"backup_path", "/b/"}})
                   .stored());

@@ -36,6 +36,29 @@ TEST(Csv, QuotesOnlyCellsThatNeedIt) {
   }
 }
 
+TEST(Csv, TextThatASpreadsheetWouldRunAsAFormulaIsWrittenAsText) {
+  const std::pair<Cell, std::string> cases[] = {
+      {std::string("=HYPERLINK(\"http://x\")"), "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {std::string("=1+2"), "'=1+2"},
+      {std::string("+91 98765 43210"), "'+91 98765 43210"},
+      {std::string("-2+3"), "'-2+3"},
+      {std::string("@SUM(A1:A9)"), "'@SUM(A1:A9)"},
+      {std::string("\tcmd"), "'\tcmd"},
+      {std::string("\r=1"), "\"'\r=1\""},
+      {std::string("-"), "'-"},
+      {std::string("-5."), "'-5."},
+      // Amounts, as numbers or as text, stay numbers.
+      {-5.0, "-5"},
+      {-0.5, "-0.5"},
+      {std::string("-5.00"), "-5.00"},
+      {std::string("+12"), "+12"},
+      {std::string("Tea = chai"), "Tea = chai"},
+  };
+  for (const auto& [cell, expected] : cases) {
+    EXPECT_EQ(csvText({{cell}}), kBom + expected) << expected;
+  }
+}
+
 TEST(Csv, JoinsCellsWithCommasAndRowsWithCrLfWithoutATrailingBreak) {
   const std::vector<Row> rows = {
       {std::string("Ledger"), std::string("Side"), std::string("Amount")},

@@ -6,6 +6,7 @@
 #include "json/depth.h"
 #include "json/json.h"
 #include "native_ports.h"
+#include "store/admin_session.h"
 
 namespace tallyhall {
 namespace {
@@ -64,7 +65,11 @@ Json requiredArguments(const Operation& operation) {
 TEST(Invoke, EveryOperationChecksItsArgumentsAgainstItsDeclaration) {
   NativeEnvironment environment;
   Ports ports = environment.ports();
-  const auto errorOf = [&ports](const Operation& operation, const Json& arguments) {
+  // The administrator's operations are called within a session, so their arguments are what
+  // is checked (without one they are refused first: see admin_rights_test.cpp).
+  const std::string owner = openOwnerSession(ports);
+  const auto errorOf = [&](const Operation& operation, Json arguments) {
+    if (operation.rights != Rights::Anyone) arguments["session"] = owner;
     const Json result = *parseJson(invoke(ports, operation.name, toJsonText(arguments)));
     return result.is_object() && result.size() == 1 && result.contains("error")
                ? result["error"].get<std::string>()

@@ -410,6 +410,38 @@ TEST(CatalogImport, PreviewStoresNothingAndApplyWritesOnce) {
             true);
 }
 
+TEST(CatalogImport, AFilePastTheLimitsIsRefusedWithItsReasonAndReplacesNothing) {
+  struct Case {
+    std::string file;
+    std::string reason;
+  };
+  std::string manyRows = "Name,Price\n";
+  for (std::size_t i = 0; i < kMostImportRows; ++i) manyRows += "Tea,1\n";
+  const std::string split = " Split it into smaller files and import them one after another.";
+  for (const Case& c : std::vector<Case>{
+           {"Name,Price\nTea," + std::string(kMostImportBytes, '1') + "\n",
+            "The file is too large to import: at most 20 MB can be imported at once." + split},
+           {manyRows, "The file has too many rows to import (100001; at most 100000)." + split},
+       }) {
+    Shop shop;
+    shop.call("addProduct", {{"fields", {{"name", "Samosa"}, {"price", 10}}}});
+    const Json preview =
+        shop.call("previewCatalogImport", {{"kind", "products"}, {"text", c.file}});
+    EXPECT_EQ(preview["errors"], Json::array({c.reason}));
+    EXPECT_EQ(preview["newCount"], 0);
+    EXPECT_EQ(shop.call("applyCatalogImport",
+                        {{"kind", "products"}, {"text", c.file}, {"mode", "replace"}}),
+              Json({{"ok", false}, {"reason", c.reason}}));
+    EXPECT_EQ(shop.call("getProducts", Json::object()).size(), 1u);
+  }
+  // At the limit, the rows are taken.
+  std::string atLimit = "Name,Price\n";
+  for (std::size_t i = 1; i < kMostImportRows; ++i) atLimit += "Tea,1\n";
+  Shop shop;
+  EXPECT_EQ(shop.call("previewCatalogImport", {{"kind", "products"}, {"text", atLimit}})["errors"],
+            Json::array());
+}
+
 TEST(CatalogImport, StockStatusesOfTrackedStoredProductsOnly) {
   Shop shop;
   shop.call("saveProducts", {{"array", Json::parse(R"([

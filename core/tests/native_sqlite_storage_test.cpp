@@ -8,6 +8,7 @@
 
 #include "api/invoke.h"
 #include "native_ports.h"
+#include "owner_calls.h"
 #include "records/moments.h"
 #include "shop_on_disk.h"
 #include "sqlite_storage.h"
@@ -405,7 +406,9 @@ TEST_F(SqliteStorageTest, SnapshotsShareTheRecordsOfTheBooks) {
   Ports plain = elsewhere.ports();
   ASSERT_TRUE(restoreFromPersistSnapshot(elsewhere.storage, buildPersistSnapshot(shop.ports)));
   EXPECT_EQ(invoke(plain, "getTransactions", "{}") + invoke(plain, "getVouchers", "{}"), books);
-  EXPECT_EQ(invoke(plain, "listLocalBackups", "{}"), "[]");
+  EXPECT_EQ(invoke(plain, "listLocalBackups",
+                   toJsonText(asOwner(plain, "listLocalBackups", Json::object()))),
+            "[]");
 
   ASSERT_EQ(shop.answer("deleteLocalBackup", {{"key", snapshotKey}}), Json::object());
   EXPECT_EQ(

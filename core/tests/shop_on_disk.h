@@ -7,6 +7,7 @@
 
 #include "json/json.h"
 #include "native_ports.h"
+#include "owner_calls.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
 #include "transactional_invoke.h"
@@ -20,7 +21,8 @@ struct ShopOnDisk {
     env.clock = NativeClock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
   }
   std::string call(const std::string& operation, const Json& args = Json::object()) {
-    return invokeInTransaction(storage, ports, operation, toJsonText(args));
+    return invokeInTransaction(storage, ports, operation,
+                               toJsonText(asOwner(ports, operation, args)));
   }
   Json answer(const std::string& operation, const Json& args = Json::object()) {
     return parseJson(call(operation, args)).value_or(Json());

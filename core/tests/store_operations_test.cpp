@@ -4,6 +4,7 @@
 #include "native_ports.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
+#include "store/admin_session.h"
 #include "store/catalogue_store.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
@@ -265,14 +266,14 @@ TEST(Catalogue, AddUpdateDeleteByIdentity) {
 TEST(AdminAccess, PasswordsAreStoredHashedAndOldRecordsStillSignIn) {
   Store store;
   EXPECT_TRUE(isDefaultAdminCredentials(store.ports));
-  EXPECT_TRUE(verifyAdminLogin(store.ports, "admin", "6392", false));
+  EXPECT_TRUE(adminCredentialsMatch(store.ports, "admin", "6392"));
 
   // A record of the older form, password as typed.
   EXPECT_EQ(writeRecord(store.ports, StoreCopy::Main, "tl_admin_auth",
                         {{"username", "owner"}, {"password", "s3cret"}}),
             WriteStatus::Ok);
   EXPECT_FALSE(isDefaultAdminCredentials(store.ports));
-  EXPECT_TRUE(verifyAdminLogin(store.ports, "owner", "s3cret", false));
+  EXPECT_TRUE(adminCredentialsMatch(store.ports, "owner", "s3cret"));
 
   EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "owner"}, {"password", "n3w pass"}}),
             WriteStatus::Ok);
@@ -290,10 +291,13 @@ TEST(AdminAccess, PasswordsAreStoredHashedAndOldRecordsStillSignIn) {
                                                {"Owner", "n3w pass", false},
                                                {"owner", "n3w pass ", false},
                                                {"owner", "", false}}) {
-    store.env.session.remove("tl_admin_session");
-    EXPECT_EQ(verifyAdminLogin(store.ports, a.username, a.password, false), a.accepted)
+    EXPECT_EQ(adminCredentialsMatch(store.ports, a.username, a.password), a.accepted)
         << a.username << "/" << a.password;
-    EXPECT_EQ(isAdminSessionActive(store.ports), a.accepted);
+    const SignInAnswer answer = signInAdmin(store.ports, a.username, a.password, false);
+    EXPECT_EQ(answer.token.has_value(), a.accepted);
+    if (answer.token) {
+      EXPECT_EQ(checkAdminSession(store.ports, *answer.token), SessionCheck::Valid);
+    }
   }
   // Saving the defaults again, hashed, still counts as the defaults.
   EXPECT_EQ(saveAdminCredentials(store.ports, {{"username", "admin"}, {"password", "6392"}}),
@@ -301,28 +305,46 @@ TEST(AdminAccess, PasswordsAreStoredHashedAndOldRecordsStillSignIn) {
   EXPECT_TRUE(isDefaultAdminCredentials(store.ports));
 }
 
-TEST(AdminAccess, RememberedSignInLastsUntilExactlyItsExpiry) {
+TEST(AdminAccess, SessionsEndAsTheRememberChoiceSays) {
+  // A remembered session lasts 24 hours from the sign-in whatever happens; any other ends
+  // 30 minutes after its last use.
   struct Case {
-    double afterMs;
-    bool active;
+    bool remember;
+    std::vector<double> usesAfterMs;  // each a check of the session, which is a use
+    double lastAfterMs;
+    SessionCheck last;
   };
-  for (const Case& c :
-       std::vector<Case>{{0, true}, {kRememberMs - 1, true}, {kRememberMs, false}}) {
+  const double idle = kIdleSessionMs;
+  for (const Case& c : std::vector<Case>{
+           {true, {}, kRememberedSessionMs - 1, SessionCheck::Valid},
+           {true, {}, kRememberedSessionMs, SessionCheck::Expired},
+           {true, {kRememberedSessionMs - 1}, kRememberedSessionMs, SessionCheck::Expired},
+           {false, {}, idle - 1, SessionCheck::Valid},
+           {false, {}, idle, SessionCheck::Expired},
+           {false, {idle - 1, 2 * idle - 2}, 3 * idle - 3, SessionCheck::Valid},
+           {false, {idle - 1}, 2 * idle - 1, SessionCheck::Expired},
+       }) {
     Store store;
-    ASSERT_TRUE(verifyAdminLogin(store.ports, "admin", "6392", true));
-    store.env.session.remove("tl_admin_session");  // a restart: the window's flag is gone
-    store.env.clock.setNow(at("2025-03-05T10:00:00.000Z") + c.afterMs);
-    EXPECT_EQ(isAdminSessionActive(store.ports), c.active) << c.afterMs;
-    EXPECT_EQ(store.env.storage.get("tl_admin_token").has_value(), c.active);
-    EXPECT_EQ(store.env.session.get("tl_admin_session").has_value(), c.active);
+    const double start = at("2025-03-05T10:00:00.000Z");
+    const std::optional<std::string> token =
+        signInAdmin(store.ports, "admin", "6392", c.remember).token;
+    ASSERT_TRUE(token);
+    for (const double use : c.usesAfterMs) {
+      store.env.clock.setNow(start + use);
+      checkAdminSession(store.ports, *token);
+    }
+    store.env.clock.setNow(start + c.lastAfterMs);
+    const SessionCheck check = checkAdminSession(store.ports, *token);
+    EXPECT_EQ(check == SessionCheck::Expired, c.last == SessionCheck::Expired)
+        << c.remember << " " << c.lastAfterMs;
+    // Once over, it stays over, and a sign-out ends it at once.
+    if (check == SessionCheck::Expired) {
+      EXPECT_EQ(checkAdminSession(store.ports, *token), SessionCheck::Missing);
+    } else {
+      endAdminSession(store.ports, *token);
+      EXPECT_EQ(checkAdminSession(store.ports, *token), SessionCheck::Missing);
+    }
   }
-  Store store;
-  verifyAdminLogin(store.ports, "admin", "6392", true);
-  adminLogout(store.ports);
-  EXPECT_FALSE(isAdminSessionActive(store.ports));
-  store.env.storage.set("tl_admin_token", "garbage");
-  EXPECT_FALSE(isAdminSessionActive(store.ports));
-  EXPECT_FALSE(store.env.storage.get("tl_admin_token"));
 }
 
 TEST(LocalBackups, ElevenBackupsLeaveTheTenNewestListedNewestFirst) {

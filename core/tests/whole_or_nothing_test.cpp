@@ -9,6 +9,7 @@
 #include <new>
 
 #include "native_ports.h"
+#include "owner_calls.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
 #include "transactional_invoke.h"
@@ -116,7 +117,8 @@ class BooksOnDatabase final : public Books {
         storage_(*db_, fault),
         lists_(db_->lists(), fault) {}
   std::string call(const std::string& operation, const Json& arguments) override {
-    return invokeInTransaction(*db_, ports_, operation, toJsonText(arguments));
+    return invokeInTransaction(*db_, ports_, operation,
+                               toJsonText(asOwner(ports_, operation, arguments)));
   }
   std::string everything() override {
     std::string out = storedValues(*db_);
@@ -141,7 +143,8 @@ class BooksOnDatabase final : public Books {
 class BooksInPageStorage final : public Books {
  public:
   std::string call(const std::string& operation, const Json& arguments) override {
-    return invokeWholeOrNothing(ports_, operation, toJsonText(arguments));
+    return invokeWholeOrNothing(ports_, operation,
+                                toJsonText(asOwner(ports_, operation, arguments)));
   }
   std::string everything() override { return storedValues(env.storage); }
 

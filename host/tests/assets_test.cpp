@@ -80,10 +80,9 @@ TEST(AssetServing, DecompressesWithTypeAndPolicyOnDocumentsOnly) {
   auto root = serveAsset(f.table, "/unknown", {"'sha256-host'"});
   ASSERT_TRUE(root);
   EXPECT_EQ(root->body, "root document");
-  EXPECT_EQ(
-      root->contentSecurityPolicy,
-      "default-src 'self'; script-src 'self' 'unsafe-eval' 'sha256-root' 'sha256-host'; "
-      "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob: https:; font-src 'self' data:");
+  EXPECT_EQ(root->contentSecurityPolicy,
+            "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' 'sha256-root' 'sha256-host'; "
+            "style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; font-src 'self' data:");
 
   auto wasm = serveAsset(f.table, "/assets/tallyhall-core.wasm");
   ASSERT_TRUE(wasm);

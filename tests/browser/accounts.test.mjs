@@ -9,7 +9,7 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
-import { downloadOf, eventually, pagesInChromium, workbookSheets } from './harness.mjs';
+import { downloadOf, eventually, pagesInChromium, signInAsOwner, workbookSheets } from './harness.mjs';
 import { openSalesScreen } from './sales_screen.mjs';
 
 const site = pagesInChromium();
@@ -52,9 +52,12 @@ async function openWithSales(options) {
   return openAccounts(screen);
 }
 
+// Changing the chart and closing the year are the administrator's: the back office is
+// opened by the owner, signed in.
 async function openAccounts(screen) {
   await screen.page.goto(`${site.url}/accounts`);
   await screen.page.getByRole('heading', { name: 'Accounts Dashboard' }).waitFor();
+  await signInAsOwner(screen.page);
   return screen;
 }
 

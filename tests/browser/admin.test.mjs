@@ -1,15 +1,14 @@
 // The admin panel in Chromium: the sign-in with its forced change of the factory password,
-// "remember" for 24 hours on a moved clock, the logo's byte limit, and settings reaching the
-// sales screen and its printed invoice.
+// sessions held by the page alone (a planted token opens nothing), the logo's byte limit, and
+// settings reaching the sales screen and its printed invoice.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { collectPageErrors, eventually, installHostBridge, pagesInChromium } from './harness.mjs';
+import { collectPageErrors, eventually, installHostBridge, pagesInChromium, signInAsOwner } from './harness.mjs';
 
 const site = pagesInChromium();
 
 const DEFAULT_PASSWORD = '6392';  // config/installation.json
 const NEW_PASSWORD = 'chai-time-42';
-const DAY_MS = 86_400_000;
 
 async function newShop({ clockAt, host } = {}) {
   const context = await site.newContext({ viewport: { width: 1280, height: 900 }, timezoneId: 'Asia/Kolkata' });
@@ -43,10 +42,9 @@ async function signIn(page, { username = 'admin', password = NEW_PASSWORD, remem
 async function signedInShop(options) {
   const context = await newShop(options);
   const { page, errors, alerts } = await openAdmin(context);
-  await page.evaluate(
-    (password) => window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password } }),
-    NEW_PASSWORD,
-  );
+  await signInAsOwner(page);
+  await page.reload();
+  await page.waitForSelector('.admin-screen');
   await signIn(page);
   await page.getByRole('button', { name: 'Logout' }).waitFor();
   return { context, page, errors, alerts };
@@ -99,9 +97,9 @@ describe('the admin sign-in', () => {
     assert.deepEqual(tabs, ['Receipt', 'Messaging', 'Security']);
     await page.getByRole('tab', { name: 'Security' }).click();
     assert.equal(await page.getByLabel('New Username').inputValue(), 'owner');
+    // Nothing of the password, not even its hash, reaches the page.
     const stored = await page.evaluate(() => window.tallyhallCall('getAdminCredentials'));
-    assert.equal(stored.username, 'owner');
-    assert.equal(JSON.stringify(stored).includes('secret1'), false, 'the password is stored hashed');
+    assert.deepEqual(stored, { username: 'owner' });
 
     await page.getByRole('button', { name: 'Logout' }).click();
     await page.getByRole('heading', { name: 'Admin Login' }).waitFor();
@@ -112,36 +110,47 @@ describe('the admin sign-in', () => {
     await context.close();
   });
 
-  test('"Stay logged in" admits new windows for 24 hours and no longer', async () => {
-    const start = Date.parse('2026-01-10T09:00:00.000Z');
-    const context = await newShop({ clockAt: start });
-    const first = await openAdmin(context);
-    await first.page.evaluate(
-      (password) => window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password } }),
-      NEW_PASSWORD,
-    );
-    await signIn(first.page, { remember: true });
-    await first.page.getByRole('button', { name: 'Logout' }).waitFor();
+  test('a session lives in the page alone: a new window asks again, and a planted token opens nothing', async () => {
+    const context = await newShop();
+    const { page } = await openAdmin(context);
+    await signInAsOwner(page);
+    await page.reload();
+    await page.waitForSelector('.admin-screen');
+    await signIn(page, { remember: true });
+    await page.getByRole('button', { name: 'Logout' }).waitFor();
+    const stored = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('tl_admin_')));
+    assert.deepEqual(stored, ['tl_admin_auth'], 'no token in the storage');
 
-    // Each page is a window of its own: its own session, the shared remember token.
-    const windowAt = async (offsetMs) => {
-      await context.clock.setFixedTime(start + offsetMs);
-      const { page } = await openAdmin(context);
-      await page.locator('.admin-login, .admin-titlebar').first().waitFor();
-      const loginCard = await isLoginCard(page);
-      const token = await page.evaluate(() => localStorage.getItem('tl_admin_token') !== null);
-      await page.close();
-      return { loginCard, token };
-    };
-    assert.deepEqual(await windowAt(DAY_MS - 60_000), { loginCard: false, token: true });
-    assert.deepEqual(await windowAt(DAY_MS), { loginCard: true, token: false });
+    // What an older version kept for "Stay logged in", planted in plain text as a crafted data
+    // file would bring it, with the old window flag beside it.
+    const second = await openAdmin(context);
+    await second.page.evaluate(() => {
+      localStorage.setItem('tl_admin_token', JSON.stringify({ expires: Date.now() + 86_400_000 }));
+      sessionStorage.setItem('tl_admin_session', '1');
+    });
+    await second.page.reload();
+    await second.page.locator('.admin-login, .admin-titlebar').first().waitFor();
+    assert.equal(await isLoginCard(second.page), true);
+    const refused = await second.page.evaluate(() => {
+      try {
+        window.tallyhallCall('saveAppSettings', { fields: { header_title: 'Taken over' } });
+        return null;
+      } catch (error) {
+        return error.reason;
+      }
+    });
+    assert.match(refused, /^Only the administrator may do this\. Sign in on the Admin page first/);
+    await context.close();
+  });
 
-    // Without the box ticked, a new window asks again at once.
-    await context.clock.setFixedTime(start + 2 * DAY_MS);
-    const again = await openAdmin(context);
-    await signIn(again.page);
-    await again.page.getByRole('button', { name: 'Logout' }).waitFor();
-    assert.deepEqual(await windowAt(2 * DAY_MS + 1000), { loginCard: true, token: false });
+  test('wrong passwords make the next attempts wait', async () => {
+    // A clock that stands still: the wait never passes on its own.
+    const context = await newShop({ clockAt: Date.parse('2026-01-10T09:00:00.000Z') });
+    const { page } = await openAdmin(context);
+    for (let attempt = 0; attempt < 4; attempt += 1) await signIn(page, { password: `wrong-${attempt}` });
+    await page.getByText('Too many wrong passwords. Wait 1 second, then try again.').waitFor();
+    await signIn(page, { password: NEW_PASSWORD });
+    await page.getByText('Too many wrong passwords. Wait 1 second, then try again.').waitFor();
     await context.close();
   });
 });

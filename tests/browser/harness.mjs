@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
+import installation from '../../config/installation.json' with { type: 'json' };
 
 export const APP_ROOT = resolve(import.meta.dirname, '../../build/app');
 
@@ -166,4 +167,23 @@ print(json.dumps({s.title: [list(r) for r in s.iter_rows(values_only=True)] for 
   } finally {
     await rm(dir, { recursive: true, force: true });
   }
+}
+
+// Signs the page in as the shop's owner, as the admin panel would (the factory password
+// replaced first), so that the administrator's operations called through the page's
+// `tallyhallCall` carry the session; it lasts as long as the page's document.
+export const OWNER_PASSWORD = 'chai-time-42';
+export async function signInAsOwner(page) {
+  await page.evaluate(
+    ({ factory, own }) => {
+      const call = window.tallyhallCall;
+      if (call('isDefaultAdminCredentials')) {
+        call('verifyAdminLogin', { username: 'admin', password: factory });
+        call('saveAdminCredentials', { record: { username: 'admin', password: own } });
+      }
+      const answer = call('verifyAdminLogin', { username: 'admin', password: own });
+      if (!answer.signedIn) throw new Error(`cannot sign in as the owner: ${answer.reason}`);
+    },
+    { factory: installation.defaultAdminPassword, own: OWNER_PASSWORD },
+  );
 }

@@ -3,7 +3,7 @@
 // IndexedDB.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { eventually, installHostBridge, pagesInChromium } from './harness.mjs';
+import { eventually, installHostBridge, pagesInChromium, signInAsOwner } from './harness.mjs';
 
 const MACHINE_ID = '4c1f9a2e-7b3d-4e8f-9a6b-1d2c3e4f5a6b';
 
@@ -41,6 +41,7 @@ const saves = (calls) => calls.filter((call) => call.command === 'save_db');
 const headerTitle = (page) => page.locator('.app-header__title').textContent();
 
 async function saveTitle(page, title) {
+  await signInAsOwner(page);
   return page.evaluate((value) => {
     window.tallyhallCall('saveAppSettings', { fields: { header_title: value } });
     return Date.now();
@@ -57,6 +58,7 @@ describe('mirror in the desktop host', () => {
   test('a burst of ten writes gives one save_db, 500 ms after the last, with every change', async () => {
     const dataFile = { text: '' };
     const { context, page, calls } = await openHostPage(dataFile);
+    await signInAsOwner(page);
     await settleStartup(calls);
     const lastWriteAt = await page.evaluate(async () => {
       let at = 0;

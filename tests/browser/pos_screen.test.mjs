@@ -5,7 +5,7 @@
 // storage cannot take.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { eventually, pagesInChromium } from './harness.mjs';
+import { eventually, pagesInChromium, signInAsOwner } from './harness.mjs';
 import { openSalesScreen } from './sales_screen.mjs';
 
 const site = pagesInChromium();
@@ -169,6 +169,7 @@ describe('the sales screen', () => {
 
   test('refuses a typed invoice number already used this year, names its sale, and keeps the cart', async () => {
     const { context, page, errors } = await openScreen();
+    await signInAsOwner(page);
     await page.evaluate(() => window.tallyhallCall('saveInvoiceConfig', { fields: { allow_manual: true } }));
     await page.getByRole('button', { name: 'Refresh products and data' }).click();
     const ringUp = async (number) => {

@@ -2,7 +2,7 @@
 // theme, footer, contact and not-found pages.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { collectPageErrors, eventually, installHostBridge, pagesInChromium } from './harness.mjs';
+import { collectPageErrors, eventually, installHostBridge, pagesInChromium, signInAsOwner } from './harness.mjs';
 
 const site = pagesInChromium();
 
@@ -159,6 +159,7 @@ describe('header', () => {
       await page.getByRole('link', { name: 'Back' }).click();
       await page.locator('.app-header[data-variant="app"]').waitFor();
     };
+    await signInAsOwner(page);
     for (const [saved, shown] of [['Café Nova', 'Café Nova'], ['', 'Tallyhall']]) {
       await page.evaluate((value) => window.tallyhallCall('saveAppSettings', { fields: { header_title: value } }), saved);
       await remountSalesHeader();
@@ -374,6 +375,7 @@ describe('books that cannot be read', () => {
   test('a damaged stored record is named on the screen that needs it and is left as it was', async () => {
     const { context, page } = await openPage('/pos');
     await waitForShell(page);
+    await signInAsOwner(page);
     await page.evaluate(() => {
       window.tallyhallCall('saveAppSettings', { fields: { header_title: 'Lamp House' } });
       window.tallyhallCall('addProduct', { fields: { name: 'Lamp', price: 450 } });

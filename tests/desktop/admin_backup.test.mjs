@@ -8,6 +8,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 
+import installation from '../../config/installation.json' with { type: 'json' };
 import { DesktopApp, appOrigin } from './desktop_app.mjs';
 
 const PASSWORD = 'chai-time-42';
@@ -31,8 +32,17 @@ async function until(condition, what, timeoutMs = 10000) {
 describe('backups in the desktop window', () => {
   const app = new DesktopApp();
   const folder = join(app.root, 'backups');
+  // Each call signs the page in first, as the owner: the session lives only as long as the
+  // page's document, and the administrator's operations need one.
   const call = (operation, args = {}) =>
-    app.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
+    app.run(
+      `const answer = window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[2] });
+       if (!answer.signedIn) throw new Error(answer.reason);
+       return window.tallyhallCall(arguments[0], arguments[1]);`,
+      operation,
+      args,
+      PASSWORD,
+    );
   const backupFiles = () => (existsSync(folder) ? readdirSync(folder).sort() : []);
 
   // A real pointer click on the element an XPath finds.
@@ -62,7 +72,12 @@ describe('backups in the desktop window', () => {
   before(async () => {
     await app.start();
     await app.waitFor(`return document.querySelector('.pos-screen') !== null`, { what: 'the sales screen' });
-    await call('saveAdminCredentials', { record: { username: 'admin', password: PASSWORD } });
+    await app.run(
+      `window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
+       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });`,
+      installation.defaultAdminPassword,
+      PASSWORD,
+    );
   });
   after(() => app.dispose());
 

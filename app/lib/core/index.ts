@@ -83,12 +83,31 @@ type CoreResult<Name extends OperationName> = CoreOperations[Name]['result'];
 type ArgumentList<Name extends OperationName> =
   {} extends CoreArguments<Name> ? [args?: CoreArguments<Name>] : [args: CoreArguments<Name>];
 
+// The administrator's session: the token the core issued at sign-in, held only in this
+// page's memory (never in its storage) and carried with every call while it lasts. Which
+// calls need it is the core's decision.
+let adminSession: string | null = null;
+
+function noteSession(operation: OperationName, result: unknown): void {
+  if (operation === 'adminLogout') adminSession = null;
+  if (operation !== 'verifyAdminLogin') return;
+  const signIn = result as CoreResult<'verifyAdminLogin'>;
+  if (signIn.signedIn) adminSession = signIn.session;
+}
+
 export function callCore<Name extends OperationName>(
   operation: Name,
   ...[args = {}]: ArgumentList<Name>
 ): CoreResult<Name> {
+  const withSession = adminSession === null ? args : { ...args, session: adminSession };
   const native = window.tallyhallNative;
-  if (native) return callNative(native, operation, args) as CoreResult<Name>;
-  if (core === null) throw new Error(`The core is not loaded yet (called ${operation})`);
-  return callModule(core, operation, args) as CoreResult<Name>;
+  let result: unknown;
+  if (native) {
+    result = callNative(native, operation, withSession);
+  } else {
+    if (core === null) throw new Error(`The core is not loaded yet (called ${operation})`);
+    result = callModule(core, operation, withSession);
+  }
+  noteSession(operation, result);
+  return result as CoreResult<Name>;
 }

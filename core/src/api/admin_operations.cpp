@@ -49,7 +49,8 @@ std::vector<Operation> adminOperations() {
        {},
        "string",
        [](const Json&, Ports& p) { return Json(buildBackupFile(p)); },
-       Access::ReadsOnly},
+       Access::ReadsOnly,
+       Rights::Administrator},
       {"planAutoBackup",
        {"runtime: string"},
        "AutoBackupPlan",
@@ -96,7 +97,9 @@ std::vector<Operation> adminOperations() {
        [](const Json& a, Ports& p) {
          SavedChannel saved = saveChannelConfig(p, channelOf(a), requireObject(a, "record"));
          return withStatus(std::move(saved.record), saved.status);
-       }},
+       },
+       Access::Writes,
+       Rights::Administrator},
   };
 }
 

@@ -5,6 +5,21 @@
 #include "core_version.h"
 
 namespace tallyhall {
+namespace {
+
+std::string_view rightsName(Rights rights) {
+  switch (rights) {
+    case Rights::Anyone:
+      return "anyone";
+    case Rights::SignedIn:
+      return "signedIn";
+    case Rights::Administrator:
+      return "administrator";
+  }
+  return "";
+}
+
+}  // namespace
 
 Json operationDeclarations() {
   Json list = Json::array();
@@ -17,7 +32,8 @@ Json operationDeclarations() {
     }
     list.push_back({{"name", operation.name},
                     {"parameters", std::move(parameters)},
-                    {"result", operation.result}});
+                    {"result", operation.result},
+                    {"rights", rightsName(operation.rights)}});
   }
   return Json{{"version", kCoreVersion},
               {"types", resultTypeDeclarations()},

@@ -1,10 +1,12 @@
 #include "api/invoke.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "api/arguments.h"
 #include "api/registry.h"
 #include "json/depth.h"
+#include "store/admin_session.h"
 #include "vault/unreadable_value.h"
 
 namespace tallyhall {
@@ -12,6 +14,25 @@ namespace {
 
 std::string errorResult(std::string_view message) {
   return toJsonText(Json{{"error", std::string(message)}});
+}
+
+bool declaresSession(const Operation& operation) {
+  return std::any_of(operation.parameters.begin(), operation.parameters.end(),
+                     [](const Parameter& p) { return p.name == kSessionMember; });
+}
+
+// The one place where an operation's rights are checked.
+std::optional<std::string> rightsRefusal(Ports& ports, const Operation& operation,
+                                         const Json& arguments) {
+  if (operation.rights == Rights::Anyone) return std::nullopt;
+  const auto token = arguments.is_object() ? arguments.find(kSessionMember) : arguments.end();
+  const SessionCheck check = checkAdminSession(
+      ports, token != arguments.end() && token->is_string() ? token->get<std::string>() : "");
+  if (check == SessionCheck::Valid) return std::nullopt;
+  if (check == SessionCheck::FactoryPassword && operation.rights == Rights::SignedIn) {
+    return std::nullopt;
+  }
+  return sessionRefusal(check);
 }
 
 }  // namespace
@@ -40,13 +61,17 @@ std::string invoke(Ports& ports, std::string_view operation, std::string_view ar
   try {
     const Operation* found = findOperation(operation);
     if (found == nullptr) return errorResult("unknown operation '" + std::string(operation) + "'");
-    const std::optional<Json> arguments = parseJson(argumentsJson.empty() ? "{}" : argumentsJson);
+    std::optional<Json> arguments = parseJson(argumentsJson.empty() ? "{}" : argumentsJson);
     if (!arguments) {
       return errorResult(nestedTooDeep(argumentsJson)
                              ? "arguments are nested deeper than " + std::to_string(kMaxJsonDepth) +
                                    " levels"
                              : std::string("arguments are not valid JSON"));
     }
+    if (const auto refusal = rightsRefusal(ports, *found, *arguments)) {
+      return errorResult(*refusal);
+    }
+    if (arguments->is_object() && !declaresSession(*found)) arguments->erase(kSessionMember);
     if (const auto mismatch = argumentMismatch(found->parameters, *arguments)) {
       return errorResult(*mismatch);
     }

@@ -80,6 +80,11 @@ Json applyImport(Ports& ports, Catalogue which, const std::string& text, const s
   if (mode != "merge" && mode != "replace") {
     throw ArgumentError("argument 'mode' must be \"merge\" or \"replace\"");
   }
+  // Refused before anything is read: a file past the limits must not replace the catalogue
+  // with nothing.
+  if (const std::optional<std::string> problem = importTooLarge(text)) {
+    return Json{{"ok", false}, {"reason", *problem}};
+  }
   const ImportPreview preview = parseCatalogCsv(text, *sharedCatalogue(ports, which), which);
   BlockRandom random(ports.random);
   const NewId newId = [&random] { return randomUuidV4(random); };

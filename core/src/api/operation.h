@@ -52,17 +52,31 @@ struct Parameter {
 // the transaction runner then runs the call again as one that writes.
 enum class Access { Writes, ReadsOnly };
 
+// Who may run an operation. Anyone: every page, signed in or not (the sales screen's reads
+// and sales, the timed backup). Administrator: only within a session the core issued at
+// sign-in (store/admin_session.h), once the factory password was replaced; SignedIn: within
+// such a session even before that (changing the factory password). The call carries the
+// session's token as the argument member `session`; `invoke` checks it before the operation
+// runs and refuses the call with {error} otherwise.
+enum class Rights { Anyone, SignedIn, Administrator };
+
 // One operation of the JSON boundary: its name, the members its argument object may carry,
 // the TypeScript type of its result (a type written out, or one named in
-// api/result_types.cpp), the function that runs it over the C++ API, and whether it only
-// reads. `invoke` checks the arguments against the parameters before `run` sees them.
+// api/result_types.cpp), the function that runs it over the C++ API, whether it only reads
+// and who may run it. `invoke` checks the rights and the arguments before `run` sees them.
 struct Operation {
   std::string name;
   std::vector<Parameter> parameters;
   std::string result;
   std::function<Json(const Json& arguments, Ports& ports)> run;
   Access access = Access::Writes;
+  Rights rights = Rights::Anyone;
 };
+
+// The argument member that carries the administrator's session token. Any call may carry
+// it (the pages add it to every call while signed in); `invoke` takes it off before the
+// arguments are checked, unless the operation declares it as a parameter of its own.
+inline constexpr std::string_view kSessionMember = "session";
 
 // The kind as the parameter declarations and the error texts write it.
 std::string_view kindName(JsonKind kind);

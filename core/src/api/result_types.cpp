@@ -36,6 +36,7 @@ export interface OperationDeclarations {
     name: string;
     parameters: { name: string; kind: string; required: boolean }[];
     result: string;
+    rights: 'anyone' | 'signedIn' | 'administrator';
   }[];
 }
 
@@ -316,10 +317,16 @@ export interface PrintDocument {
 
 // --- the admin panel -------------------------------------------------------------------------
 
+// The user name in force; the password's hash never leaves the core.
 export interface AdminCredentials {
   username: string;
-  [member: string]: unknown;
 }
+
+// A sign-in: the session token to carry with the administrator's calls, or why not (with
+// how long to wait when wrong passwords came too often).
+export type AdminSignIn =
+  | { signedIn: true; session: string; mustChangePassword: boolean }
+  | ({ signedIn: false; reason: string; waitSeconds?: number } & StoreStatus);
 
 export interface LocalBackup {
   key: string;

@@ -15,13 +15,17 @@
 //   checkStoreKey {}                    -> refused when the stored values were written under
 //                                          another key
 
+#include <cmath>
+
 #include "api/arguments.h"
 #include "api/registry.h"
 #include "api/results.h"
 #include "api/store_failure.h"
 #include "flows/local_backups.h"
+#include "json/members.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
+#include "store/admin_session.h"
 #include "store/catalogue_store.h"
 #include "store/local_backups.h"
 #include "store/numbering.h"
@@ -99,7 +103,9 @@ std::vector<Operation> operationsOfTheStore() {
        "AppSettings & StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(saveAppSettings(p, requireObject(a, "fields")));
-       }},
+       },
+       Access::Writes,
+       Rights::Administrator},
       {"getReceiptConfig",
        {},
        "ReceiptConfig",
@@ -110,7 +116,9 @@ std::vector<Operation> operationsOfTheStore() {
        "ReceiptConfig & StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(saveReceiptConfig(p, requireObject(a, "fields")));
-       }},
+       },
+       Access::Writes,
+       Rights::Administrator},
       {"getInvoiceConfig",
        {},
        "InvoiceConfig",
@@ -121,7 +129,9 @@ std::vector<Operation> operationsOfTheStore() {
        "InvoiceConfig & StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(saveInvoiceConfig(p, requireObject(a, "fields")));
-       }},
+       },
+       Access::Writes,
+       Rights::Administrator},
       {"getTaxSettings",
        {},
        "TaxSettings",
@@ -225,32 +235,58 @@ std::vector<Operation> operationsOfTheStore() {
       {"getAdminCredentials",
        {},
        "AdminCredentials",
-       [](const Json&, Ports& p) { return getAdminCredentials(p); },
-       Access::ReadsOnly},
+       [](const Json&, Ports& p) {
+         return Json{{"username", textMember(getAdminCredentials(p), "username")}};
+       },
+       Access::ReadsOnly,
+       Rights::SignedIn},
       {"saveAdminCredentials",
-       {"record: object"},
-       "StoreStatus",
+       {"record: object", "currentPassword?: string"},
+       "StoreStatus | Outcome",
        [](const Json& a, Ports& p) {
-         return statusOnly(saveAdminCredentials(p, requireObject(a, "record")));
-       }},
+         const Json& record = requireObject(a, "record");
+         const Json* current = optionalMember(a, "currentPassword");
+         const CredentialsChange change = changeAdminCredentials(
+             p, requireString(record, "username"), requireString(record, "password"),
+             current ? std::optional<std::string_view>(current->get_ref<const std::string&>())
+                     : std::nullopt);
+         if (change.refusal) return Json{{"ok", false}, {"reason", *change.refusal}};
+         if (change.status == WriteStatus::Ok) releaseFactorySessions(p);
+         return statusOnly(change.status);
+       },
+       Access::Writes,
+       Rights::SignedIn},
       {"verifyAdminLogin",
        {"username: string", "password: string", "remember?: boolean"},
-       "boolean",
+       "AdminSignIn",
        [](const Json& a, Ports& p) {
-         return Json(verifyAdminLogin(p, requireString(a, "username"), requireString(a, "password"),
-                                      optionalBool(a, "remember")));
+         const SignInAnswer answer =
+             signInAdmin(p, requireString(a, "username"), requireString(a, "password"),
+                         optionalBool(a, "remember"));
+         if (answer.token) {
+           return Json{{"signedIn", true},
+                       {"session", *answer.token},
+                       {"mustChangePassword", answer.mustChangePassword}};
+         }
+         Json refused{{"signedIn", false}, {"reason", answer.reason}};
+         if (answer.waitMs > 0) refused["waitSeconds"] = std::ceil(answer.waitMs / 1000);
+         return withStatus(std::move(refused), answer.status);
        }},
       {"adminLogout",
-       {},
+       {"session?: string"},
        "Record<string, never>",
-       [](const Json&, Ports& p) {
-         adminLogout(p);
+       [](const Json& a, Ports& p) {
+         endAdminSession(p, optionalString(a, "session"));
          return Json::object();
        }},
       {"isAdminSessionActive",
-       {},
+       {"session?: string"},
        "boolean",
-       [](const Json&, Ports& p) { return Json(isAdminSessionActive(p)); }},
+       [](const Json& a, Ports& p) {
+         const SessionCheck check = checkAdminSession(p, optionalString(a, "session"));
+         return Json(check == SessionCheck::Valid || check == SessionCheck::FactoryPassword);
+       },
+       Access::ReadsOnly},
       {"isDefaultAdminCredentials",
        {},
        "boolean",
@@ -264,7 +300,13 @@ std::vector<Operation> operationsOfTheStore() {
       {"createLocalBackup",
        {},
        "StoreStatus",
-       [](const Json&, Ports& p) { return statusOnly(createLocalBackup(p)); }},
+       [](const Json&, Ports& p) { return statusOnly(createLocalBackup(p)); },
+       Access::Writes,
+       Rights::Administrator},
+      {"takeClosingSnapshot",
+       {},
+       "StoreStatus",
+       [](const Json&, Ports& p) { return statusOnly(takeClosingSnapshot(p)); }},
       {"listLocalBackups",
        {},
        "LocalBackup[]",
@@ -276,20 +318,25 @@ std::vector<Operation> operationsOfTheStore() {
          }
          return list;
        },
-       Access::ReadsOnly},
+       Access::ReadsOnly,
+       Rights::Administrator},
       {"restoreLocalBackup",
        {"key: string"},
        "boolean | StoreStatus",
        [](const Json& a, Ports& p) {
          return saved(restoreLocalBackup(p, requireString(a, "key")));
-       }},
+       },
+       Access::Writes,
+       Rights::Administrator},
       {"deleteLocalBackup",
        {"key: string"},
        "Record<string, never>",
        [](const Json& a, Ports& p) {
          deleteLocalBackup(p, requireString(a, "key"));
          return Json::object();
-       }},
+       },
+       Access::Writes,
+       Rights::Administrator},
       {"scrambleDeviceId",
        {"text: string"},
        "string",

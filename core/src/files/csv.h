@@ -4,7 +4,10 @@
 //   ﻿Name,Amount\r\nTea,12.5\r\n"A, B",\r\n"say ""hi""",true
 // A leading U+FEFF so spreadsheet programs read UTF-8; cells joined by ",", rows by CR LF,
 // no line break after the last row; a cell with a double quote, comma, CR or LF is quoted
-// with its inner double quotes doubled; every other cell is written bare.
+// with its inner double quotes doubled; every other cell is written bare. A text cell that
+// begins with =, +, -, @, a tab or a carriage return is written after an apostrophe ('=1+2),
+// so a spreadsheet program does not run it as a formula; number cells and texts that are a
+// plain number ("-5.00") never are.
 
 #include <string>
 #include <string_view>

@@ -116,6 +116,11 @@ WriteStatus takeSnapshot(Ports& ports, std::string_view suffix, std::string_view
   const std::string key = freshKey(ports, others, suffix);
   const bool spared = std::erase(others, spare) > 0;
   const std::size_t room = kLocalBackupsKept - 1 - (spared ? 1 : 0);
+  if (suffix == kOnClosingSuffix) {
+    std::stable_partition(others.begin(), others.end(), [](const std::string& other) {
+      return other.ends_with(kOnClosingSuffix);
+    });
+  }
   for (std::size_t i = 0; i + room < others.size(); ++i) ports.storage.remove(others[i]);
   WriteStatus status = dropMemberLists(ports, kBackupKeyPrefix);
   if (ports.lists == nullptr) {
@@ -141,6 +146,10 @@ Json buildBackupSnapshot(Ports& ports) {
 
 WriteStatus createLocalBackup(Ports& ports) {
   return takeSnapshot(ports, "", "");
+}
+
+WriteStatus takeClosingSnapshot(Ports& ports) {
+  return takeSnapshot(ports, kOnClosingSuffix, "");
 }
 
 Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {

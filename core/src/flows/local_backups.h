@@ -16,6 +16,10 @@ Json buildBackupSnapshot(Ports& ports);
 // Stores a new snapshot, first removing the oldest so that with it at most ten remain.
 [[nodiscard]] WriteStatus createLocalBackup(Ports& ports);
 
+// The snapshot the window takes as it closes, which any page may ask for: it first gives up
+// the oldest snapshots taken so (see kOnClosingSuffix), and only then the oldest of others.
+[[nodiscard]] WriteStatus takeClosingSnapshot(Ports& ports);
+
 // Brings back the books as the snapshot holds them: every section present in it (an empty
 // array counts as present) is written back whole under its key, the accounting settings
 // included (active year, closures, voucher serials). Absent sections, the numbering counters

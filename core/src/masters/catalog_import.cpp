@@ -1,5 +1,6 @@
 #include "masters/catalog_import.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -175,7 +176,22 @@ std::optional<double> parseCatalogPrice(std::string_view field) {
   return parseLeadingNumber(digits);
 }
 
+std::optional<std::string> importTooLarge(std::string_view text) {
+  const auto split = " Split it into smaller files and import them one after another.";
+  if (text.size() > kMostImportBytes) {
+    return "The file is too large to import: at most " +
+           std::to_string(kMostImportBytes / 1'000'000) + " MB can be imported at once." + split;
+  }
+  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lines > kMostImportRows) {
+    return "The file has too many rows to import (" + std::to_string(lines) + "; at most " +
+           std::to_string(kMostImportRows) + ")." + split;
+  }
+  return std::nullopt;
+}
+
 ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogue which) {
+  if (const std::optional<std::string> problem = importTooLarge(text)) return failure(*problem);
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   const std::vector<std::string_view> lines = keptLines(text);
   if (lines.empty()) return failure("File is empty.");

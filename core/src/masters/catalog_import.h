@@ -57,6 +57,15 @@ std::vector<std::string> splitCsvLine(std::string_view line);
 std::optional<double> parseCatalogPrice(std::string_view field);
 
 // `items` is the stored list the rows are matched against.
+// The largest file an import takes, so a wrong file cannot stall the window: more than twice
+// the largest catalogue a shop keeps.
+inline constexpr std::size_t kMostImportRows = 100'000;
+inline constexpr std::size_t kMostImportBytes = 20'000'000;
+
+// Why a file is too large to import (past one of the limits above), for the shopkeeper.
+std::optional<std::string> importTooLarge(std::string_view text);
+
+// A file past the limits gives that one message, and nothing to add or update.
 ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogue which);
 
 Json toJson(const CatalogRow& row);

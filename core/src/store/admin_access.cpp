@@ -3,11 +3,12 @@
 #include <array>
 
 #include "encoding/base64.h"
+#include "encoding/utf8.h"
 #include "installation/installation_settings.h"
 #include "json/members.h"
 #include "records/settings_records.h"
+#include "text/text.h"
 #include "vault/secure_store.h"
-#include "vault/unreadable_value.h"
 
 namespace tallyhall {
 namespace {
@@ -79,49 +80,39 @@ WriteStatus saveAdminCredentials(Ports& ports, const Json& record) {
   return writeRecord(ports, StoreCopy::Main, ADMIN_AUTH_KEY, stored);
 }
 
-bool verifyAdminLogin(Ports& ports, std::string_view username, std::string_view password,
-                      bool remember) {
+bool adminCredentialsMatch(Ports& ports, std::string_view username, std::string_view password) {
   const Json credentials = getAdminCredentials(ports);
-  if (!usernameMatches(credentials, username) || !passwordMatches(ports, credentials, password)) {
-    return false;
-  }
-  ports.session.set(ADMIN_SESSION_KEY, "1");
-  if (remember) {
-    // The sign-in stands without the token; a token that was not stored only means the
-    // next start asks for the password again.
-    (void)writeRecord(ports, StoreCopy::Main, ADMIN_TOKEN_KEY,
-                      Json{{"expires", ports.clock.nowMs() + kRememberMs}});
-  }
-  return true;
+  return usernameMatches(credentials, username) && passwordMatches(ports, credentials, password);
 }
 
-void adminLogout(Ports& ports) {
-  ports.session.remove(ADMIN_SESSION_KEY);
-  ports.storage.remove(ADMIN_TOKEN_KEY);
-  ports.persist.schedulePersist();
-}
-
-bool isAdminSessionActive(Ports& ports) {
-  if (ports.session.get(ADMIN_SESSION_KEY) == "1") return true;
-  const std::optional<std::string> raw = ports.storage.get(ADMIN_TOKEN_KEY);
-  if (!raw || raw->empty()) return false;
-  Json token;
-  try {
-    token = readRecord(ports, StoreCopy::Main, ADMIN_TOKEN_KEY, Json());
-  } catch (const UnreadableValue&) {
-    // A remembered sign-in that cannot be read signs nobody in; it holds nothing of the
-    // books, so it goes like an expired one.
+CredentialsChange changeAdminCredentials(Ports& ports, std::string_view username,
+                                         std::string_view password,
+                                         std::optional<std::string_view> currentPassword) {
+  const auto refused = [](std::string reason) { return CredentialsChange{std::move(reason)}; };
+  // While the factory password is in force it is no secret, so it is not asked for again.
+  if (!isDefaultAdminCredentials(ports)) {
+    const Json credentials = getAdminCredentials(ports);
+    if (!currentPassword || !passwordMatches(ports, credentials, *currentPassword)) {
+      return refused("Current password is incorrect");
+    }
   }
-  const bool valid = token.is_object() && token.contains("expires") &&
-                     token["expires"].is_number() &&
-                     ports.clock.nowMs() < token["expires"].get<double>();
-  if (valid) {
-    ports.session.set(ADMIN_SESSION_KEY, "1");
-    return true;
+  const std::string name = trimmed(username);
+  if (name.empty()) return refused("Username cannot be empty");
+  if (utf16Prefix(name, kLongestUsername).size() < name.size()) {
+    return refused("The user name is too long: use at most " + std::to_string(kLongestUsername) +
+                   " characters.");
   }
-  ports.storage.remove(ADMIN_TOKEN_KEY);
-  ports.persist.schedulePersist();
-  return false;
+  if (utf16Prefix(password, kShortestPassword - 1).size() == password.size()) {
+    return refused("Password must be at least " + std::to_string(kShortestPassword) +
+                   " characters");
+  }
+  if (password == installation::kDefaultAdminPassword) {
+    return refused(
+        "Choose a password of your own: the one given with the installation is known to "
+        "others.");
+  }
+  return {std::nullopt,
+          saveAdminCredentials(ports, Json{{"username", name}, {"password", password}})};
 }
 
 bool isDefaultAdminCredentials(Ports& ports) {

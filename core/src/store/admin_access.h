@@ -1,7 +1,7 @@
 #pragma once
 
-// The administrator's sign-in: credentials, the window's session flag and the 24-hour
-// remember token.
+// The administrator's credentials and the rules a new password must meet (the sessions a
+// sign-in opens are in store/admin_session.h).
 //
 // Credentials are stored as {username, password_hash, password_salt, password_iterations}:
 // PBKDF2-HMAC-SHA256 over the typed password with a random 16-byte salt (Base64 members),
@@ -19,24 +19,30 @@
 namespace tallyhall {
 
 inline constexpr std::uint32_t kPasswordHashIterations = 100'000;
-inline constexpr double kRememberMs = 86'400'000;  // 24 hours
+inline constexpr std::size_t kShortestPassword = 6;
+inline constexpr std::size_t kLongestUsername = 64;
 
-// The stored record as stored (either form), or the installation's default sign-in.
+// The stored record as stored (either form), or the installation's default sign-in. Never
+// for the pages: it holds the hash and its salt.
 Json getAdminCredentials(Ports& ports);
 
 // Stores `record` whole, except that a typed `password` member is replaced by its hash.
 [[nodiscard]] WriteStatus saveAdminCredentials(Ports& ports, const Json& record);
 
-// True when both texts match exactly (case-sensitive, untrimmed). Then the session flag is
-// set and, with `remember`, a token valid for 24 hours is stored.
-bool verifyAdminLogin(Ports& ports, std::string_view username, std::string_view password,
-                      bool remember);
+// True when both texts match the credentials in force exactly (case-sensitive, untrimmed).
+bool adminCredentialsMatch(Ports& ports, std::string_view username, std::string_view password);
 
-void adminLogout(Ports& ports);
-
-// The session flag, or else a token whose `expires` lies in the future (which sets the flag
-// again). An expired or unreadable token is removed.
-bool isAdminSessionActive(Ports& ports);
+// A change of credentials as the owner asks for it: the user name trimmed and not empty (at
+// most kLongestUsername characters), a password of at least kShortestPassword characters
+// that is not the factory one, and, once the factory password was replaced, the current
+// password. The refusal's reason, or else whether the new credentials were stored.
+struct CredentialsChange {
+  std::optional<std::string> refusal;
+  WriteStatus status = WriteStatus::Ok;
+};
+CredentialsChange changeAdminCredentials(Ports& ports, std::string_view username,
+                                         std::string_view password,
+                                         std::optional<std::string_view> currentPassword);
 
 // True while the stored username and password are still the installation's defaults.
 bool isDefaultAdminCredentials(Ports& ports);

@@ -12,7 +12,9 @@ namespace {
 
 std::optional<double> millisecondsOfKey(std::string_view key) {
   std::string_view digits = key.substr(kBackupKeyPrefix.size());
-  if (digits.ends_with(kBeforeRestoreSuffix)) digits.remove_suffix(kBeforeRestoreSuffix.size());
+  for (const std::string_view suffix : {kBeforeRestoreSuffix, kOnClosingSuffix}) {
+    if (digits.ends_with(suffix)) digits.remove_suffix(suffix.size());
+  }
   long long ms = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;

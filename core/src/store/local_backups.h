@@ -20,6 +20,11 @@ inline constexpr std::size_t kLocalBackupsKept = 10;
 // the milliseconds: the restore's way back.
 inline constexpr std::string_view kBeforeRestoreSuffix = "_before_restore";
 
+// The end of the key of a snapshot the window took as it closed. Any page may ask for one, so
+// such a snapshot makes room for itself by giving up older ones of its kind first: asking
+// again and again can push out at most one snapshot the administrator made.
+inline constexpr std::string_view kOnClosingSuffix = "_closing";
+
 struct LocalBackupEntry {
   std::string key;
   std::string timestamp;  // ISO-8601 of the key's milliseconds

@@ -96,7 +96,7 @@ std::string contentTypeFor(std::string_view key) {
 
 std::string contentSecurityPolicy(const std::vector<std::string>& extraScriptSources) {
   std::string policy(kBaseContentSecurityPolicy);
-  const std::string_view directive = "script-src 'self' 'unsafe-eval'";
+  const std::string_view directive = "script-src 'self' 'wasm-unsafe-eval'";
   size_t insertAt = policy.find(directive) + directive.size();
   std::string extra;
   for (const std::string& source : extraScriptSources) extra += " " + source;

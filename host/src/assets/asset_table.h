@@ -12,9 +12,12 @@
 
 namespace corvane {
 
+// Scripts may compile WebAssembly (the pages' core outside the native window) but never
+// evaluate text; images come from the pages, uploaded logos (data:) and generated files
+// (blob:), never from the network.
 inline constexpr std::string_view kBaseContentSecurityPolicy =
-    "default-src 'self'; script-src 'self' 'unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data: blob: https:; font-src 'self' data:";
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob:; font-src 'self' data:";
 
 struct Asset {
   std::string_view compressed;             // points into storage that outlives the table

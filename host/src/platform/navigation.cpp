@@ -10,12 +10,13 @@
 namespace corvane {
 namespace {
 
-// Whether a frame may load `uri`: the application's own pages, and the blank, inline and
-// in-memory documents it writes itself (previews, print frames, generated files).
+// Whether a frame may load `uri`: the application's own pages, the blank documents it writes
+// itself (previews, print frames) and the in-memory files it makes (blob:, the PDF it prints
+// and the files it offers to save). Inline data: documents are nothing the pages make.
 bool staysInApplication(std::string_view uri) {
   const std::string appPages = std::string(kAppOrigin) + "/";
-  for (std::string_view own : {std::string_view(appPages), std::string_view("about:"),
-                               std::string_view("data:"), std::string_view("blob:")}) {
+  for (std::string_view own :
+       {std::string_view(appPages), std::string_view("about:"), std::string_view("blob:")}) {
     if (uri.starts_with(own)) return true;
   }
   return uri == kAppOrigin;
