@@ -7,10 +7,11 @@ import type {
   InvoiceConfig,
   LocalBackup,
   ReceiptConfig,
+  TaxSettings,
 } from '../lib/core/operations';
 import { getDataPath, isDesktopNative } from '../lib/platform';
 
-export type { ChannelConfig, InvoiceConfig, LocalBackup, ReceiptConfig };
+export type { ChannelConfig, InvoiceConfig, LocalBackup, ReceiptConfig, TaxSettings };
 
 // The panel's working copy: empty until the stored settings are read.
 export type AdminAppSettings = Partial<AppSettings>;
@@ -21,6 +22,7 @@ export interface AdminData {
   settings: AdminAppSettings;
   receipt: ReceiptConfig;
   invoice: InvoiceConfig;
+  tax: TaxSettings;
   backups: LocalBackup[];
   username: string;
   channels: Record<ChannelKey, ChannelConfig>;
@@ -31,6 +33,7 @@ export function readAdminData(): AdminData {
     settings: callCore('getAppSettings'),
     receipt: callCore('getReceiptConfig'),
     invoice: callCore('getInvoiceConfig'),
+    tax: callCore('getTaxSettings'),
     backups: callCore('listLocalBackups'),
     username: callCore('getAdminCredentials').username ?? '',
     channels: {
