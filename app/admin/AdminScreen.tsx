@@ -11,9 +11,10 @@ import { MessagingTab } from './MessagingTab';
 import { ReceiptTab } from './ReceiptTab';
 import { SecurityTab } from './SecurityTab';
 import { SetSecurePasswordDialog } from './SetSecurePasswordDialog';
+import { TaxTab } from './TaxTab';
 import './admin.css';
 
-type TabKey = 'receipt' | 'messaging' | 'backup' | 'credentials';
+type TabKey = 'receipt' | 'tax' | 'messaging' | 'backup' | 'credentials';
 
 interface AdminTab {
   key: TabKey;
@@ -23,6 +24,7 @@ interface AdminTab {
 
 const TABS: AdminTab[] = [
   { key: 'receipt', label: 'Receipt', desktopOnly: false },
+  { key: 'tax', label: 'Tax', desktopOnly: false },
   { key: 'messaging', label: 'Messaging', desktopOnly: false },
   { key: 'backup', label: 'Backup', desktopOnly: true },
   { key: 'credentials', label: 'Security', desktopOnly: false },
@@ -62,6 +64,7 @@ export default function AdminPanel() {
   const [settings, setSettings] = useState<AdminAppSettings>({});
   const [receipt, setReceipt] = useState<AdminData['receipt'] | null>(null);
   const [invoice, setInvoice] = useState<AdminData['invoice'] | null>(null);
+  const [tax, setTax] = useState<AdminData['tax'] | null>(null);
   const [dataFolder, setDataFolder] = useState('');
 
   const reloadAdminData = useCallback(() => {
@@ -70,6 +73,7 @@ export default function AdminPanel() {
     setSettings(fresh.settings);
     setReceipt(fresh.receipt);
     setInvoice(fresh.invoice);
+    setTax(fresh.tax);
     if (desktop) void readDataFolder().then(setDataFolder);
   }, [desktop]);
 
@@ -79,11 +83,20 @@ export default function AdminPanel() {
     if (signedIn && !mustChangePassword) reloadAdminData();
   }, [signedIn, mustChangePassword, reloadAdminData]);
 
-  // Shows the confirmation only when the write reached the storage.
-  const save = (operation: 'saveReceiptConfig' | 'saveInvoiceConfig', fields: object, confirmation: string) => {
-    const refusal = storeRefusal(callCore(operation, { fields }));
-    if (refusal) showError(refusal);
-    else showStatus(confirmation);
+  // Shows the confirmation only when the core took what was typed and the write reached the
+  // storage; the stored record comes back (a GSTIN upper-cased, its state filled in).
+  const save = (operation: 'saveReceiptConfig' | 'saveInvoiceConfig' | 'saveTaxSettings', fields: object, confirmation: string) => {
+    const answer = callCore(operation, { fields });
+    if ('ok' in answer && answer.ok === false) return showError(answer.reason);
+    const refusal = storeRefusal(answer);
+    if (refusal) return showError(refusal);
+    // A change of registration switches tax on or off.
+    if (operation === 'saveReceiptConfig') {
+      setReceipt(callCore('getReceiptConfig'));
+      setTax(callCore('getTaxSettings'));
+    }
+    if (operation === 'saveTaxSettings') setTax(callCore('getTaxSettings'));
+    showStatus(confirmation);
   };
   const saveSettings = (confirmation: string) => {
     // The moment of the last backup file belongs to the backup runner, which moves it while
@@ -152,7 +165,7 @@ export default function AdminPanel() {
           </option>
         ))}
       </select>
-      {data && receipt && invoice ? (
+      {data && receipt && invoice && tax ? (
         <div class="admin-body">
           {tab === 'receipt' ? (
             <ReceiptTab
@@ -166,6 +179,7 @@ export default function AdminPanel() {
               save={save}
             />
           ) : null}
+          {tab === 'tax' ? <TaxTab tax={tax} onTax={setTax} symbol={settings.currency_symbol || '₹'} registration={receipt.registration ?? ''} save={save} /> : null}
           {tab === 'messaging' ? <MessagingTab channels={data.channels} showError={showError} /> : null}
           {tab === 'backup' && desktop ? (
             <BackupTab

@@ -1,3 +1,4 @@
+import { useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
 import type { AdminAppSettings, InvoiceConfig, ReceiptConfig } from './adminData';
 import { Card, Help, ImagePicker, Switch, TextField } from './fields';
@@ -14,6 +15,75 @@ interface Props {
   invoice: InvoiceConfig;
   onInvoice: (invoice: InvoiceConfig) => void;
   save: (operation: 'saveReceiptConfig' | 'saveInvoiceConfig', fields: object, confirmation: string) => void;
+}
+
+const REGISTRATIONS = [
+  { value: '', label: 'Not chosen' },
+  { value: 'regular', label: 'Regular' },
+  { value: 'composition', label: 'Composition' },
+  { value: 'unregistered', label: 'Unregistered' },
+] as const;
+
+// The shop's GST standing, saved with the receipt settings; the core checks the GSTIN and
+// takes the state from it.
+function GstRegistration(props: { receipt: ReceiptConfig; setReceipt: (fields: Partial<ReceiptConfig>) => void }) {
+  const { receipt, setReceipt } = props;
+  const [states] = useState(() => callCore('gstStates'));
+  const stateFromGstin = receipt.gstin.trim().length >= 2;
+  const shownState = stateFromGstin ? receipt.gstin.trim().slice(0, 2) : (receipt.state_code ?? '');
+  return (
+    <div class="admin-subsection" aria-label="GST Registration">
+      <h3 class="admin-subsection__title">GST Registration</h3>
+      <div class="admin-row">
+        <label class="field">
+          <span class="field__label">Registration</span>
+          <select
+            aria-label="Registration"
+            value={receipt.registration ?? ''}
+            onChange={(event) => setReceipt({ registration: event.currentTarget.value as ReceiptConfig['registration'] })}
+          >
+            {REGISTRATIONS.map((option) => (
+              <option key={option.value} value={option.value}>
+                {option.label}
+              </option>
+            ))}
+          </select>
+        </label>
+        <label class="field">
+          <span class="field__label">State</span>
+          <select
+            aria-label="State"
+            value={shownState}
+            disabled={stateFromGstin}
+            onChange={(event) => setReceipt({ state_code: event.currentTarget.value })}
+          >
+            <option value="">Choose…</option>
+            {states.map((state) => (
+              <option key={state.code} value={state.code}>
+                {state.code} {state.name}
+              </option>
+            ))}
+          </select>
+        </label>
+      </div>
+      <Help>
+        {stateFromGstin ? 'The state is the one your GSTIN begins with. ' : ''}Regular switches tax on; Composition and Unregistered
+        switch it off.
+      </Help>
+      <div class="admin-switches">
+        <Switch
+          label="Turnover above ₹5 crore (6-digit HSN)"
+          checked={receipt.turnover_above_5cr === true}
+          onChange={(turnover_above_5cr) => setReceipt({ turnover_above_5cr })}
+        />
+        <Switch
+          label="Restaurant or event services"
+          checked={receipt.place_bound_services === true}
+          onChange={(place_bound_services) => setReceipt({ place_bound_services })}
+        />
+      </div>
+    </div>
+  );
 }
 
 const text = (value: unknown) => (typeof value === 'string' ? value : '');
@@ -65,8 +135,9 @@ export function ReceiptTab(props: Props) {
         <TextField label="Address" value={receipt.address} onValue={(address) => setReceipt({ address })} />
         <div class="admin-row">
           <TextField label="Phone" value={receipt.phone} onValue={(phone) => setReceipt({ phone })} />
-          <TextField label="GSTIN / TIN" value={receipt.gstin} onValue={(gstin) => setReceipt({ gstin })} />
+          <TextField label="GSTIN" value={receipt.gstin} placeholder="15 characters" onValue={(gstin) => setReceipt({ gstin })} />
         </div>
+        <GstRegistration receipt={receipt} setReceipt={setReceipt} />
         <TextField label="Footer Text" value={receipt.footer} onValue={(footer) => setReceipt({ footer })} />
         <div class="admin-switches">
           <Switch label="Show Logo on Receipt" checked={receipt.show_logo} onChange={(show_logo) => setReceipt({ show_logo })} />
@@ -112,7 +183,7 @@ export function ReceiptTab(props: Props) {
 
       <Card title="Invoice Numbering">
         <Help>
-          Customize the auto-generated invoice number format. Tokens: <code>{'{YYYY} {YY} {MM} {DD} {SEQ} {SEQ:4}'}</code>
+          Customize the auto-generated invoice number format. Tokens: <code>{'{YYYY} {YY} {FY} {MM} {DD} {SEQ} {SEQ:4}'}</code>
           {' (the number in '}
           <code>{'{SEQ:4}'}</code>
           {' is the zero-pad width).'}
@@ -120,12 +191,17 @@ export function ReceiptTab(props: Props) {
         <TextField
           label="Format Template"
           value={invoice.template}
-          placeholder="{YYYY}{MM}{DD}-INV-{SEQ:4}"
+          placeholder="INV/{FY}/{SEQ:4}"
           onValue={(template) => setInvoice({ template })}
         />
         <p class="admin-preview">
           Preview: <strong data-testid="invoice-preview">{invoice.template === '' ? '' : preview.preview}</strong>
         </p>
+        {preview.refusal ? (
+          <p class="admin-message admin-message--warning" data-testid="invoice-refusal">
+            ⚠ {preview.refusal}
+          </p>
+        ) : null}
         {preview.warnings.map((warning) => (
           <p key={warning} class="admin-message admin-message--warning">
             ⚠ {warning}
@@ -137,10 +213,18 @@ export function ReceiptTab(props: Props) {
             <button
               type="button"
               class="segmented__option"
-              aria-pressed={invoice.scope !== 'continuous'}
+              aria-pressed={invoice.scope !== 'continuous' && invoice.scope !== 'financial_year'}
               onClick={() => setInvoice({ scope: 'daily' })}
             >
               Daily reset
+            </button>
+            <button
+              type="button"
+              class="segmented__option"
+              aria-pressed={invoice.scope === 'financial_year'}
+              onClick={() => setInvoice({ scope: 'financial_year' })}
+            >
+              Financial year
             </button>
             <button
               type="button"
@@ -154,7 +238,9 @@ export function ReceiptTab(props: Props) {
           <Help>
             {invoice.scope === 'continuous'
               ? 'A single counter keeps incrementing across days.'
-              : 'The sequence restarts at 1 each day.'}
+              : invoice.scope === 'financial_year'
+                ? 'The sequence restarts at 1 each April.'
+                : 'The sequence restarts at 1 each day.'}
           </Help>
         </div>
         <Switch

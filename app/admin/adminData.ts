@@ -7,11 +7,12 @@ import type {
   InvoiceConfig,
   LocalBackup,
   ReceiptConfig,
+  TaxSettings,
 } from '../lib/core/operations';
 import { getDataPath, isDesktopNative } from '../lib/platform';
 import { storeRefusal } from '../lib/core/storeRefusal';
 
-export type { ChannelConfig, InvoiceConfig, LocalBackup, ReceiptConfig };
+export type { ChannelConfig, InvoiceConfig, LocalBackup, ReceiptConfig, TaxSettings };
 
 // The panel's working copy: empty until the stored settings are read.
 export type AdminAppSettings = Partial<AppSettings>;
@@ -22,6 +23,7 @@ export interface AdminData {
   settings: AdminAppSettings;
   receipt: ReceiptConfig;
   invoice: InvoiceConfig;
+  tax: TaxSettings;
   backups: LocalBackup[];
   username: string;
   channels: Record<ChannelKey, ChannelConfig>;
@@ -32,6 +34,7 @@ export function readAdminData(): AdminData {
     settings: callCore('getAppSettings'),
     receipt: callCore('getReceiptConfig'),
     invoice: callCore('getInvoiceConfig'),
+    tax: callCore('getTaxSettings'),
     backups: callCore('listLocalBackups'),
     username: callCore('getAdminCredentials').username ?? '',
     channels: {

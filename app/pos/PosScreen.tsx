@@ -38,6 +38,8 @@ export default function PosScreen() {
   const [running, setRunning] = useState(false);
   const runningMark = useRef(false);
   const [banner, setBanner] = useState<string | null>(null);
+  // Once a day, while the invoice-number format breaks the GST rule; the core keeps the day.
+  const [numberingReminder, setNumberingReminder] = useState(() => callCore('numberingReminder'));
   const [savedSale, setSavedSale] = useState<Sale | null>(null);
 
   const [quantityFor, setQuantityFor] = useState<{ item: CatalogueItem; kind: ItemKind } | null>(null);
@@ -235,6 +237,14 @@ export default function PosScreen() {
           </p>
         )}
       </div>
+      {numberingReminder && (
+        <p class="pos-reminder" role="note">
+          ⚠ {numberingReminder}
+          <button type="button" class="icon-button" aria-label="Dismiss" onClick={() => setNumberingReminder(null)}>
+            ×
+          </button>
+        </p>
+      )}
       <div class="pos-body">
         <Catalogue
           generation={data.generation}

@@ -268,31 +268,36 @@ TEST(AutoBackup, OnlyAWrittenFileMovesTheLastRun) {
             "Documents/x.json");
 }
 
-TEST(InvoiceTemplate, PreviewWarnsOfLongOrRepeatingNumbers) {
+TEST(InvoiceTemplate, PreviewWarnsOfRepeatingNumbersAndRefusesWhatNoGstInvoiceMayCarry) {
   struct Case {
     const char* templateText;
     const char* scope;
     const char* preview;
     std::vector<std::string> warningsStartWith;
+    const char* refusalStartsWith;  // "" when the format may be saved
   };
   const LocalDateTime today = dateTimeAt(at("2025-03-05T00:00:00.000Z"), 0);
   const std::vector<Case> cases = {
       {"{YYYY}{MM}{DD}-INV-{SEQ:4}",
        "daily",
        "20250305-INV-0001",
-       {"This gives numbers of 17 characters"}},
-      {"{YY}{MM}{DD}-{SEQ:4}", "daily", "250305-0001", {}},
-      {"INV/{SEQ:6}", "continuous", "INV/000001", {}},
-      {"INV/{SEQ:6}", "daily", "INV/000001", {"With a daily reset"}},
-      {"{DD}-{SEQ}", "daily", "05-0001", {"With a daily reset"}},
-      {"{YYYY}/{MM}-{SEQ}", "daily", "2025/03-0001", {"With a daily reset"}},
-      {"INV-{YYYY}{MM}{DD}", "continuous", "INV-20250305", {"This has no {SEQ} token"}},
-      {"", "daily", "", {"This has no {SEQ} token"}},
-      {"₹{YYYY}{MM}{DD}{SEQ:4}", "daily", "₹202503050001", {}},
+       {},
+       "This gives numbers of 17 characters"},
+      {"{YY}{MM}{DD}-{SEQ:4}", "daily", "250305-0001", {}, ""},
+      {"INV/{SEQ:6}", "continuous", "INV/000001", {}, ""},
+      {"INV/{SEQ:6}", "daily", "INV/000001", {"With a daily reset"}, ""},
+      {"INV/{SEQ:6}", "financial_year", "INV/000001", {}, ""},
+      {"INV/{FY}/{SEQ:4}", "financial_year", "INV/24-25/0001", {}, ""},
+      {"{DD}-{SEQ}", "daily", "05-0001", {"With a daily reset"}, ""},
+      {"{YYYY}/{MM}-{SEQ}", "daily", "2025/03-0001", {"With a daily reset"}, ""},
+      {"INV-{YYYY}{MM}{DD}", "continuous", "INV-20250305", {"This has no {SEQ} token"}, ""},
+      {"", "daily", "", {"This has no {SEQ} token"}, "Type a format"},
+      {"₹{YYYY}{MM}{DD}{SEQ:4}", "daily", "₹202503050001", {}, "A GST invoice number holds only"},
       {"{YYYY}{MM}{DD}INVOICE{SEQ:2}",
        "daily",
        "20250305INVOICE01",
-       {"This gives numbers of 17 characters"}},
+       {},
+       "This gives numbers of 17 characters"},
   };
   for (const Case& c : cases) {
     InvoiceConfig config;
@@ -304,6 +309,8 @@ TEST(InvoiceTemplate, PreviewWarnsOfLongOrRepeatingNumbers) {
     for (std::size_t i = 0; i < c.warningsStartWith.size(); ++i) {
       EXPECT_EQ(preview.warnings[i].rfind(c.warningsStartWith[i], 0), 0u) << preview.warnings[i];
     }
+    EXPECT_EQ(preview.refusal.rfind(c.refusalStartsWith, 0), 0u) << preview.refusal;
+    EXPECT_EQ(preview.refusal.empty(), std::string(c.refusalStartsWith).empty()) << c.templateText;
   }
 }
 
@@ -358,7 +365,7 @@ TEST(AdminOperations, RunThroughTheJsonBoundary) {
             "Skipped — last backup 0.0 min ago (interval 1 min)");
   const Json preview = call("previewInvoiceTemplate",
                             {{"config", {{"template", "A{SEQ:3}"}, {"scope", "continuous"}}}});
-  EXPECT_EQ(preview, Json({{"preview", "A001"}, {"warnings", Json::array()}}));
+  EXPECT_EQ(preview, Json({{"preview", "A001"}, {"warnings", Json::array()}, {"refusal", ""}}));
   EXPECT_EQ(call("backupIntervalFromInput", {{"text", "2.9"}}), 2);
   EXPECT_EQ(call("saveChannelConfig",
                  {{"channel", "sms"}, {"record", {{"senderId", "TLHALL"}}}})["senderId"],

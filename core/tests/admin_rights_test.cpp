@@ -46,6 +46,7 @@ const char* const kAdministratorOperations[] = {
     "saveAppSettings",
     "saveReceiptConfig",
     "saveInvoiceConfig",
+    "saveTaxSettings",
     "saveAccountingSettings",
     "saveChannelConfig",
     "createLocalBackup",

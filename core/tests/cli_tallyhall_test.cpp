@@ -156,12 +156,13 @@ TEST_F(TallyhallTool, UnreadableDataFileIsRefusedAndKept) {
 }
 
 TEST_F(TallyhallTool, ClockOptionsFixTheLocalDate) {
-  const Outcome late = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z",
+  // The last evening of a financial year in one zone is the next year's first day in another.
+  const Outcome late = tool({"--data-dir", dir.string(), "--now", "2025-03-31T20:00:00Z",
                              "--utc-offset", "+05:30", "call", "generateInvoiceNumber"});
-  EXPECT_EQ(late.out, "\"20250306-INV-0001\"\n");
-  const Outcome west = tool({"--data-dir", dir.string(), "--now", "2025-03-05T20:00:00Z",
+  EXPECT_EQ(late.out, "\"INV/25-26/0001\"\n");
+  const Outcome west = tool({"--data-dir", dir.string(), "--now", "2025-03-31T20:00:00Z",
                              "--utc-offset", "-05:00", "call", "generateInvoiceNumber"});
-  EXPECT_EQ(west.out, "\"20250305-INV-0001\"\n");
+  EXPECT_EQ(west.out, "\"INV/24-25/0001\"\n");
 }
 
 TEST_F(TallyhallTool, WorksOnTheDatabaseWhileTheWindowHasItOpen) {

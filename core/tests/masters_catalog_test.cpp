@@ -188,9 +188,10 @@ TEST(CatalogCsv, AnExportReadsBackToTheSameCatalogue) {
   const GeneratedFile file = catalogExportFile(Catalogue::Products, items, now);
   EXPECT_EQ(file.fileName, "products-2025-03-05-10-20-30.csv");
   EXPECT_EQ(file.bytes, kBom +
-                            "SKU,Name,Price,Icon,Description,Barcode\r\n"
-                            "T-1,\"Masala, Tea\",20.00,📦,\"says \"\"hot\"\"\",8901234567890\r\n"
-                            ",समोसा,12.50,🥟,,");
+                            "SKU,Name,Price,Icon,Description,Barcode,GST Rate,HSN/SAC,Unit,"
+                            "Supply Kind\r\n"
+                            "T-1,\"Masala, Tea\",20.00,📦,\"says \"\"hot\"\"\",8901234567890,,,,\r\n"
+                            ",समोसा,12.50,🥟,,,,,,");
   const ImportPreview back = parseCatalogCsv(file.bytes, Json::array(), Catalogue::Products);
   ASSERT_EQ(back.toAdd.size(), 2u);
   EXPECT_EQ(toJson(back.toAdd[0]), Json({{"name", "Masala, Tea"},
@@ -239,7 +240,8 @@ TEST(CatalogForm, ChecksInOrderAndBuildsTheRecord) {
       {Catalogue::Services, form("", "5"), true, "", false, none},
       {Catalogue::Services, form("Wrap", "-5", false, "", "", "", "0"), true, "", true,
        Json::parse(
-           R"({"name":"Wrap","sku":"","barcode":"","price":-5,"icon":"🛠️","description":"","tax_rate":0})")},
+           R"({"name":"Wrap","sku":"","barcode":"","price":-5,"icon":"🛠️","description":"","tax_rate":0,
+                       "unit":"NA"})")},
       {Catalogue::Products, form(" Tea ", ""), true, "", true,
        Json::parse(
            R"({"name":" Tea ","sku":"","barcode":"","price":0,"icon":"📦","description":"","track_stock":false})")},
@@ -250,7 +252,7 @@ TEST(CatalogForm, ChecksInOrderAndBuildsTheRecord) {
       {Catalogue::Products, form("Tea", "20", true, "7", "5", "3", "12.5"), false, "", true,
        Json::parse(
            R"({"name":"Tea","sku":"","barcode":"","price":20,"icon":"📦","description":"","tax_rate":12.5,
-                       "track_stock":true,"cost_price":5,"current_qty":7,"low_stock":3})")},
+                       "hsn":null,"unit":null,"supply_kind":null,"track_stock":true,"cost_price":5,"current_qty":7,"low_stock":3})")},
   };
   for (const Case& c : cases) {
     const CatalogFormCheck check = checkCatalogForm(c.which, c.typed, c.adding);
@@ -389,7 +391,7 @@ TEST(CatalogImport, PreviewStoresNothingAndApplyWritesOnce) {
   const std::string file = "SKU,Name,Price\nsam-001,Samosa,12\nB-1,Bun,5\n,NoPrice,\n";
   const Json preview = shop.call("previewCatalogImport", {{"kind", "products"}, {"text", file}});
   EXPECT_EQ(preview, Json::parse(R"({"newCount":1,"updateCount":1,
-      "errors":["Row 4: missing price"],"itemCount":1})"));
+      "errors":["Row 4: missing price"],"ignoredColumns":[],"itemCount":1})"));
   EXPECT_EQ(shop.call("getProducts", Json::object()).size(), 1u);
 
   EXPECT_EQ(

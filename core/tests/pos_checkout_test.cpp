@@ -108,7 +108,7 @@ TEST(Checkout, StoresTheSaleWithItsNumberStockBooksAndCustomer) {
   const CheckoutResult result = checkout(shop.ports, cart);
   ASSERT_TRUE(result.ok());
   const Json& sale = *result.sale;
-  EXPECT_EQ(sale["invoice_number"], "20250305-INV-0001");
+  EXPECT_EQ(sale["invoice_number"], "INV/24-25/0001");
   EXPECT_EQ(sale["date"], "05/03/2025");
   EXPECT_EQ(sale["time"], "15:30:00");
   EXPECT_EQ(sale["customer"], Json({{"name", "Asha"}, {"phone", "9876543210"}, {"address", ""}}));
@@ -133,9 +133,9 @@ TEST(Checkout, ManualNumbersConsumeNothing) {
     const char* expectNextAuto;
   };
   const Case cases[] = {
-      {true, "", "20250305-INV-0001", "20250305-INV-0002"},
-      {true, " A-17 ", "A-17", "20250305-INV-0001"},
-      {false, "A-17", "20250305-INV-0001", "20250305-INV-0002"},  // field hidden: ignored
+      {true, "", "INV/24-25/0001", "INV/24-25/0002"},
+      {true, " A-17 ", "A-17", "INV/24-25/0001"},
+      {false, "A-17", "INV/24-25/0001", "INV/24-25/0002"},  // field hidden: ignored
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -177,11 +177,10 @@ TEST(Checkout, ATypedInvoiceNumberAlreadyUsedThisFinancialYearIsRefused) {
 
     const Json first = ringUp("INV-7")["sale"];
     const Json automatic = ringUp("")["sale"];
-    EXPECT_EQ(automatic["invoice_number"], "20250305-INV-0001");
+    EXPECT_EQ(automatic["invoice_number"], "INV/24-25/0001");
     // Again, in other letter case and with spaces: the same number on paper.
     EXPECT_EQ(ringUp(" inv-7 "), refusal("INV-7", "FY 2024-25", "05/03/2025"));
-    EXPECT_EQ(ringUp("20250305-INV-0001"),
-              refusal("20250305-INV-0001", "FY 2024-25", "05/03/2025"));
+    EXPECT_EQ(ringUp("INV/24-25/0001"), refusal("INV/24-25/0001", "FY 2024-25", "05/03/2025"));
     EXPECT_EQ(sales().size(), 2u);
     EXPECT_EQ(shop.lampsInHand(), 8);
     EXPECT_EQ(getVouchers(ports).size(), 4u);  // a sales voucher and a cost journal per sale
@@ -289,7 +288,7 @@ TEST(Checkout, ALaterSaleToAKnownCustomerKeepsTheirAddress) {
 TEST(Checkout, EmptyCartDoesNothing) {
   Shop shop;
   EXPECT_EQ(checkout(shop.ports, CartState{}).refusal, CheckoutRefusal::EmptyCart);
-  EXPECT_EQ(peekNextInvoiceNumber(shop.ports, std::nullopt), "20250305-INV-0001");
+  EXPECT_EQ(peekNextInvoiceNumber(shop.ports, std::nullopt), "INV/24-25/0001");
 }
 
 TEST(Checkout, EditKeepsIdentityCorrectsStockAndRepostsTheBooks) {

@@ -85,6 +85,8 @@ TEST(Numbering, FormatFillsEveryToken) {
 
 TEST(Numbering, SerialsFollowTheScopeAndTheLocalDay) {
   Store store("2025-03-05T18:00:00.000Z");  // 23:30 in India, still the 5th
+  ASSERT_TRUE(
+      saveInvoiceConfig(store.ports, {{"template", "{YYYY}{MM}{DD}-INV-{SEQ:4}"}}).stored());
   struct Step {
     const char* now;
     const char* scope;
@@ -119,7 +121,7 @@ TEST(Numbering, CounterThatCannotBeStoredIsReported) {
   store.env.storage.failWrites(true);
   EXPECT_EQ(generateInvoiceNumber(store.ports).status, WriteStatus::Failed);
   store.env.storage.failWrites(false);
-  EXPECT_EQ(generateInvoiceNumber(store.ports).value, "20250305-INV-0001");  // not consumed
+  EXPECT_EQ(generateInvoiceNumber(store.ports).value, "INV/24-25/0001");  // not consumed
 }
 
 TEST(Bookings, NumbersPerDayUnlessGivenAndUpdatesRenewTheMoment) {

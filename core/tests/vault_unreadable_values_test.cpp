@@ -204,7 +204,7 @@ TEST_F(UnreadableValues, ADamagedValueIsNeverReplacedByItsDefault) {
     Json args;
   };
   const std::vector<Case> cases = {
-      {"tl_pos_serial_20250305", "checkout", cartOf(product)},
+      {"tl_pos_serial_fy2024", "checkout", cartOf(product)},  // the financial year's counter
       {"tl_acc_ledgers", "checkout", cartOf(product)},
       {"tl_pos_products", "addProduct", {{"fields", {{"name", "Fan"}, {"price", 900}}}}},
       {"tl_acc_settings", "getTrialBalance", Json::object()},

@@ -94,7 +94,7 @@ describe('the admin sign-in', () => {
 
     // The panel: no Backup tab outside the desktop window; the new user name is in force.
     const tabs = await page.getByRole('tablist', { name: 'Settings sections' }).getByRole('tab').allInnerTexts();
-    assert.deepEqual(tabs, ['Receipt', 'Messaging', 'Security']);
+    assert.deepEqual(tabs, ['Receipt', 'Tax', 'Messaging', 'Security']);
     await page.getByRole('tab', { name: 'Security' }).click();
     assert.equal(await page.getByLabel('New Username').inputValue(), 'owner');
     // Nothing of the password, not even its hash, reaches the page.
@@ -194,16 +194,12 @@ describe('the settings cards', () => {
   test('a new invoice template and shop name show on the next sale and its printed invoice', async () => {
     const { context, page, errors } = await signedInShop();
     const template = page.getByLabel('Format Template');
-    assert.equal(await template.inputValue(), '{YYYY}{MM}{DD}-INV-{SEQ:4}');
-    const today = await page.evaluate(() => {
-      const now = new Date();
-      return `${now.getFullYear()}${String(now.getMonth() + 1).padStart(2, '0')}${String(now.getDate()).padStart(2, '0')}`;
-    });
-    // The default gives 17 characters: warned of, not changed.
-    assert.equal(await page.getByTestId('invoice-preview').innerText(), `${today}-INV-0001`);
-    await page.getByText(/This gives numbers of 17 characters/).waitFor();
-
+    // New books number for GST: one series per financial year.
+    assert.equal(await template.inputValue(), 'INV/{FY}/{SEQ:4}');
+    assert.match(await page.getByTestId('invoice-preview').innerText(), /^INV\/\d\d-\d\d\/0001$/);
+    assert.equal(await page.getByRole('button', { name: 'Financial year' }).getAttribute('aria-pressed'), 'true');
     await template.fill('CP/{YY}/{SEQ:3}');
+    await page.getByRole('button', { name: 'Daily reset' }).click();
     await page.getByText('With a daily reset the numbers repeat', { exact: false }).waitFor();
     await page.getByRole('button', { name: 'Continuous' }).click();
     assert.equal(await page.getByText(/numbers repeat|characters; a GST/).count(), 0);
@@ -211,6 +207,12 @@ describe('the settings cards', () => {
     assert.match(previewed, /^CP\/\d\d\/001$/);
     await page.getByRole('button', { name: 'Save Numbering' }).click();
     await page.getByRole('status').filter({ hasText: 'Invoice numbering saved' }).waitFor();
+    // The format of earlier versions gives 17 characters: refused, and the stored one stays.
+    await template.fill('{YYYY}{MM}{DD}-INV-{SEQ:4}');
+    await page.getByTestId('invoice-refusal').filter({ hasText: 'This gives numbers of 17 characters' }).waitFor();
+    await page.getByRole('button', { name: 'Save Numbering' }).click();
+    await page.getByRole('status').filter({ hasText: 'a GST invoice number may have at most 16' }).waitFor();
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getInvoiceConfig').template), 'CP/{YY}/{SEQ:3}');
 
     await page.getByLabel('Shop / Business Name').fill('Chai Point Koramangala');
     await page.getByRole('button', { name: 'Save Receipt Config' }).click();
@@ -257,6 +259,69 @@ describe('the settings cards', () => {
     await sms.getByRole('button', { name: 'Save SMS Config' }).waitFor();
     const stored = await page.evaluate(() => window.tallyhallCall('getChannelConfig', { channel: 'sms' }));
     assert.deepEqual([stored.provider, stored.senderId, stored.enabled], ['msg91', 'ABCD98', false]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
+
+describe('the GST settings', () => {
+  test('the Receipt tab refuses a mistyped GSTIN; Regular switches tax on and the Tax tab shows the next sale', async () => {
+    const { context, page, errors } = await signedInShop();
+    const receipt = page.getByRole('region', { name: 'Receipt / Invoice Settings' });
+    await receipt.getByLabel('GSTIN', { exact: true }).fill('27AAPFU0939F1ZO');
+    await receipt.getByLabel('Registration', { exact: true }).selectOption('regular');
+    await page.getByRole('button', { name: 'Save Receipt Config' }).click();
+    await page.getByRole('status').filter({ hasText: 'The last character of "27AAPFU0939F1ZO" does not match the rest' }).waitFor();
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getReceiptConfig').gstin), '');
+
+    await receipt.getByLabel('GSTIN', { exact: true }).fill('27aapfu0939f1zv');
+    assert.equal(await receipt.getByLabel('State').inputValue(), '27');
+    await receipt.getByRole('switch', { name: 'Restaurant or event services' }).check({ force: true });
+    await page.getByRole('button', { name: 'Save Receipt Config' }).click();
+    await page.getByRole('status').filter({ hasText: 'Receipt config saved' }).waitFor();
+    const stored = await page.evaluate(() => window.tallyhallCall('getReceiptConfig'));
+    assert.deepEqual([stored.gstin, stored.state_code, stored.registration, stored.place_bound_services], ['27AAPFU0939F1ZV', '27', 'regular', true]);
+
+    await page.getByRole('tab', { name: 'Tax' }).click();
+    assert.equal(await page.getByRole('switch', { name: 'Charge tax on sales' }).isChecked(), true);
+    assert.equal(await page.getByTestId('tax-example').innerText(), '₹100 item → ₹118.00 with GST 18%');
+    await page.getByRole('button', { name: 'Tax included' }).click();
+    await page.getByLabel('Default GST rate (%)').fill('5');
+    assert.equal(await page.getByTestId('tax-example').innerText(), '₹100 item → ₹100.00 with GST 5% included (₹95.24 + ₹4.76 tax)');
+    await page.getByLabel('Default GST rate (%)').fill('180');
+    await page.getByRole('button', { name: 'Save Tax Settings' }).click();
+    await page.getByRole('status').filter({ hasText: 'A GST rate is a percentage from 0 to 100' }).waitFor();
+    await page.getByLabel('Default GST rate (%)').fill('5');
+    await page.getByRole('button', { name: 'Save Tax Settings' }).click();
+    await page.getByRole('status').filter({ hasText: 'Tax settings saved' }).waitFor();
+    const tax = await page.evaluate(() => window.tallyhallCall('getTaxSettings'));
+    assert.deepEqual([tax.enabled, tax.rate, tax.inclusive], [true, 5, true]);
+
+    // A composition shop collects no tax: switched off, and not switched on again.
+    await page.getByRole('tab', { name: 'Receipt' }).click();
+    await page.getByLabel('Registration', { exact: true }).selectOption('composition');
+    await page.getByRole('button', { name: 'Save Receipt Config' }).click();
+    await page.getByRole('status').filter({ hasText: 'Receipt config saved' }).waitFor();
+    await page.getByRole('tab', { name: 'Tax' }).click();
+    assert.equal(await page.getByRole('switch', { name: 'Charge tax on sales' }).isChecked(), false);
+    await page.getByRole('switch', { name: 'Charge tax on sales' }).check({ force: true });
+    await page.getByRole('button', { name: 'Save Tax Settings' }).click();
+    await page.getByRole('status').filter({ hasText: 'A composition shop collects no tax on its bills' }).waitFor();
+    assert.equal(await page.evaluate(() => window.tallyhallCall('getTaxSettings').enabled), false);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a stored invoice format no GST invoice may carry stays, and the sales screen says so once a day', async () => {
+    const { context, page, errors } = await signedInShop();
+    await page.evaluate(() => window.tallyhallCall('addTransaction', { sale: { invoice_number: '20250101-INV-0001', items: [] } }));
+    await page.goto(`${site.url}/pos`);
+    const reminder = page.getByRole('note').filter({ hasText: 'Invoice numbers: This gives numbers of 17 characters' });
+    await reminder.waitFor();
+    await reminder.getByRole('button', { name: 'Dismiss' }).click();
+    await page.reload();
+    await page.waitForSelector('.pos-screen');
+    assert.equal(await page.getByRole('note').count(), 0, 'once a day');
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -237,6 +237,47 @@ describe('the products master', () => {
     await context.close();
   });
 
+  test('the product form and the import take GST rate, HSN code, unit and supply, checked by the core', async () => {
+    const { context, page, errors } = await openWorkspace();
+    await page.getByRole('tab', { name: 'Products' }).click();
+    await page.getByRole('button', { name: 'Add Product' }).click();
+    const form = page.getByRole('dialog', { name: 'Add Product' });
+    await form.getByPlaceholder('Product name').fill('Toned Milk');
+    await form.getByPlaceholder('0.00').first().fill('56');
+    await form.getByLabel(/^GST Rate/).fill('5');
+    await form.getByLabel('HSN Code').fill('04011');
+    await form.getByLabel('Unit').selectOption('LTR');
+    await form.getByRole('button', { name: 'Save' }).click();
+    await form.getByText('⚠️ An HSN/SAC code has 4, 6 or 8 digits; "04011" has 5.').waitFor();
+    await form.getByLabel('HSN Code').fill('0401');
+    await form.getByRole('button', { name: 'Save' }).click();
+    await page.getByText('Product saved', { exact: true }).waitFor();
+    await page.getByText('SKU: — · GST 5% · HSN 0401 · LTR').waitFor();
+    const [milk] = await call(page, 'getProducts');
+    assert.deepEqual([milk.tax_rate, milk.hsn, milk.unit, milk.supply_kind], [5, '0401', 'LTR', 'taxable']);
+
+    // An exempt item carries no rate: refused with one, stored at 0 without.
+    await page.getByRole('button', { name: 'Edit Toned Milk' }).click();
+    const edit = page.getByRole('dialog', { name: 'Edit Product' });
+    assert.equal(await edit.getByLabel('HSN Code').inputValue(), '0401');
+    await edit.getByLabel('Supply').selectOption('exempt');
+    await edit.getByRole('button', { name: 'Save' }).click();
+    await edit.getByText('⚠️ A nil-rated, exempt or non-GST item carries no GST: make its rate 0, or choose Taxable.').waitFor();
+    await edit.getByLabel(/^GST Rate/).fill('');
+    await edit.getByRole('button', { name: 'Save' }).click();
+    await page.getByText('Product saved', { exact: true }).waitFor();
+    await page.getByText('SKU: — · Exempt · HSN 0401 · LTR').waitFor();
+    assert.equal((await call(page, 'getProducts'))[0].tax_rate, 0);
+
+    // A file's GST columns are imported; a column the import does not read is named.
+    await chooseFile(page, 'dairy.csv', 'Name,Price,GST Rate,HSN/SAC,Unit,Opening Stock\nPaneer,90,5%,0406,kgs,12\n');
+    await page.getByTestId('import-ignored').filter({ hasText: 'Not imported: Opening Stock.' }).waitFor();
+    await page.getByRole('dialog', { name: 'Import Preview' }).getByRole('button', { name: 'Import' }).click();
+    await page.getByText('SKU: — · GST 5% · HSN 0406 · KGS').waitFor();
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   test('bad files get a clear message and store nothing', async () => {
     const { context, page, errors } = await openWorkspace();
     await page.getByRole('tab', { name: 'Products' }).click();
@@ -343,9 +384,9 @@ describe('the customers master', () => {
     await page.getByRole('heading', { name: 'Customers (3)' }).waitFor();
     const rows = await page.locator('.customers-table tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
     assert.deepEqual(rows, [
-      ['9876543210', 'Asha Rao', 'MG Road, Pune', '1', '₹1,250.50', '₹200.00', '01/03/2025 14:07'],
-      ['—', 'Ravi', '—', '1', '₹80.00', '—', '02/03/2025 13:30'],
-      ['9000000001', 'नीता', '—', '0', '₹0.00', '—', '—'],
+      ['9876543210', 'Asha Rao', 'MG Road, Pune', '1', '₹1,250.50', '₹200.00', '01/03/2025 14:07', '✎'],
+      ['—', 'Ravi', '—', '1', '₹80.00', '—', '02/03/2025 13:30', '✎'],
+      ['9000000001', 'नीता', '—', '0', '₹0.00', '—', '—', '✎'],
     ]);
     await shoot(page, 'customers');
 
@@ -399,6 +440,35 @@ describe('the customers master', () => {
       (await call(page, 'getCustomers')).map(({ name, phone, address }) => [name, phone, address]),
       [['Asha Rao', '9845099999', 'MG Road, Pune']],
     );
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('a registered buyer carries a checked GSTIN, and their state follows from it', async () => {
+    const { context, page, errors } = await openWorkspace();
+    await page.getByRole('tab', { name: 'Customers' }).click();
+    const form = page.getByRole('form', { name: 'Add a customer' });
+    await form.getByLabel('Name *').fill('Rao Traders');
+    await form.getByLabel('GSTIN').fill('29AABCR1718E1ZK');
+    assert.equal(await form.getByLabel('State').isDisabled(), true);
+    assert.equal(await form.getByLabel('State').inputValue(), '29');
+    await form.getByRole('button', { name: 'Add Customer' }).click();
+    await form.getByRole('alert').filter({ hasText: 'The last character of "29AABCR1718E1ZK" does not match the rest' }).waitFor();
+    await form.getByLabel('GSTIN').fill('29aabcr1718e1zl');
+    await form.getByRole('button', { name: 'Add Customer' }).click();
+    await page.getByText('Rao Traders added').waitFor();
+    await page.getByText('GSTIN 29AABCR1718E1ZL').waitFor();
+
+    // Corrected by hand: an unregistered buyer in another state.
+    await page.getByRole('button', { name: 'Edit Rao Traders' }).click();
+    const edit = page.getByRole('form', { name: 'Edit customer' });
+    assert.equal(await edit.getByLabel('GSTIN').inputValue(), '29AABCR1718E1ZL');
+    await edit.getByLabel('GSTIN').fill('');
+    await edit.getByLabel('State').selectOption('32');
+    await edit.getByRole('button', { name: 'Save Customer' }).click();
+    await page.getByText('Rao Traders saved').waitFor();
+    const [rao] = await call(page, 'getCustomers');
+    assert.deepEqual([rao.gstin, rao.state_code], [undefined, '32']);
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -91,7 +91,7 @@ describe('the sales statistics', () => {
     assert.deepEqual(await page.locator('.reports-chart__label').allTextContents(), ['Thu', 'Fri', 'Sat', 'Sun', 'Mon', 'Tue', 'Wed']);
     assert.equal(await page.locator('.reports-chart__bar').count(), 2);
     assert.equal(await page.locator('.reports-split__caption').textContent(), 'Cash 15%UPI 55%');
-    assert.deepEqual(await page.locator('.reports-invoice__number').allTextContents(), ['20250305-INV-0002', '20250305-INV-0001', '20250227-INV-0001']);
+    assert.deepEqual(await page.locator('.reports-invoice__number').allTextContents(), ['INV/24-25/0004', 'INV/24-25/0003', 'INV/24-25/0002']);
 
     await period('today').click();
     await eventually(async () => (await revenue()) === '₹85.00', { message: "today's revenue" });
@@ -109,7 +109,7 @@ describe('the sales statistics', () => {
     assert.equal(await page.locator('.reports-chart__bar').count(), 3);
 
     // An invoice opens to its items.
-    await page.getByRole('button', { name: /^20250305-INV-0001/ }).click();
+    await page.getByRole('button', { name: /^INV\/24-25\/0003/ }).click();
     const detail = page.locator('.reports-invoice__detail');
     assert.match(await detail.textContent(), /Asha · 9876543210/);
     assert.deepEqual(await detail.locator('tbody tr').first().locator('td').allTextContents(), [
@@ -153,7 +153,7 @@ describe('the sales statistics', () => {
     await page.getByPlaceholder('Search invoice #, customer, phone, or item…').fill('9000');
     await eventually(async () => (await page.locator('.reports-customer__name').count()) === 1, { message: 'one customer' });
     await page.getByRole('button', { name: /^asha/ }).click();
-    assert.match(await page.locator('.reports-customer__invoice').textContent(), /20250305-INV-0002\s*05\/03\/2025 10:30\s*Pay Later\s*₹30\.00/);
+    assert.match(await page.locator('.reports-customer__invoice').textContent(), /INV\/24-25\/0004\s*05\/03\/2025 10:30\s*Pay Later\s*₹30\.00/);
     await page.getByRole('button', { name: 'Clear search' }).click();
     assert.deepEqual(errors, []);
   });
@@ -164,7 +164,7 @@ describe('the sales statistics', () => {
     const pdf = await downloadOf(page, () => page.getByRole('button', { name: 'PDF', exact: true }).click());
     assert.equal(pdf.name, 'billing-report-week.pdf');
     const text = await pdfText(pdf);
-    for (const expected of ['Billing Report', 'Period: Week', 'Revenue Rs.100.00', '20250305-INV-0001', 'Asha', 'Rs.55.00', 'Qty: 2 @Rs.20.00']) {
+    for (const expected of ['Billing Report', 'Period: Week', 'Revenue Rs.100.00', 'INV/24-25/0003', 'Asha', 'Rs.55.00', 'Qty: 2 @Rs.20.00']) {
       assert.ok(text.includes(expected), `${expected} in\n${text}`);
     }
     assert.ok(!text.includes('₹'));
@@ -172,7 +172,7 @@ describe('the sales statistics', () => {
     const book = await workbookSheets(await downloadOf(page, () => page.getByRole('button', { name: 'Excel', exact: true }).click()));
     assert.deepEqual(Object.keys(book), ['Summary', 'Billing Transactions', 'Line Items']);
     assert.deepEqual(book.Summary[4], ['Revenue', 100]);
-    assert.deepEqual(book['Billing Transactions'][1], ['20250305-INV-0002', '05/03/2025 10:30', 'asha', '9000000001', 1, 30, 0, 30, 'Pay Later']);
+    assert.deepEqual(book['Billing Transactions'][1], ['INV/24-25/0004', '05/03/2025 10:30', 'asha', '9000000001', 1, 30, 0, 30, 'Pay Later']);
 
     await view('Products').click();
     const products = await downloadOf(page, () => page.getByRole('button', { name: 'Excel', exact: true }).click());

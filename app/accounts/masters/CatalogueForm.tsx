@@ -1,6 +1,7 @@
 // The add and edit dialog of a product or service. It collects the typed texts; the core
 // checks them, stores the item and posts a new product's opening stock.
 import { useState } from 'preact/hooks';
+import { callCore } from '../../lib/core';
 import type { CatalogueItem } from '../../pos/records';
 import { money } from '../../pos/format';
 import { FormActions } from '../shared/Dialog';
@@ -21,7 +22,17 @@ export interface CatalogueFormTexts {
   quantity: string;
   costPrice: string;
   lowStock: string;
+  hsn: string;
+  unit: string;
+  supplyKind: string;
 }
+
+const SUPPLY_KINDS = [
+  { value: 'taxable', label: 'Taxable' },
+  { value: 'nil_rated', label: 'Nil rated' },
+  { value: 'exempt', label: 'Exempt' },
+  { value: 'non_gst', label: 'Non-GST' },
+] as const;
 
 function numberText(value: number | undefined): string {
   return value === undefined || value === null ? '' : String(value);
@@ -29,7 +40,22 @@ function numberText(value: number | undefined): string {
 
 export function formTextsOf(item: CatalogueItem | null): CatalogueFormTexts {
   if (!item) {
-    return { name: '', sku: '', barcode: '', price: '0', icon: '', description: '', taxRate: '', trackStock: false, quantity: '', costPrice: '', lowStock: '' };
+    return {
+      name: '',
+      sku: '',
+      barcode: '',
+      price: '0',
+      icon: '',
+      description: '',
+      taxRate: '',
+      trackStock: false,
+      quantity: '',
+      costPrice: '',
+      lowStock: '',
+      hsn: '',
+      unit: '',
+      supplyKind: 'taxable',
+    };
   }
   return {
     name: item.name ?? '',
@@ -43,6 +69,9 @@ export function formTextsOf(item: CatalogueItem | null): CatalogueFormTexts {
     quantity: numberText(item.current_qty),
     costPrice: numberText(item.cost_price),
     lowStock: numberText(item.low_stock),
+    hsn: item.hsn ?? '',
+    unit: item.unit ?? '',
+    supplyKind: item.supply_kind ?? 'taxable',
   };
 }
 
@@ -63,6 +92,7 @@ export function CatalogueForm(props: {
 }) {
   const { texts, editing, symbol } = props;
   const [form, setForm] = useState<CatalogueFormTexts>(() => formTextsOf(editing));
+  const [units] = useState(() => (texts.tracksStock ? callCore('gstUnits') : []));
   const set = (patch: Partial<CatalogueFormTexts>) => setForm((now) => ({ ...now, ...patch }));
   const adding = editing === null;
   const tracking = texts.tracksStock && form.trackStock;
@@ -153,6 +183,35 @@ export function CatalogueForm(props: {
           />
           {texts.taxHelp && <span class="master-form__help">{texts.taxHelp}</span>}
         </label>
+        <div class="master-form__gst">
+          <label class="field">
+            <span class="field__label">{texts.hsnLabel}</span>
+            <input type="text" inputMode="numeric" placeholder="4, 6 or 8 digits" value={form.hsn} onInput={(event) => set({ hsn: event.currentTarget.value })} />
+          </label>
+          {texts.tracksStock && (
+            <label class="field">
+              <span class="field__label">Unit</span>
+              <select aria-label="Unit" value={form.unit} onChange={(event) => set({ unit: event.currentTarget.value })}>
+                <option value="">Not set</option>
+                {units.map((unit) => (
+                  <option key={unit.code} value={unit.code}>
+                    {unit.code} · {unit.name}
+                  </option>
+                ))}
+              </select>
+            </label>
+          )}
+          <label class="field">
+            <span class="field__label">Supply</span>
+            <select aria-label="Supply" value={form.supplyKind} onChange={(event) => set({ supplyKind: event.currentTarget.value })}>
+              {SUPPLY_KINDS.map((kind) => (
+                <option key={kind.value} value={kind.value}>
+                  {kind.label}
+                </option>
+              ))}
+            </select>
+          </label>
+        </div>
         {texts.tracksStock && (
           <label class="master-form__check">
             <input type="checkbox" checked={form.trackStock} onChange={(event) => set({ trackStock: event.currentTarget.checked })} />

@@ -51,11 +51,24 @@ function failureReason(error: unknown): string {
   return error instanceof Error && error.message ? error.message : 'unknown error';
 }
 
+const SUPPLY_WORDS: Record<string, string> = { nil_rated: 'Nil rated', exempt: 'Exempt', non_gst: 'Non-GST' };
+
+// " · GST 5% · HSN 0402 · KGS": how the item is taxed, as the row's meta line shows it.
+function gstText(item: CatalogueItem, globalRate: number): string {
+  const parts = [
+    item.supply_kind && SUPPLY_WORDS[item.supply_kind] ? SUPPLY_WORDS[item.supply_kind] : `GST ${item.tax_rate ?? globalRate}%${item.tax_rate === undefined ? ' (default)' : ''}`,
+  ];
+  if (item.hsn) parts.push(`HSN ${item.hsn}`);
+  if (item.unit && item.unit !== 'NA') parts.push(item.unit);
+  return ` · ${parts.join(' · ')}`;
+}
+
 function ItemRow(props: {
   texts: KindTexts;
   item: CatalogueItem;
   status: StockStatus | undefined;
   symbol: string;
+  globalRate: number;
   onEdit: (item: CatalogueItem) => void;
   onDelete: (item: CatalogueItem) => void;
 }) {
@@ -77,6 +90,7 @@ function ItemRow(props: {
         {item.description && <div class="master-row__description">{item.description}</div>}
         <div class="master-row__meta">
           SKU: {item.sku || '—'}
+          {gstText(item, props.globalRate)}
           {tracked && (
             <>
               {' · '}
@@ -162,7 +176,13 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
       text = await readCsvText(file);
       preview = callCore('previewCatalogImport', { kind, text });
     } catch (error) {
-      preview = { newCount: 0, updateCount: 0, errors: [`Failed to read file: ${failureReason(error)}`], itemCount: list.items.length };
+      preview = {
+        newCount: 0,
+        updateCount: 0,
+        errors: [`Failed to read file: ${failureReason(error)}`],
+        ignoredColumns: [],
+        itemCount: list.items.length,
+      };
     }
     setImporting({ text, preview, mode: 'merge' });
   };
@@ -272,6 +292,7 @@ export function CatalogueMaster({ kind }: { kind: CatalogueKind }) {
                 item={item}
                 status={list.statuses?.get(item.id)}
                 symbol={symbol}
+                globalRate={settings.globalRate}
                 onEdit={(item) => setForm({ editing: item, error: '' })}
                 onDelete={remove}
               />

@@ -1,28 +1,45 @@
-// A customer added by hand before any sale to them. The core checks the phone and refuses a
-// number another customer already has; the form shows its reason and keeps what was typed.
+// A customer added by hand before any sale to them, or one corrected. The core checks the
+// phone and the GSTIN, refuses a number another customer already has and takes the state from
+// the GSTIN; the form shows its reason and keeps what was typed.
 import { useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { Customer } from '../../pos/records';
 
-const EMPTY = { name: '', phone: '', address: '' };
+const EMPTY = { name: '', phone: '', address: '', gstin: '', stateCode: '' };
+type Typed = typeof EMPTY;
 
-export function CustomerEntryForm(props: { onAdded: (name: string) => void }) {
-  const [typed, setTyped] = useState(EMPTY);
+function typedOf(customer: Customer | null): Typed {
+  if (!customer) return EMPTY;
+  return {
+    name: customer.name,
+    phone: customer.phone,
+    address: customer.address,
+    gstin: customer.gstin ?? '',
+    stateCode: customer.state_code ?? '',
+  };
+}
+
+export function CustomerEntryForm(props: { editing: Customer | null; onSaved: (name: string, added: boolean) => void; onCancel: () => void }) {
+  const { editing } = props;
+  const [typed, setTyped] = useState<Typed>(() => typedOf(editing));
   const [error, setError] = useState('');
-  const set = (field: keyof typeof EMPTY) => (event: { currentTarget: HTMLInputElement }) => {
+  const [states] = useState(() => callCore('gstStates'));
+  const set = (field: keyof Typed) => (event: { currentTarget: HTMLInputElement | HTMLSelectElement }) => {
     setTyped({ ...typed, [field]: event.currentTarget.value });
     setError('');
   };
+  const stateFromGstin = typed.gstin.trim().length >= 2;
 
   const submit = (event: Event) => {
     event.preventDefault();
-    const answer = callCore('addCustomer', typed);
+    const answer = editing ? callCore('updateCustomer', { id: editing.id, ...typed }) : callCore('addCustomer', typed);
     if (!answer.ok) return setError(answer.reason);
     setTyped(EMPTY);
-    props.onAdded(answer.customer.name);
+    props.onSaved(answer.customer.name, !editing);
   };
 
   return (
-    <form class="customer-entry" aria-label="Add a customer" onSubmit={submit}>
+    <form class="customer-entry" aria-label={editing ? 'Edit customer' : 'Add a customer'} onSubmit={submit}>
       <label class="field">
         <span class="field__label">Name *</span>
         <input type="text" value={typed.name} onInput={set('name')} />
@@ -35,9 +52,31 @@ export function CustomerEntryForm(props: { onAdded: (name: string) => void }) {
         <span class="field__label">Address</span>
         <input type="text" value={typed.address} onInput={set('address')} />
       </label>
-      <button type="submit" class="button button--primary">
-        Add Customer
-      </button>
+      <label class="field">
+        <span class="field__label">GSTIN</span>
+        <input type="text" placeholder="If registered" value={typed.gstin} onInput={set('gstin')} />
+      </label>
+      <label class="field">
+        <span class="field__label">State</span>
+        <select aria-label="State" value={stateFromGstin ? typed.gstin.trim().slice(0, 2) : typed.stateCode} disabled={stateFromGstin} onChange={set('stateCode')}>
+          <option value="">Not given</option>
+          {states.map((state) => (
+            <option key={state.code} value={state.code}>
+              {state.code} {state.name}
+            </option>
+          ))}
+        </select>
+      </label>
+      <div class="customer-entry__actions">
+        {editing && (
+          <button type="button" class="button" onClick={props.onCancel}>
+            Cancel
+          </button>
+        )}
+        <button type="submit" class="button button--primary">
+          {editing ? 'Save Customer' : 'Add Customer'}
+        </button>
+      </div>
       {error && (
         <p class="master-form__error customer-entry__error" role="alert">
           ⚠️ {error}

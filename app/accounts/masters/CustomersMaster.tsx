@@ -6,6 +6,7 @@ import { callCore } from '../../lib/core';
 import { saveFile } from '../../lib/files';
 import { money, momentText } from '../../pos/format';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
+import type { Customer } from '../../pos/records';
 import { CustomerEntryForm } from './CustomerEntryForm';
 import './masters.css';
 
@@ -23,6 +24,7 @@ export function CustomersMaster() {
   const [detail, setDetail] = useState<Detail>('basic');
   const [status, setStatus] = useState('');
   const [additions, setAdditions] = useState(0);
+  const [editing, setEditing] = useState<Customer | null>(null);
   // The core narrows the rows by the search, the same way it narrows the exported files;
   // `additions` reads them again after a customer is added.
   const directory = useMemo(() => callCore('customerDirectory', { search }), [search, additions]);
@@ -57,10 +59,14 @@ export function CustomersMaster() {
           </div>
         </div>
         <CustomerEntryForm
-          onAdded={(name) => {
+          key={editing?.id ?? 'new'}
+          editing={editing}
+          onSaved={(name, added) => {
             setAdditions(additions + 1);
-            setStatus(`${name} added`);
+            setEditing(null);
+            setStatus(added ? `${name} added` : `${name} saved`);
           }}
+          onCancel={() => setEditing(null)}
         />
         <p class="master__status" role="status">
           {status}
@@ -86,7 +92,7 @@ export function CustomersMaster() {
             <table class="customers-table">
               <thead>
                 <tr>
-                  {['Phone', 'Name', 'Address', 'Invoices', 'Total Spent', 'Due', 'Last Visit'].map((title, column) => (
+                  {['Phone', 'Name', 'Address', 'Invoices', 'Total Spent', 'Due', 'Last Visit', ''].map((title, column) => (
                     <th key={title} scope="col" class={column >= 3 && column <= 5 ? 'customers-table__number' : undefined}>
                       {title}
                     </th>
@@ -97,7 +103,10 @@ export function CustomersMaster() {
                 {shown.slice(0, drawn).map((row) => (
                   <tr key={row.customer.id}>
                     <td>{row.customer.phone || '—'}</td>
-                    <td>{row.customer.name}</td>
+                    <td>
+                      {row.customer.name}
+                      {row.customer.gstin && <div class="customers-table__gstin">GSTIN {row.customer.gstin}</div>}
+                    </td>
                     <td>{row.customer.address || '—'}</td>
                     <td class="customers-table__number">{row.invoiceCount}</td>
                     <td class="customers-table__number">{money(symbol, row.totalSpent)}</td>
@@ -105,6 +114,11 @@ export function CustomersMaster() {
                       {row.totalDue > 0 ? money(symbol, row.totalDue) : '—'}
                     </td>
                     <td>{row.lastVisit ? dateTime(row.lastVisit) : '—'}</td>
+                    <td>
+                      <button type="button" class="icon-button" title="Edit" aria-label={`Edit ${row.customer.name}`} onClick={() => setEditing(row.customer)}>
+                        ✎
+                      </button>
+                    </td>
                   </tr>
                 ))}
                 {drawn < shown.length && <tr ref={marker} aria-hidden="true" />}

@@ -49,6 +49,12 @@ export function ImportPreviewDialog(props: {
             {errors.length > ISSUES_SHOWN && <p>…and {errors.length - ISSUES_SHOWN} more</p>}
           </section>
         )}
+        {preview.ignoredColumns.length > 0 && (
+          <p class="import-preview__explain" data-testid="import-ignored">
+            Not imported: {preview.ignoredColumns.join(', ')}. This import reads SKU, Name, Price, Icon, Description, Barcode, GST Rate,
+            HSN/SAC, Unit and Supply Kind.
+          </p>
+        )}
         {importable && (
           <fieldset class="import-preview__mode">
             <legend>Import Mode</legend>

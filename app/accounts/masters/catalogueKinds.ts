@@ -18,6 +18,7 @@ export interface KindTexts {
   skuPlaceholder: string;
   taxLabel: string;
   taxHelp: string | null;
+  hsnLabel: string;
   defaultIcon: string;
   untouched: string;
   replaceWarning: string;
@@ -39,8 +40,9 @@ export const KIND_TEXTS: Record<CatalogueKind, KindTexts> = {
     priceLabel: 'Selling Price *',
     skuLabel: 'SKU / Product ID',
     skuPlaceholder: 'e.g. PROD-001 (optional)',
-    taxLabel: 'Tax Rate Override (%) — leave blank to use global',
+    taxLabel: 'GST Rate (%) — leave blank to use the default',
     taxHelp: 'Use 0 for tax-exempt items (e.g. zero-rated GST).',
+    hsnLabel: 'HSN Code',
     defaultIcon: '\u{1F4E6}',
     untouched: 'Update matched SKUs, add new ones. Untouched products stay.',
     replaceWarning: '⚠️ Delete ALL existing products and import only the CSV rows.',
@@ -60,8 +62,9 @@ export const KIND_TEXTS: Record<CatalogueKind, KindTexts> = {
     priceLabel: 'Price *',
     skuLabel: 'SKU / Service ID',
     skuPlaceholder: 'e.g. SVC-001 (optional)',
-    taxLabel: 'Tax Rate Override (%) — leave blank for global',
+    taxLabel: 'GST Rate (%) — leave blank for the default',
     taxHelp: null,
+    hsnLabel: 'SAC Code',
     defaultIcon: '\u{1F6E0}\u{FE0F}',
     untouched: 'Update matched SKUs, add new ones. Untouched services stay.',
     replaceWarning: '⚠️ Delete ALL existing services and import only the CSV rows.',

@@ -10,17 +10,25 @@
 //   previewInvoiceTemplate {config}         -> {preview, warnings}: the next number of today
 //                                              under an edited configuration, and why it
 //                                              would not do for a GST invoice
+//   numberingReminder {}                    -> once a day, while the stored invoice-number format
+//                                              breaks the GST rule, what to tell the cashier
+//   taxSettingsExample {settings, symbol}   -> "₹100 item → ₹118.00 with GST 18%"
+//   gstStates {}, gstUnits {}               -> the states and unit codes a form offers
 //   backupIntervalFromInput {text}          -> the interval in minutes the typed text means
 //   getChannelConfig {channel}, saveChannelConfig {channel, record}
 //                                           -> a messaging channel's record (always disabled)
 
 #include "admin/invoice_template.h"
 #include "admin/messaging_channels.h"
+#include "admin/shop_settings.h"
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/results.h"
 #include "api/store_failure.h"
 #include "backup/auto_backup.h"
 #include "backup/backup_file.h"
+#include "gst/classification.h"
+#include "gst/states.h"
 #include "records/moments.h"
 
 namespace tallyhall {
@@ -76,7 +84,43 @@ std::vector<Operation> adminOperations() {
          const InvoiceTemplatePreview preview =
              previewInvoiceTemplate(invoiceConfigFromJson(requireObject(a, "config")),
                                     localDateTime(p.clock, p.clock.nowMs()));
-         return Json{{"preview", preview.preview}, {"warnings", preview.warnings}};
+         return Json{{"preview", preview.preview},
+                     {"warnings", preview.warnings},
+                     {"refusal", preview.refusal}};
+       },
+       Access::ReadsOnly},
+      {"numberingReminder",
+       {},
+       "string | null",
+       [](const Json&, Ports& p) { return nullable(numberingReminderOfToday(p)); }},
+      {"taxSettingsExample",
+       {"settings: object", "symbol: string"},
+       "string",
+       [](const Json& a, Ports&) {
+         return Json(taxSettingsExample(taxSettingsFromJson(requireObject(a, "settings")),
+                                        requireString(a, "symbol")));
+       },
+       Access::ReadsOnly},
+      {"gstStates",
+       {},
+       "GstStateChoice[]",
+       [](const Json&, Ports&) {
+         Json list = Json::array();
+         for (const GstState& state : gstStates()) {
+           if (state.current) list.push_back({{"code", state.code}, {"name", state.name}});
+         }
+         return list;
+       },
+       Access::ReadsOnly},
+      {"gstUnits",
+       {},
+       "GstUnitChoice[]",
+       [](const Json&, Ports&) {
+         Json list = Json::array();
+         for (const GstUnit& unit : gstUnits()) {
+           list.push_back({{"code", unit.code}, {"name", unit.name}});
+         }
+         return list;
        },
        Access::ReadsOnly},
       {"backupIntervalFromInput",

@@ -4,11 +4,14 @@
 // through the page twice.
 //
 //   parseCatalogCsv {text, items, kind}      -> {toAdd, toUpdate, errors}
-//   previewCatalogImport {kind, text}        -> {newCount, updateCount, errors, itemCount}
+//   previewCatalogImport {kind, text}        -> {newCount, updateCount, errors, ignoredColumns,
+//                                               itemCount}
 //   applyCatalogImport {kind, text, mode}    -> {ok, added, updated, count} | {ok, reason}
 //   saveCatalogItem {kind, id?, form}        -> {ok, reason} | {ok, item, status}
 //   buildCustomerRows {customers, transactions}
 //   customerDirectory {search}               -> {customerCount, rows (without invoices)}
+//   addCustomer {name, phone, address, gstin?, stateCode?}, updateCustomer {id, …}
+//                                            -> {ok, customer} | {ok, reason}
 //   customersCsv {search, detail}, customersPdf {search, detail, generatedAt}
 // `kind` is "products" or "services"; `mode` "merge" or "replace"; `detail` "basic" or "full".
 
@@ -144,6 +147,18 @@ Json saveItem(Ports& ports, Catalogue which, const Json& arguments) {
   return Json{{"ok", true}, {"status", status}, {"item", added.value}};
 }
 
+CustomerSnapshot typedCustomer(const Json& a) {
+  return {requireString(a, "name"),
+          requireString(a, "phone"),
+          requireString(a, "address"),
+          {optionalString(a, "gstin"), optionalString(a, "stateCode")}};
+}
+
+Json customerAnswer(const CustomerEntry& entry) {
+  if (!entry.ok) return Json{{"ok", false}, {"reason", entry.reason}};
+  return Json{{"ok", true}, {"customer", entry.customer}};
+}
+
 std::vector<CustomerRow> searchedRows(const Json& customers, const Json& transactions,
                                       const std::string& search) {
   std::vector<CustomerRow> rows;
@@ -180,6 +195,7 @@ std::vector<Operation> mastersOperations() {
          return Json{{"newCount", preview.toAdd.size()},
                      {"updateCount", preview.toUpdate.size()},
                      {"errors", preview.errors},
+                     {"ignoredColumns", preview.ignoredColumns},
                      {"itemCount", items->size()}};
        },
        Access::ReadsOnly},
@@ -235,13 +251,17 @@ std::vector<Operation> mastersOperations() {
        },
        Access::ReadsOnly},
       {"addCustomer",
-       {"name: string", "phone: string", "address: string"},
+       {"name: string", "phone: string", "address: string", "gstin?: string", "stateCode?: string"},
        "CustomerAddAnswer",
        [](const Json& a, Ports& p) {
-         const CustomerEntry entry = addCustomerByHand(
-             p, {requireString(a, "name"), requireString(a, "phone"), requireString(a, "address")});
-         if (!entry.ok) return Json{{"ok", false}, {"reason", entry.reason}};
-         return Json{{"ok", true}, {"customer", entry.customer}};
+         return customerAnswer(addCustomerByHand(p, typedCustomer(a)));
+       }},
+      {"updateCustomer",
+       {"id: string", "name: string", "phone: string", "address: string", "gstin?: string",
+        "stateCode?: string"},
+       "CustomerAddAnswer",
+       [](const Json& a, Ports& p) {
+         return customerAnswer(updateCustomerByHand(p, requireString(a, "id"), typedCustomer(a)));
        }},
       {"customersCsv",
        {"search?: string", "detail: string"},

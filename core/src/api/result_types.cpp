@@ -55,7 +55,12 @@ export interface CatalogueItem {
   cost_price?: number;
   current_qty?: number;
   low_stock?: number;
+  hsn?: string;
+  unit?: string;
+  supply_kind?: SupplyKind;
 }
+
+export type SupplyKind = 'taxable' | 'nil_rated' | 'exempt' | 'non_gst';
 
 export type ItemKind = 'product' | 'service';
 
@@ -70,6 +75,8 @@ export interface CustomerSnapshot {
   name: string;
   phone: string;
   address: string;
+  gstin?: string;
+  state_code?: string;
 }
 
 export interface Customer extends CustomerSnapshot {
@@ -161,7 +168,13 @@ export interface ReceiptConfig {
   show_signature: boolean;
   signature_label: string;
   signature_image: string;
+  registration?: ShopRegistrationKind;
+  state_code?: string;
+  turnover_above_5cr?: boolean;
+  place_bound_services?: boolean;
 }
+
+export type ShopRegistrationKind = '' | 'regular' | 'composition' | 'unregistered';
 
 // --- the sales screen ------------------------------------------------------------------------
 
@@ -345,23 +358,56 @@ export interface AutoBackupResult {
   storeFailure?: StoreFailure;
 }
 
+// A settings save refused for what was typed; nothing was stored.
+export interface SettingsRefusal {
+  ok: false;
+  reason: string;
+}
+
+export interface GstStateChoice {
+  code: string;
+  name: string;
+}
+
+export interface GstUnitChoice {
+  code: string;
+  name: string;
+}
+
 export interface InvoiceTemplatePreview {
   preview: string;
   warnings: string[];
+  // Why the numbering card's save would be refused; empty when it would not.
+  refusal: string;
 }
 
 // --- the masters -----------------------------------------------------------------------------
 
+export interface CatalogImportRow {
+  name: string;
+  sku: string;
+  price: number;
+  icon: string;
+  description: string;
+  barcode?: string;
+  tax_rate?: number;
+  hsn?: string;
+  unit?: string;
+  supply_kind?: SupplyKind;
+}
+
 export interface CatalogImportRows {
-  toAdd: { name: string; sku: string; price: number; icon: string; description: string; barcode?: string }[];
-  toUpdate: { id: string; patch: { name: string; sku: string; price: number; icon: string; description: string; barcode?: string } }[];
+  toAdd: CatalogImportRow[];
+  toUpdate: { id: string; patch: CatalogImportRow }[];
   errors: string[];
+  ignoredColumns: string[];
 }
 
 export interface ImportPreviewFigures {
   newCount: number;
   updateCount: number;
   errors: string[];
+  ignoredColumns: string[];
   itemCount: number;
 }
 

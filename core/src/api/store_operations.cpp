@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+#include "admin/invoice_template.h"
+#include "admin/shop_settings.h"
 #include "api/arguments.h"
 #include "api/registry.h"
 #include "api/results.h"
@@ -76,6 +78,11 @@ void appendCatalogueOperations(Catalogue which, std::vector<Operation>& out) {
                  }});
 }
 
+Json settingsAnswer(SettingsSave save) {
+  if (!save.refusal.empty()) return Json{{"ok", false}, {"reason", std::move(save.refusal)}};
+  return withStatus(std::move(save.record), save.status);
+}
+
 std::vector<StockLine> stockLines(const Json& lines) {
   std::vector<StockLine> out;
   for (const Json& line : lines) {
@@ -113,9 +120,9 @@ std::vector<Operation> operationsOfTheStore() {
        Access::ReadsOnly},
       {"saveReceiptConfig",
        {"fields: object"},
-       "ReceiptConfig & StoreStatus",
+       "(ReceiptConfig & StoreStatus) | SettingsRefusal",
        [](const Json& a, Ports& p) {
-         return saved(saveReceiptConfig(p, requireObject(a, "fields")));
+         return settingsAnswer(saveShopReceipt(p, requireObject(a, "fields")));
        },
        Access::Writes,
        Rights::Administrator},
@@ -126,9 +133,19 @@ std::vector<Operation> operationsOfTheStore() {
        Access::ReadsOnly},
       {"saveInvoiceConfig",
        {"fields: object"},
-       "InvoiceConfig & StoreStatus",
+       "(InvoiceConfig & StoreStatus) | SettingsRefusal",
        [](const Json& a, Ports& p) {
-         return saved(saveInvoiceConfig(p, requireObject(a, "fields")));
+         const Json& fields = requireObject(a, "fields");
+         // A stored format that breaks the rule stays while it is not changed.
+         const auto typed = fields.find("template");
+         if (typed != fields.end() && typed->is_string() &&
+             *typed != getInvoiceConfig(p)["template"]) {
+           if (std::optional<std::string> refusal =
+                   invoiceTemplateRefusal(typed->get<std::string>())) {
+             return Json{{"ok", false}, {"reason", std::move(*refusal)}};
+           }
+         }
+         return saved(saveInvoiceConfig(p, fields));
        },
        Access::Writes,
        Rights::Administrator},
@@ -137,6 +154,14 @@ std::vector<Operation> operationsOfTheStore() {
        "TaxSettings",
        [](const Json&, Ports& p) { return getTaxSettings(p); },
        Access::ReadsOnly},
+      {"saveTaxSettings",
+       {"fields: object"},
+       "(TaxSettings & StoreStatus) | SettingsRefusal",
+       [](const Json& a, Ports& p) {
+         return settingsAnswer(saveShopTaxSettings(p, requireObject(a, "fields")));
+       },
+       Access::Writes,
+       Rights::Administrator},
   };
   appendCatalogueOperations(Catalogue::Products, ops);
   appendCatalogueOperations(Catalogue::Services, ops);

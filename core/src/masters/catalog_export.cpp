@@ -13,7 +13,8 @@ namespace {
 
 using namespace std::string_literals;
 
-const Row kHeader = {"SKU"s, "Name"s, "Price"s, "Icon"s, "Description"s, "Barcode"s};
+const Row kHeader = {"SKU"s,     "Name"s,     "Price"s,   "Icon"s, "Description"s,
+                     "Barcode"s, "GST Rate"s, "HSN/SAC"s, "Unit"s, "Supply Kind"s};
 // The template shows the columns most shops fill; Barcode may be added to it as a sixth.
 const Row kTemplateHeader = {"SKU"s, "Name"s, "Price"s, "Icon"s, "Description"s};
 
@@ -31,7 +32,13 @@ Row itemRow(const Json& item, Catalogue which) {
           formatFixed(numberMember(item, "price"), 2),
           icon,
           textMember(item, "description"),
-          textMember(item, "barcode")};
+          textMember(item, "barcode"),
+          item.contains("tax_rate") && item["tax_rate"].is_number()
+              ? formatNumber(item["tax_rate"].get<double>())
+              : std::string(),
+          textMember(item, "hsn"),
+          textMember(item, "unit"),
+          textMember(item, "supply_kind")};
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
 // The catalogue as a CSV file, in the form the import reads back: the header
-// "SKU,Name,Price,Icon,Description" and one line per item in stored order, prices with two
-// decimals, an empty icon written as the default one. The template is the same form with
-// two example rows.
+// "SKU,Name,Price,Icon,Description,Barcode,GST Rate,HSN/SAC,Unit,Supply Kind" and one line per
+// item in stored order, prices with two decimals, an empty icon written as the default one, a
+// GST member the item lacks left empty. The template has the first five columns and two
+// example rows.
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "masters/catalog_form.h"
 
+#include "gst/classification.h"
 #include "json/members.h"
 #include "numeric/number_text.h"
 #include "records/sales_records.h"
@@ -12,6 +13,49 @@ double numberOr0(const std::string& text) {
   return parseLeadingNumber(text).value_or(0);
 }
 
+// The GST members of the form, or the first refusal. A blank field stores nothing when adding
+// and takes the stored member away when editing (null, which the edit removes).
+std::optional<std::string> putGstMembers(Catalogue which, const CatalogForm& form, bool adding,
+                                         Json& fields) {
+  const auto put = [&](const char* member, const GstFieldCheck& check) {
+    if (!check.value.empty()) {
+      fields[member] = check.value;
+    } else if (!adding) {
+      fields[member] = nullptr;
+    }
+  };
+  const GstFieldCheck kind = checkSupplyKind(form.supplyKind);
+  if (!kind.ok()) return kind.refusal;
+  const bool taxable = kind.value.empty() || kind.value == "taxable";
+  if (const std::string rateText = trimmed(form.taxRate); !rateText.empty()) {
+    const std::optional<double> rate = parseLeadingNumber(rateText);
+    if (!rate) return "Type the GST rate as a number, such as 5 or 18, or leave it empty.";
+    if (std::optional<std::string> refusal = gstRateRefusal(*rate)) return refusal;
+    if (!taxable && *rate > 0) {
+      return "A nil-rated, exempt or non-GST item carries no GST: make its rate 0, or choose "
+             "Taxable.";
+    }
+    fields["tax_rate"] = *rate;
+  } else if (!taxable) {
+    // Else the shop's default rate would be charged on it.
+    fields["tax_rate"] = 0;
+  } else if (!adding) {
+    fields["tax_rate"] = nullptr;
+  }
+  const GstFieldCheck hsn = checkHsnCode(form.hsn);
+  if (!hsn.ok()) return hsn.refusal;
+  put("hsn", hsn);
+  if (which == Catalogue::Services) {
+    fields["unit"] = std::string(kServiceUnit);
+  } else {
+    const GstFieldCheck unit = checkGstUnit(form.unit);
+    if (!unit.ok()) return unit.refusal;
+    put("unit", unit);
+  }
+  put("supply_kind", kind);
+  return std::nullopt;
+}
+
 }  // namespace
 
 CatalogForm catalogFormFromJson(const Json& json) {
@@ -20,7 +64,8 @@ CatalogForm catalogFormFromJson(const Json& json) {
           textMember(json, "icon"),     textMember(json, "description"),
           textMember(json, "taxRate"),  flagMember(json, "trackStock"),
           textMember(json, "quantity"), textMember(json, "costPrice"),
-          textMember(json, "lowStock")};
+          textMember(json, "lowStock"), textMember(json, "hsn"),
+          textMember(json, "unit"),     textMember(json, "supplyKind")};
 }
 
 CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool adding) {
@@ -45,8 +90,8 @@ CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool
       {"icon", form.icon.empty() ? std::string(products ? kDefaultProductIcon : kDefaultServiceIcon)
                                  : form.icon},
       {"description", trimmed(form.description)}};
-  if (const std::optional<double> rate = parseLeadingNumber(form.taxRate)) {
-    fields["tax_rate"] = *rate;
+  if (std::optional<std::string> refusal = putGstMembers(which, form, adding, fields)) {
+    return {false, std::move(*refusal), {}};
   }
   if (!products) return {true, "", std::move(fields)};
   fields["track_stock"] = tracking;

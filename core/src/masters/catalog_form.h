@@ -26,6 +26,9 @@ struct CatalogForm {
   std::string quantity;  // the opening quantity when adding, the current one when editing
   std::string costPrice;
   std::string lowStock;
+  std::string hsn;         // HSN or SAC code
+  std::string unit;        // unit quantity code; services always carry "NA"
+  std::string supplyKind;  // "taxable" (or blank), "nil_rated", "exempt", "non_gst"
 };
 
 CatalogForm catalogFormFromJson(const Json& json);
@@ -33,7 +36,9 @@ CatalogForm catalogFormFromJson(const Json& json);
 struct CatalogFormCheck {
   bool ok = false;
   std::string reason;
-  Json fields;  // the members to add, or to lay over the stored item on an edit
+  // The members to add, or to lay over the stored item on an edit; on an edit a GST member
+  // left blank is null, which takes the stored one away.
+  Json fields;
 };
 
 CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool adding);

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "gst/classification.h"
 #include "numeric/number_text.h"
 #include "records/sales_records.h"
 #include "text/text.h"
@@ -39,33 +40,67 @@ std::vector<std::string_view> keptLines(std::string_view text) {
   return lines;
 }
 
-enum Column { Sku, Name, Price, Icon, Description, Barcode, kColumns };
-constexpr std::array<std::string_view, kColumns> kColumnNames = {"sku",  "name",        "price",
-                                                                 "icon", "description", "barcode"};
+enum Column {
+  Sku,
+  Name,
+  Price,
+  Icon,
+  Description,
+  Barcode,
+  GstRate,
+  Hsn,
+  Unit,
+  SupplyKind,
+  kColumns
+};
+// The names a header may give each column, lower-cased; the first is what an export writes.
+const std::array<std::vector<std::string_view>, kColumns> kColumnNames = {{
+    {"sku"},
+    {"name"},
+    {"price"},
+    {"icon"},
+    {"description"},
+    {"barcode"},
+    {"gst rate", "gst", "gst %", "gst rate %", "tax rate", "tax"},
+    {"hsn/sac", "hsn", "sac", "hsn code", "sac code", "hsn/sac code"},
+    {"unit", "uqc"},
+    {"supply kind", "supply", "kind of supply"},
+}};
 constexpr int kMissing = -1;
 
 // Where each column sits: the fixed order, or as a header line names them.
 using Layout = std::array<int, kColumns>;
-constexpr Layout kFixedLayout = {0, 1, 2, 3, 4, 5};
+constexpr Layout kFixedLayout = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
-std::optional<Layout> headerLayout(const std::vector<std::string>& fields) {
+struct Header {
+  Layout layout;
+  std::vector<std::string> ignored;  // the header's names no column takes, as written
+};
+
+std::optional<Header> headerLayout(const std::vector<std::string>& fields) {
   std::vector<std::string> names;
   names.reserve(fields.size());
   for (const std::string& field : fields) names.push_back(lowerCase(trimmed(field)));
+  Header header;
+  std::vector<bool> taken(names.size(), false);
   bool isHeader = false;
-  Layout layout;
   for (int column = 0; column < kColumns; ++column) {
-    layout[column] = kMissing;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == kColumnNames[column]) {
-        layout[column] = static_cast<int>(i);
+    header.layout[column] = kMissing;
+    for (std::size_t i = 0; i < names.size() && header.layout[column] == kMissing; ++i) {
+      for (const std::string_view name : kColumnNames[column]) {
+        if (taken[i] || names[i] != name) continue;
+        header.layout[column] = static_cast<int>(i);
+        taken[i] = true;
         isHeader = true;
         break;
       }
     }
   }
   if (!isHeader) return std::nullopt;
-  return layout;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!taken[i] && !names[i].empty()) header.ignored.push_back(trimmed(fields[i]));
+  }
+  return header;
 }
 
 std::string_view fieldAt(const std::vector<std::string>& fields, int index) {
@@ -106,6 +141,39 @@ std::unordered_map<std::string, std::string> idsBySku(const Json& items) {
     if (!text.empty()) index[lowerCase(text)] = id->get<std::string>();
   }
   return index;
+}
+
+// The row's GST fields into `row`, or why they cannot be read.
+std::optional<std::string> readGstFields(const std::vector<std::string>& fields,
+                                         const Layout& layout, Catalogue which, CatalogRow& row) {
+  if (const std::string rateText = trimmed(fieldAt(fields, layout[GstRate])); !rateText.empty()) {
+    std::string number = rateText;
+    if (number.back() == '%') number = trimmed(number.substr(0, number.size() - 1));
+    const std::optional<double> rate = parseCatalogPrice(number);
+    if (!rate) return "GST rate \"" + rateText + "\" is not a number (write 5 or 18)";
+    if (std::optional<std::string> refusal = gstRateRefusal(*rate)) return *refusal;
+    row.taxRate = *rate;
+  }
+  const GstFieldCheck hsn = checkHsnCode(fieldAt(fields, layout[Hsn]));
+  if (!hsn.ok()) return hsn.refusal;
+  if (!hsn.value.empty()) row.hsn = hsn.value;
+  // A service's unit is "NA" whatever a file says; the form stores it, an import leaves it.
+  if (which == Catalogue::Products) {
+    const GstFieldCheck unit = checkGstUnit(fieldAt(fields, layout[Unit]));
+    if (!unit.ok()) return unit.refusal;
+    if (!unit.value.empty()) row.unit = unit.value;
+  }
+  const GstFieldCheck kind = checkSupplyKind(fieldAt(fields, layout[SupplyKind]));
+  if (!kind.ok()) return kind.refusal;
+  if (!kind.value.empty()) row.supplyKind = kind.value;
+  if (row.supplyKind && *row.supplyKind != "taxable") {
+    if (row.taxRate.value_or(0) > 0) {
+      return "a nil-rated, exempt or non-GST item carries no GST rate; make it 0 or leave it "
+             "empty";
+    }
+    row.taxRate = 0;
+  }
+  return std::nullopt;
 }
 
 ImportPreview failure(std::string message) {
@@ -196,15 +264,16 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
   const std::vector<std::string_view> lines = keptLines(text);
   if (lines.empty()) return failure("File is empty.");
 
-  const std::optional<Layout> header = headerLayout(splitCsvLine(lines.front()));
-  if (header && ((*header)[Name] == kMissing || (*header)[Price] == kMissing)) {
+  const std::optional<Header> header = headerLayout(splitCsvLine(lines.front()));
+  if (header && (header->layout[Name] == kMissing || header->layout[Price] == kMissing)) {
     return failure("Header must contain 'Name' and 'Price' columns.");
   }
-  const Layout layout = header.value_or(kFixedLayout);
+  const Layout layout = header ? header->layout : kFixedLayout;
   const std::unordered_map<std::string, std::string> stored = idsBySku(items);
   const std::string_view icon = defaultIcon(which);
 
   ImportPreview preview;
+  if (header) preview.ignoredColumns = header->ignored;
   std::unordered_map<std::string, std::pair<std::size_t, std::string>> rowsBySku;
   std::unordered_map<std::string, std::pair<std::size_t, std::string>> rowsByBarcode;
   for (std::size_t i = header ? 1 : 0; i < lines.size(); ++i) {
@@ -233,6 +302,10 @@ ImportPreview parseCatalogCsv(std::string_view text, const Json& items, Catalogu
     // A row without a Barcode field, in a file with the column, leaves the stored one alone.
     if (layout[Barcode] != kMissing && static_cast<std::size_t>(layout[Barcode]) < fields.size()) {
       row.barcode = trimmed(fieldAt(fields, layout[Barcode]));
+    }
+    if (std::optional<std::string> refusal = readGstFields(fields, layout, which, row)) {
+      preview.errors.push_back(rowError(rowNumber, *refusal));
+      continue;
     }
     const std::optional<std::string> repeated =
         repeatedCode(rowsBySku, "SKU", row.sku, rowNumber, row.name);
@@ -264,6 +337,10 @@ Json toJson(const CatalogRow& row) {
               {"icon", row.icon},
               {"description", row.description}};
   if (row.barcode) out["barcode"] = *row.barcode;
+  if (row.taxRate) out["tax_rate"] = *row.taxRate;
+  if (row.hsn) out["hsn"] = *row.hsn;
+  if (row.unit) out["unit"] = *row.unit;
+  if (row.supplyKind) out["supply_kind"] = *row.supplyKind;
   return out;
 }
 
@@ -274,8 +351,10 @@ Json toJson(const ImportPreview& preview) {
   for (const CatalogUpdate& update : preview.toUpdate) {
     toUpdate.push_back({{"id", update.id}, {"patch", toJson(update.patch)}});
   }
-  return Json{
-      {"toAdd", std::move(toAdd)}, {"toUpdate", std::move(toUpdate)}, {"errors", preview.errors}};
+  return Json{{"toAdd", std::move(toAdd)},
+              {"toUpdate", std::move(toUpdate)},
+              {"errors", preview.errors},
+              {"ignoredColumns", preview.ignoredColumns}};
 }
 
 Json mergedCatalog(Json items, const ImportPreview& preview, const NewId& newId) {

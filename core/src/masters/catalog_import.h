@@ -8,9 +8,10 @@
 //   // preview.toAdd, preview.toUpdate, preview.errors ("Row 7: invalid price", ...)
 //   Json list = mergedCatalog(std::move(storedProducts), preview, newIdFunction);
 //
-// The file's columns are SKU, Name, Price, Icon, Description and an optional Barcode, in that
-// order unless the first line is a header naming them. Rows are matched to stored items by SKU,
-// letter case ignored.
+// The file's columns are SKU, Name, Price, Icon, Description and the optional Barcode, GST Rate,
+// HSN/SAC, Unit and Supply Kind, in that order unless the first line is a header naming them
+// (a header's other columns are named in the preview as not imported). Rows are matched to
+// stored items by SKU, letter case ignored.
 
 #include <functional>
 #include <optional>
@@ -23,7 +24,7 @@
 
 namespace tallyhall {
 
-// The five fields a file carries for one item, already trimmed, the icon defaulted.
+// The fields a file carries for one item, already trimmed, the icon defaulted.
 struct CatalogRow {
   std::string name;
   std::string sku;
@@ -32,6 +33,11 @@ struct CatalogRow {
   std::string description;
   // Absent when the file has no Barcode column: an older file leaves stored barcodes alone.
   std::optional<std::string> barcode;
+  // The GST members a row gives; a blank field (or no such column) leaves the stored one.
+  std::optional<double> taxRate;
+  std::optional<std::string> hsn;
+  std::optional<std::string> unit;  // products only
+  std::optional<std::string> supplyKind;
 };
 
 struct CatalogUpdate {
@@ -43,6 +49,7 @@ struct ImportPreview {
   std::vector<CatalogRow> toAdd;
   std::vector<CatalogUpdate> toUpdate;
   std::vector<std::string> errors;  // "Row 7: missing name", or one message for the whole file
+  std::vector<std::string> ignoredColumns;  // header names this import does not read
 };
 
 // One line's fields. Outside quotes a comma ends a field and a double quote opens a quoted
@@ -76,8 +83,8 @@ using NewId = std::function<std::string()>;
 // Every update laid over the stored item with its id (so stock, cost and tax override stay),
 // then every new row appended with a new id.
 Json mergedCatalog(Json items, const ImportPreview& preview, const NewId& newId);
-// Only the file's rows, new ones first, each with a new id and only the five fields: stock
-// tracking, cost and tax overrides of the replaced items are gone.
+// Only the file's rows, new ones first, each with a new id and only the file's fields: stock
+// tracking, cost and anything the file does not give of the replaced items are gone.
 Json replacedCatalog(const ImportPreview& preview, const NewId& newId);
 
 }  // namespace tallyhall

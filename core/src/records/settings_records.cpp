@@ -61,6 +61,10 @@ Json defaultReceiptConfig() {
 }
 
 Json defaultInvoiceConfig() {
+  return {{"template", "INV/{FY}/{SEQ:4}"}, {"scope", "financial_year"}, {"allow_manual", false}};
+}
+
+Json earlierDefaultInvoiceConfig() {
   return {{"template", "{YYYY}{MM}{DD}-INV-{SEQ:4}"}, {"scope", "daily"}, {"allow_manual", false}};
 }
 

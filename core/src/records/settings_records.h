@@ -20,7 +20,12 @@ Json layOver(Json base, const Json& fields);
 // `created_at` and `updated_at` are `nowIso`: the moment the defaults are produced.
 Json defaultAppSettings(std::string_view nowIso);
 Json defaultReceiptConfig();
+// New books number "INV/25-26/0001", one series per financial year: at most 16 characters of
+// letters, digits, "-" and "/", unique within the year, as a GST invoice's number must be.
 Json defaultInvoiceConfig();
+// What books that sold before the default changed number with when they never saved a
+// numbering of their own; they keep it.
+Json earlierDefaultInvoiceConfig();
 Json defaultTaxSettings();
 // The installation's default sign-in, as typed (never stored this way by saves).
 Json defaultAdminCredentials();
@@ -33,11 +38,14 @@ struct TaxSettings {
 };
 
 struct InvoiceConfig {
-  std::string template_ = "{YYYY}{MM}{DD}-INV-{SEQ:4}";
-  std::string scope = "daily";  // anything but "continuous" numbers per day
+  std::string template_ = "INV/{FY}/{SEQ:4}";
+  // "continuous", "financial_year" (April to March); anything else numbers per day
+  std::string scope = "financial_year";
   bool allow_manual = false;
 
   bool continuous() const { return scope == "continuous"; }
+  bool financialYear() const { return scope == "financial_year"; }
+  bool daily() const { return !continuous() && !financialYear(); }
 };
 
 // The shop's GST standing, kept with the receipt settings.

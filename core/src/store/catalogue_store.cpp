@@ -71,7 +71,13 @@ WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view 
                                 const Json& fields) {
   Json items = itemsForUpdate(ports, which);
   for (Json& item : items) {
-    if (hasId(item, id)) item = layOver(std::move(item), fields);
+    if (!hasId(item, id)) continue;
+    item = layOver(std::move(item), fields);
+    // A member given as null is one the edit took away.
+    for (auto member = item.begin(); member != item.end();) {
+      member = member->is_null() && fields.contains(member.key()) ? item.erase(member)
+                                                                  : std::next(member);
+    }
   }
   return saveItems(ports, which, std::move(items));
 }

@@ -27,7 +27,8 @@ Json catalogueForUpdate(Ports& ports, Catalogue which);
 [[nodiscard]] WriteStatus saveCatalogue(Ports& ports, Catalogue which, Json&& items);
 // Appends `fields` with a new `id` (a given `id` is replaced).
 Saved<Json> addCatalogueItem(Ports& ports, Catalogue which, const Json& fields);
-// Lays `fields` over every item with that `id`; the array is written even when none matched.
+// Lays `fields` over every item with that `id`, a member given as null taking the stored one
+// away; the array is written even when none matched.
 [[nodiscard]] WriteStatus updateCatalogueItem(Ports& ports, Catalogue which, std::string_view id,
                                               const Json& fields);
 // Removes every item with that `id`; written even when none matched.

@@ -26,6 +26,8 @@ inline constexpr std::string_view TAX_SETTINGS_KEY = "tl_tax_settings";
 inline constexpr std::string_view ADMIN_AUTH_KEY = "tl_admin_auth";
 inline constexpr std::string_view CONTINUOUS_SERIAL_KEY = "tl_pos_serial_continuous";
 inline constexpr std::string_view DAILY_SERIAL_KEY_PREFIX = "tl_pos_serial_";
+// Followed by the year the financial year begins in: "tl_pos_serial_fy2025".
+inline constexpr std::string_view FINANCIAL_YEAR_SERIAL_KEY_PREFIX = "tl_pos_serial_fy";
 inline constexpr std::string_view BOOKING_SERIAL_KEY_PREFIX = "tl_pos_booking_serial_";
 
 // The array stored under `key`, or an empty array when it is absent, unreadable or not an

@@ -51,9 +51,13 @@ Saved<long long> consumeSerial(Ports& ports, std::string_view key) {
 }
 
 std::string templateOf(const Json& config) {
-  const auto found = config.find("template");
-  return found != config.end() && found->is_string() ? found->get<std::string>()
-                                                     : "{YYYY}{MM}{DD}-INV-{SEQ:4}";
+  return invoiceConfigFromJson(config).template_;
+}
+
+// "25-26" for any day from April 2025 to March 2026.
+std::string financialYearText(const LocalDateTime& date) {
+  const int start = date.month >= 4 ? date.year : date.year - 1;
+  return twoDigits(start % 100) + "-" + twoDigits((start + 1) % 100);
 }
 
 }  // namespace
@@ -63,6 +67,7 @@ std::string formatInvoiceNumber(std::string_view templateText, long long serial,
   std::string out(templateText);
   replaceAll(out, "{YYYY}", padded(date.year, 4));
   replaceAll(out, "{YY}", twoDigits(date.year % 100));
+  replaceAll(out, "{FY}", financialYearText(date));
   replaceAll(out, "{MM}", twoDigits(date.month));
   replaceAll(out, "{DD}", twoDigits(date.day));
   replaceAll(out, "{SEQ}", padded(serial, 4));
@@ -93,12 +98,21 @@ std::string formatInvoiceNumber(std::string_view templateText, long long serial,
 }
 
 std::string invoiceSerialKey(const Json& invoiceConfig, const LocalDateTime& date) {
-  if (invoiceConfigFromJson(invoiceConfig).continuous()) return std::string(CONTINUOUS_SERIAL_KEY);
+  const InvoiceConfig config = invoiceConfigFromJson(invoiceConfig);
+  if (config.continuous()) return std::string(CONTINUOUS_SERIAL_KEY);
+  if (config.financialYear()) {
+    return std::string(FINANCIAL_YEAR_SERIAL_KEY_PREFIX) +
+           std::to_string(date.month >= 4 ? date.year : date.year - 1);
+  }
   return std::string(DAILY_SERIAL_KEY_PREFIX) + compactDate(date);
 }
 
 Saved<std::string> generateInvoiceNumber(Ports& ports) {
   const Json config = getInvoiceConfig(ports);
+  if (!invoiceConfigStored(ports)) {
+    const WriteStatus kept = writeRecord(ports, StoreCopy::Main, INVOICE_CONFIG_KEY, config);
+    if (kept != WriteStatus::Ok) return {{}, kept};
+  }
   const LocalDateTime now = localDateTime(ports.clock, ports.clock.nowMs());
   const Saved<long long> serial = consumeSerial(ports, invoiceSerialKey(config, now));
   return {formatInvoiceNumber(templateOf(config), serial.value, now), serial.status};

@@ -15,15 +15,17 @@
 
 namespace tallyhall {
 
-// Fills {YYYY}, {YY}, {MM}, {DD}, {SEQ} (4 digits) and {SEQ:n} (n digits); a serial longer
-// than its width is written in full. Everything else is copied unchanged.
+// Fills {YYYY}, {YY}, {FY} (the financial year, April to March: "25-26"), {MM}, {DD}, {SEQ}
+// (4 digits) and {SEQ:n} (n digits); a serial longer than its width is written in full.
+// Everything else is copied unchanged.
 std::string formatInvoiceNumber(std::string_view templateText, long long serial,
                                 const LocalDateTime& date);
 
 // The counter key of an invoice configuration's scope on a local date.
 std::string invoiceSerialKey(const Json& invoiceConfig, const LocalDateTime& date);
 
-// Consumes the next serial of the stored configuration's scope and formats it.
+// Consumes the next serial of the stored configuration's scope and formats it. Books without
+// a stored configuration store the one in force first, so that it stays theirs.
 Saved<std::string> generateInvoiceNumber(Ports& ports);
 
 // What generateInvoiceNumber would give now, with `config` (or the stored configuration),

@@ -27,11 +27,25 @@ Json getReceiptConfig(Ports& ports) {
 }
 
 Json getInvoiceConfig(Ports& ports) {
-  return merged(ports, INVOICE_CONFIG_KEY, defaultInvoiceConfig());
+  // Books that kept a numbering record, or sold under the earlier default without one, keep
+  // numbering as they did; the first number issued stores the configuration in force (see
+  // numbering), so new books keep theirs too.
+  const bool earlier =
+      invoiceConfigStored(ports) || listSize(ports, StoreCopy::Main, TRANSACTIONS_KEY) > 0;
+  return merged(ports, INVOICE_CONFIG_KEY,
+                earlier ? earlierDefaultInvoiceConfig() : defaultInvoiceConfig());
+}
+
+bool invoiceConfigStored(Ports& ports) {
+  return secureGet(ports, StoreCopy::Main, INVOICE_CONFIG_KEY).has_value();
 }
 
 Json getTaxSettings(Ports& ports) {
   return merged(ports, TAX_SETTINGS_KEY, defaultTaxSettings());
+}
+
+Saved<Json> saveTaxSettings(Ports& ports, const Json& fields) {
+  return save(ports, TAX_SETTINGS_KEY, layOver(getTaxSettings(ports), fields));
 }
 
 Saved<Json> saveAppSettings(Ports& ports, const Json& fields) {
