@@ -287,6 +287,37 @@ TEST(GstSale, AnInterStateSaleToARegisteredBuyerChargesIntegratedTax) {
   EXPECT_TRUE(names.contains("Output IGST"));
 }
 
+// The cart's bill comes from the same rules as the sale: the screen shows the heads the
+// checkout will store, and asks for the GSTIN and place only in a regular shop.
+TEST(GstSale, TheSalesScreenShowsTheHeadsTheSaleWillCharge) {
+  const struct {
+    const char* registration;
+    bool asked;
+    Json taxLines;
+    double total;
+  } cases[] = {
+      {"regular", true, Json::parse(R"([{"label":"IGST @12%","amount":150}])"), 1400},
+      {"composition", false, Json(), 1250},
+      {"", false, Json(), 1400},
+  };
+  for (const auto& c : cases) {
+    GstShop shop(c.registration);
+    const Json choices = shop.call("placeOfSupplyChoices", Json::object());
+    EXPECT_EQ(choices["asked"], c.asked) << c.registration;
+    EXPECT_EQ(choices["shopState"], "27");
+    CustomerSnapshot buyer{"Rao", "", ""};
+    buyer.registration.gstin = kBuyerGstin;
+    const Json bill =
+        shop.call("computeBill", {{"lines", Json::array({toJson(item("Furniture", 1250, 1, 12))})},
+                                  {"taxSettings", getTaxSettings(shop.ports)},
+                                  {"discountText", ""},
+                                  {"discountType", "flat"},
+                                  {"customer", toJson(buyer)}});
+    EXPECT_EQ(bill.value("taxLines", Json()), c.taxLines) << c.registration;
+    EXPECT_EQ(bill["total"], c.total) << c.registration;
+  }
+}
+
 TEST(GstSale, AMistypedBuyerGstinOrAnUnknownPlaceIsRefusedBeforeTheSale) {
   GstShop shop;
   CustomerSnapshot buyer{"Rao", "", ""};

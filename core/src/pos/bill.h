@@ -43,6 +43,9 @@ struct BillFigures {
 // Without `gst`, the bill as it always was: tax on the unrounded line amounts, rounded once.
 // With it, the taxable value is summed per rate (lines other than taxable supplies at 0 %),
 // the discount is shared among the rates in proportion, and each head is rounded per rate.
+// With prices that include tax, a rate's taxable value is its gross with the rate taken out,
+// so the total may differ from the shelf prices by a paisa: the heads are what the returns
+// check.
 BillFigures computeBill(const std::vector<LineItem>& lines, const TaxSettings& tax,
                         std::string_view discountText, DiscountType discountType,
                         const std::optional<GstSupply>& gst = std::nullopt);
