@@ -22,8 +22,8 @@ const BANNER_MS = 3000;
 
 
 function hasCustomer(state: CartState): boolean {
-  const { name, phone, address } = state.customer;
-  return name !== '' || phone !== '' || address !== '';
+  const { name, phone, address, gstin } = state.customer;
+  return name !== '' || phone !== '' || address !== '' || (gstin ?? '') !== '';
 }
 
 export default function PosScreen() {
@@ -273,6 +273,7 @@ export default function PosScreen() {
             tax={data.taxSettings}
             invoiceConfig={data.invoiceConfig}
             customers={data.customers}
+            gst={data.gst}
             showCustomer={data.appSettings.show_customer_details}
             customerPanel={customerPanel}
             onToggleCustomer={() => setCustomerPanel((panel) => ({ ...panel, open: !panel.open }))}

@@ -14,6 +14,7 @@ export type {
   ItemKind,
   LineItem,
   PaperFormatId,
+  PlaceOfSupplyChoices,
   PrintDocument,
   Sale,
   StockStatus,

@@ -7,6 +7,7 @@ import type {
   Booking,
   Customer,
   InvoiceConfig,
+  PlaceOfSupplyChoices,
   TaxSettings,
 } from './records';
 
@@ -23,6 +24,8 @@ export interface ScreenData {
   // Documents read the receipt configuration themselves; the screen only needs to know
   // that it is there before it offers to print.
   receiptConfigLoaded: boolean;
+  // Whether the customer fields ask for a GSTIN and a place of supply, and the choices.
+  gst: PlaceOfSupplyChoices;
 }
 
 export function loadScreenData(previous?: ScreenData): ScreenData {
@@ -35,6 +38,7 @@ export function loadScreenData(previous?: ScreenData): ScreenData {
     invoiceConfig: callCore('getInvoiceConfig'),
     appSettings: callCore('getAppSettings'),
     receiptConfigLoaded: callCore('getReceiptConfig') !== null,
+    gst: callCore('placeOfSupplyChoices'),
   };
 }
 

@@ -100,11 +100,13 @@ export function useCart(): { cart: CartState; current: () => CartState; actions:
   return { cart, current: () => latest.current, actions };
 }
 
-// The bill is derived again only when one of its inputs changes.
+// The bill is derived again only when one of its inputs changes. The buyer and the place of
+// supply decide how a registered shop's tax divides between the heads.
 export function useBill(cart: CartState, taxSettings: TaxSettings): BillFigures {
-  const { lines, discountText, discountType } = cart;
+  const { lines, discountText, discountType, customer } = cart;
+  const placeOfSupply = cart.placeOfSupply ?? '';
   return useMemo(
-    () => callCore('computeBill', { lines, taxSettings, discountText, discountType }),
-    [lines, taxSettings, discountText, discountType],
+    () => callCore('computeBill', { lines, taxSettings, discountText, discountType, customer, placeOfSupply }),
+    [lines, taxSettings, discountText, discountType, customer, placeOfSupply],
   );
 }

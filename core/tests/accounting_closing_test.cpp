@@ -143,7 +143,7 @@ TEST(AccountsDashboard, FreshBookAndAfterSales) {
   Json dashboard = accountsDashboard(store.books(), {2025, 5, 10});
   EXPECT_EQ(dashboard["balance_sheet"]["balanced"], true);
   EXPECT_EQ(dashboard["income_total"], 0);
-  EXPECT_EQ(dashboard["counts"], (Json{{"groups", 18}, {"ledgers", 12}, {"vouchers", 0}}));
+  EXPECT_EQ(dashboard["counts"], (Json{{"groups", 18}, {"ledgers", 21}, {"vouchers", 0}}));
   EXPECT_EQ(dashboard["financial_year"]["label"], "FY 2025-26");
   EXPECT_EQ(dashboard["next_label"], "FY 2026-27");
 

@@ -12,7 +12,9 @@
 #include "accounting/year_closing.h"
 #include "accounting_test_support.h"
 #include "memory_record_lists.h"
+#include "numeric/number_text.h"
 #include "numeric/rounding.h"
+#include "pos/sale_from_cart.h"
 
 namespace tallyhall {
 namespace {
@@ -37,8 +39,53 @@ class RandomBooks {
     return isoDate(day);
   }
 
-  // A sale as checkout stores it: prices with or without tax, a discount, every payment mode.
-  Json sale(const std::string& id) {
+  // A sale as checkout stores it: prices with or without tax, a discount, every payment mode;
+  // half of them split by head as a registered shop's are, the rest stored as before the
+  // split.
+  Json sale(const std::string& id) { return chance(0.5) ? splitSale(id) : oldSale(id); }
+
+  // Built by the till's own rules: mixed rates, a discount, within the state, beyond it or in
+  // a union territory, sometimes rounded to the rupee.
+  Json splitSale(const std::string& id) {
+    CartState cart;
+    const double rates[] = {0, 0.25, 5, 12, 18, 28};
+    const int lines = integer(1, 4);
+    for (int i = 0; i < lines; ++i) {
+      LineItem line;
+      line.id = "item-" + std::to_string(i);
+      line.price = money(1, 900);
+      line.quantity = integer(1, 5);
+      line.kind = chance(0.3) ? "service" : "product";
+      if (line.kind == "product" && chance(0.6)) line.cost_at_sale = money(0.5, line.price);
+      line.tax_rate = rates[integer(0, 5)];
+      cart.lines.push_back(line);
+    }
+    if (chance(0.4)) {
+      cart.discountText = formatFixed(uniform(0, 30), 2);
+      cart.discountType = chance(0.5) ? DiscountType::Percent : DiscountType::Flat;
+    }
+    const int mode = integer(0, 2);
+    cart.paymentMode = mode == 1 ? "UPI" : "Cash";
+    cart.payLater = mode == 2;
+    if (mode != 2 && chance(0.4)) cart.receivedText = formatFixed(uniform(1, 3000), 2);
+    TaxSettings tax;
+    tax.enabled = true;
+    tax.inclusive = chance(0.5);
+    const char* shops[] = {"27", "04"};
+    const char* places[] = {"27", "29", "04", "38"};
+    const GstSupply supply{shops[integer(0, 1)], places[integer(0, 3)], chance(0.3)};
+    const BillFigures bill =
+        computeBill(cart.lines, tax, cart.discountText, cart.discountType, supply);
+    Json sale = toJson(saleFromCart(cart, bill, tax, AppSettings{}));
+    sale["id"] = id;
+    sale["invoice_number"] = "INV-" + id;
+    const std::string day = date();
+    sale["created_at"] = day + "T05:15:00.000Z";
+    sale["date"] = day.substr(8, 2) + "/" + day.substr(5, 2) + "/" + day.substr(0, 4);
+    return sale;
+  }
+
+  Json oldSale(const std::string& id) {
     SaleSpec s;
     s.id = id;
     s.invoice = "INV-" + id;
@@ -130,6 +177,37 @@ std::vector<std::string> ledgerIds(Ports& ports) {
   return ids;
 }
 
+// A split sale: its rates' taxable values add up to its subtotal and their heads to its tax,
+// to the paisa, and its voucher credits each output ledger exactly what its heads charged.
+void expectPostedAsCharged(const Books& books, const Json& sale) {
+  std::map<std::string, long long> charged;  // paise by ledger
+  long long taxable = 0;
+  long long tax = 0;
+  for (const Json& row : sale["tax_breakup"]) {
+    taxable += std::llround(row["taxable"].get<double>() * 100);
+    for (const auto& [head, ledger] :
+         {std::pair{"cgst", "led-output-cgst"}, std::pair{"sgst", "led-output-sgst"},
+          std::pair{"utgst", "led-output-sgst"}, std::pair{"igst", "led-output-igst"}}) {
+      const long long paise = std::llround(row[head].get<double>() * 100);
+      charged[ledger] += paise;
+      tax += paise;
+    }
+  }
+  const std::string id = sale["id"];
+  EXPECT_EQ(taxable, std::llround(sale["subtotal"].get<double>() * 100)) << id;
+  EXPECT_EQ(tax, std::llround(sale["tax_amount"].get<double>() * 100)) << id;
+  std::map<std::string, long long> posted;
+  for (const Voucher& voucher : books.vouchers) {
+    if (voucher.source_ref != id || voucher.type != "sales") continue;
+    for (const VoucherEntry& entry : voucher.entries) {
+      if (entry.type == Side::Credit && charged.contains(entry.ledger_id))
+        posted[entry.ledger_id] += std::llround(entry.amount * 100);
+      EXPECT_NE(entry.ledger_id, "led-gst-output") << id;
+    }
+  }
+  for (const auto& [ledger, paise] : charged) EXPECT_EQ(posted[ledger], paise) << id << ledger;
+}
+
 TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
   for (const unsigned seed : {7u, 1234u, 99991u}) {
     RandomBooks random(seed);
@@ -210,6 +288,7 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
       for (const Json& item : sale["items"]) hasCost = hasCost || item.contains("cost_at_sale");
       EXPECT_EQ(salesVouchers, 1) << "seed " << seed << " sale " << id;
       EXPECT_EQ(costJournals, hasCost ? 1 : 0) << "seed " << seed << " sale " << id;
+      if (sale.contains("tax_breakup")) expectPostedAsCharged(books, sale);
     }
 
     // Closing then re-opening gives every voucher and the active year back; only the

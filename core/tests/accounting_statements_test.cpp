@@ -305,7 +305,7 @@ TEST(Statements, LedgersWithoutTheirGroupAreLeftOut) {
   stray.opening_balance = 75;
   books.ledgers.push_back(stray);
   add(books, "2025-05-01", {dr("led-stray", 10), cr("led-nowhere", 10)});
-  EXPECT_EQ(ledgerBalances(books, {}).size(), 12u);
+  EXPECT_EQ(ledgerBalances(books, {}).size(), 21u);
   EXPECT_TRUE(trialBalance(books, {}).rows.empty());
   EXPECT_FALSE(ledgerStatement(books, "led-stray", {}).has_value());
 }

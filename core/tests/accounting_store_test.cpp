@@ -26,7 +26,7 @@ TEST(BooksStore, EmptyStoreReadsEmptyAndSeedingTwiceAddsNothing) {
   const Json groups = getGroups(store.ports);
   const Json ledgers = getLedgers(store.ports);
   ASSERT_EQ(groups.size(), 18u);
-  ASSERT_EQ(ledgers.size(), 12u);
+  ASSERT_EQ(ledgers.size(), 21u);
   std::vector<std::string> expectedGroups, expectedLedgers;
   for (const auto& [role, id] : defaultGroupIds()) expectedGroups.emplace_back(id);
   for (const auto& [role, id] : defaultLedgerIds()) expectedLedgers.emplace_back(id);
@@ -57,9 +57,9 @@ TEST(BooksStore, SeedingAppendsOnlyMissingDefaultLedgers) {
 
   EXPECT_EQ(seedDefaultsIfNeeded(store.ports), WriteStatus::Ok);
   const Json after = getLedgers(store.ports);
-  ASSERT_EQ(after.size(), 13u);
-  EXPECT_EQ(after[11]["name"], "HDFC Bank");
-  EXPECT_EQ(after[12]["id"], "led-cogs");
+  ASSERT_EQ(after.size(), 22u);
+  EXPECT_EQ(after[20]["name"], "HDFC Bank");
+  EXPECT_EQ(after[21]["id"], "led-cogs");
   EXPECT_EQ(getGroups(store.ports).size(), 17u);
 }
 

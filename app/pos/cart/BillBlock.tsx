@@ -1,4 +1,5 @@
-// The bill under the cart lines: subtotal, discount, tax and total.
+// The bill under the cart lines: subtotal, discount, tax (by head for a registered shop) and
+// total.
 import type { BillFigures, TaxSettings } from '../records';
 import { money } from '../format';
 
@@ -18,7 +19,13 @@ export function BillBlock(props: { bill: BillFigures; tax: TaxSettings; symbol: 
           <dd>-{money(symbol, bill.discountAmount)}</dd>
         </div>
       )}
-      {tax.enabled && bill.taxAfterDiscount > 0 && (
+      {bill.taxLines?.map((line) => (
+        <div class="bill-block__row" key={line.label}>
+          <dt>{line.label}</dt>
+          <dd>{money(symbol, line.amount)}</dd>
+        </div>
+      ))}
+      {!bill.taxLines && tax.enabled && bill.taxAfterDiscount > 0 && (
         <div class="bill-block__row">
           <dt>
             {tax.label}
@@ -26,6 +33,12 @@ export function BillBlock(props: { bill: BillFigures; tax: TaxSettings; symbol: 
             {tax.inclusive && <span class="bill-block__incl">incl.</span>}
           </dt>
           <dd>{money(symbol, bill.taxAfterDiscount)}</dd>
+        </div>
+      )}
+      {!!bill.roundOff && (
+        <div class="bill-block__row">
+          <dt>Round off</dt>
+          <dd>{money(symbol, bill.roundOff)}</dd>
         </div>
       )}
       <div class="bill-block__row bill-block__row--total">

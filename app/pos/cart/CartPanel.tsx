@@ -1,7 +1,14 @@
 // The cart side of the sales screen: what is being sold, to whom, and how it is paid. The
 // total, the payment mode and the save buttons stay pinned under the scrolling fields, so the
 // mode a sale is saved with is always in view.
-import type { BillFigures, CartState, Customer, InvoiceConfig, TaxSettings } from '../records';
+import type {
+  BillFigures,
+  CartState,
+  Customer,
+  InvoiceConfig,
+  PlaceOfSupplyChoices,
+  TaxSettings,
+} from '../records';
 import type { CartActions } from '../useCart';
 import { BillBlock } from './BillBlock';
 import { CartLineRow } from './CartLineRow';
@@ -22,6 +29,7 @@ export function CartPanel(props: {
   tax: TaxSettings;
   invoiceConfig: InvoiceConfig;
   customers: Customer[];
+  gst: PlaceOfSupplyChoices;
   showCustomer: boolean;
   customerPanel: CustomerPanelState;
   onToggleCustomer: () => void;
@@ -65,6 +73,9 @@ export function CartPanel(props: {
           onToggle={props.onToggleCustomer}
           onChange={actions.patchCustomer}
           onClearMessage={props.onClearCustomerMessage}
+          gst={props.gst}
+          placeOfSupply={cart.placeOfSupply || bill.placeOfSupply || props.gst.shopState}
+          onPlaceOfSupply={(code) => actions.patch({ placeOfSupply: code })}
         />
       )}
       <PaymentFields cart={cart} total={bill.total} symbol={symbol} invoiceConfig={props.invoiceConfig} onChange={actions.patch} />

@@ -1,8 +1,9 @@
 // Who the sale is for: phone, name and address, with stored customers suggested as the
-// cashier types. All optional: a sale without them is a walk-in's.
+// cashier types. All optional: a sale without them is a walk-in's. A regular shop also asks
+// for the buyer's GSTIN (checked at checkout) and lets the cashier change the place of supply.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import type { Customer, CustomerSnapshot } from '../records';
+import type { Customer, CustomerSnapshot, PlaceOfSupplyChoices } from '../records';
 
 export function CustomerSection(props: {
   customer: CustomerSnapshot;
@@ -12,6 +13,10 @@ export function CustomerSection(props: {
   onToggle: () => void;
   onChange: (fields: Partial<CustomerSnapshot>) => void;
   onClearMessage: () => void;
+  gst: PlaceOfSupplyChoices;
+  // The place the cashier chose, else the one the bill worked out from the buyer.
+  placeOfSupply: string;
+  onPlaceOfSupply: (code: string) => void;
 }) {
   const { customer, open, message } = props;
   const [suggesting, setSuggesting] = useState(false);
@@ -80,6 +85,8 @@ export function CustomerSection(props: {
                         name: suggestion.name,
                         phone: suggestion.phone,
                         address: suggestion.address ?? '',
+                        gstin: suggestion.gstin ?? '',
+                        state_code: suggestion.state_code ?? '',
                       });
                       setSuggesting(false);
                       props.onClearMessage();
@@ -109,6 +116,34 @@ export function CustomerSection(props: {
             value={customer.address}
             onInput={(event) => props.onChange({ address: event.currentTarget.value })}
           />
+          {props.gst.asked && (
+            <>
+              <input
+                type="text"
+                placeholder="GSTIN (optional)"
+                aria-label="Buyer GSTIN"
+                value={customer.gstin ?? ''}
+                onInput={(event) => {
+                  props.onChange({ gstin: event.currentTarget.value });
+                  props.onClearMessage();
+                }}
+              />
+              <label class="customer-section__place">
+                <span>Place of supply</span>
+                <select
+                  aria-label="Place of supply"
+                  value={props.placeOfSupply}
+                  onChange={(event) => props.onPlaceOfSupply(event.currentTarget.value)}
+                >
+                  {props.gst.choices.map((choice) => (
+                    <option key={choice.code} value={choice.code}>
+                      {choice.label}
+                    </option>
+                  ))}
+                </select>
+              </label>
+            </>
+          )}
         </div>
       )}
       {message && (

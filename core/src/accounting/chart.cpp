@@ -54,6 +54,17 @@ const std::vector<LedgerSeed>& ledgerSeeds() {
       {"creditors", "led-creditors-default", "Sundry Creditors", "grp-creditors"},
       {"stock", "led-stock", "Stock-in-Hand", "grp-stock"},
       {"cogs", "led-cogs", "Cost of Goods Sold", "grp-direct-exp"},
+      // A shop's state tax and union territory tax never meet (its state levies one of
+      // them), and the returns carry both in one column: one ledger holds either.
+      {"output_cgst", "led-output-cgst", "Output CGST", "grp-duties-taxes"},
+      {"output_sgst", "led-output-sgst", "Output SGST/UTGST", "grp-duties-taxes"},
+      {"output_igst", "led-output-igst", "Output IGST", "grp-duties-taxes"},
+      {"output_cess", "led-output-cess", "Output Cess", "grp-duties-taxes"},
+      {"input_cgst", "led-input-cgst", "Input CGST", "grp-duties-taxes"},
+      {"input_sgst", "led-input-sgst", "Input SGST/UTGST", "grp-duties-taxes"},
+      {"input_igst", "led-input-igst", "Input IGST", "grp-duties-taxes"},
+      {"input_cess", "led-input-cess", "Input Cess", "grp-duties-taxes"},
+      {"round_off", "led-round-off", "Round Off", "grp-indirect-exp"},
   };
   return seeds;
 }

@@ -39,7 +39,18 @@ inline constexpr std::string_view upi_bank = "led-upi-bank";
 inline constexpr std::string_view sales = "led-sales";
 inline constexpr std::string_view service_income = "led-service-income";
 inline constexpr std::string_view sales_return = "led-sales-return";
+// The one output-tax ledger of sales from before the split by head; books that hold it
+// keep it and its history.
 inline constexpr std::string_view gst_output = "led-gst-output";
+inline constexpr std::string_view output_cgst = "led-output-cgst";
+inline constexpr std::string_view output_sgst = "led-output-sgst";  // state or UT tax
+inline constexpr std::string_view output_igst = "led-output-igst";
+inline constexpr std::string_view output_cess = "led-output-cess";
+inline constexpr std::string_view input_cgst = "led-input-cgst";
+inline constexpr std::string_view input_sgst = "led-input-sgst";
+inline constexpr std::string_view input_igst = "led-input-igst";
+inline constexpr std::string_view input_cess = "led-input-cess";
+inline constexpr std::string_view round_off = "led-round-off";
 inline constexpr std::string_view purchase = "led-purchase";
 inline constexpr std::string_view capital = "led-capital";
 inline constexpr std::string_view debtors = "led-debtors-default";

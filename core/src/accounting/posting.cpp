@@ -66,6 +66,19 @@ SaleForPosting saleForPosting(const Json& transaction) {
       customer != transaction.end() && customer->is_object()) {
     sale.customerName = textMember(*customer, "name");
   }
+  if (const auto rows = transaction.find("tax_breakup");
+      rows != transaction.end() && rows->is_array() && !rows->empty()) {
+    SaleTaxHeads heads;
+    for (const Json& row : *rows) {
+      if (!row.is_object()) continue;
+      heads.cgst += numberMember(row, "cgst");
+      heads.sgstOrUtgst += numberMember(row, "sgst") + numberMember(row, "utgst");
+      heads.igst += numberMember(row, "igst");
+      heads.cess += numberMember(row, "cess");
+    }
+    sale.heads = heads;
+  }
+  sale.roundOff = numberMember(transaction, "round_off");
   return sale;
 }
 
@@ -98,8 +111,22 @@ std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale) {
   if (serviceRevenue > 0) {
     entries.push_back(entry(DEFAULT_LEDGER_IDS::service_income, serviceRevenue, Side::Credit));
   }
-  if (sale.taxEnabled && tax > 0)
+  if (sale.heads) {
+    const std::pair<std::string_view, double> byHead[] = {
+        {DEFAULT_LEDGER_IDS::output_cgst, sale.heads->cgst},
+        {DEFAULT_LEDGER_IDS::output_sgst, sale.heads->sgstOrUtgst},
+        {DEFAULT_LEDGER_IDS::output_igst, sale.heads->igst},
+        {DEFAULT_LEDGER_IDS::output_cess, sale.heads->cess}};
+    for (const auto& [ledger, amount] : byHead) {
+      if (round2(amount) > 0) entries.push_back(entry(ledger, round2(amount), Side::Credit));
+    }
+  } else if (sale.taxEnabled && tax > 0) {
     entries.push_back(entry(DEFAULT_LEDGER_IDS::gst_output, tax, Side::Credit));
+  }
+  if (const double roundOff = round2(sale.roundOff); roundOff != 0) {
+    entries.push_back(entry(DEFAULT_LEDGER_IDS::round_off, std::fabs(roundOff),
+                            roundOff > 0 ? Side::Credit : Side::Debit));
+  }
   return entries;
 }
 

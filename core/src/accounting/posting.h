@@ -1,8 +1,8 @@
 #pragma once
 
 // What business events post to the books. A sale posts one sales voucher (money received,
-// amount still owed, goods and service revenue, output tax) and, when it carries stock
-// costs, one cost-of-goods journal; a new stock-tracked product posts its opening stock.
+// amount still owed, goods and service revenue, output tax by head, round-off) and, when it carries
+// stock costs, one cost-of-goods journal; a new stock-tracked product posts its opening stock.
 // Automatic vouchers carry source "pos" and a source_ref that ties them to their origin, so
 // posting the same origin again replaces them instead of adding twins.
 
@@ -32,6 +32,14 @@ struct SaleLine {
   double costAtSale = 0;  // 0 when absent (untracked products, services)
 };
 
+// A sale's tax by head, summed over its rates; present only on sales split by head.
+struct SaleTaxHeads {
+  double cgst = 0;
+  double sgstOrUtgst = 0;
+  double igst = 0;
+  double cess = 0;
+};
+
 struct SaleForPosting {
   std::string id;
   std::string invoiceNumber;
@@ -45,6 +53,8 @@ struct SaleForPosting {
   std::string date;
   std::string createdAt;
   std::string customerName;
+  std::optional<SaleTaxHeads> heads;  // absent: the one tax amount goes to the old ledger
+  double roundOff = 0;
 };
 
 SaleForPosting saleForPosting(const Json& transaction);

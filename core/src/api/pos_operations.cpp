@@ -4,6 +4,7 @@
 #include "api/store_failure.h"
 #include "flows/checkout.h"
 #include "flows/save_booking.h"
+#include "gst/states.h"
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
 #include "pos/booking_receipt.h"
@@ -11,9 +12,12 @@
 #include "pos/cart.h"
 #include "pos/cart_state.h"
 #include "pos/delivery_note.h"
+#include "pos/gst_particulars.h"
 #include "pos/history.h"
 #include "pos/html_text.h"
 #include "pos/paper_formats.h"
+#include "pos/sale_from_cart.h"
+#include "pos/sale_terms.h"
 #include "pos/scanned_code.h"
 #include "pos/sheet_document.h"
 #include "pos/stock_status.h"
@@ -23,6 +27,7 @@
 #include "records/sales_records.h"
 #include "records/settings_records.h"
 #include "store/sales_store.h"
+#include "store/settings_store.h"
 
 namespace tallyhall {
 namespace {
@@ -50,14 +55,26 @@ Json cartChangeJson(const CartChange& change) {
 }
 
 Json billJson(const BillFigures& bill) {
-  return Json{{"subtotal", bill.subtotal},
-              {"taxAmount", bill.taxAmount},
-              {"discountAmount", bill.discountAmount},
-              {"netSubtotal", bill.netSubtotal},
-              {"taxAfterDiscount", bill.taxAfterDiscount},
-              {"total", bill.total},
-              {"unitCount", bill.unitCount},
-              {"uniformRate", nullable(bill.uniformRate)}};
+  Json out{{"subtotal", bill.subtotal},
+           {"taxAmount", bill.taxAmount},
+           {"discountAmount", bill.discountAmount},
+           {"netSubtotal", bill.netSubtotal},
+           {"taxAfterDiscount", bill.taxAfterDiscount},
+           {"total", bill.total},
+           {"unitCount", bill.unitCount},
+           {"uniformRate", nullable(bill.uniformRate)}};
+  if (bill.breakup.empty()) return out;
+  // The rows as a sale stores them, so the screen and the returns read one shape.
+  const std::vector<TaxBreakupRow> rows = taxBreakupRows(bill);
+  Json lines = Json::array();
+  for (const auto& [label, amount] : taxLines(rows)) {
+    lines.push_back({{"label", label}, {"amount", amount}});
+  }
+  out["placeOfSupply"] = bill.placeOfSupply;
+  out["breakup"] = taxBreakupToJson(rows);
+  out["taxLines"] = std::move(lines);
+  out["roundOff"] = bill.roundOff;
+  return out;
 }
 
 DiscountType discountTypeArgument(const Json& arguments) {
@@ -125,13 +142,43 @@ std::vector<Operation> posOperations() {
                                    requireNumber(a, "quantityInCart")));
        },
        Access::ReadsOnly},
+      // With the buyer (and the place of supply chosen on the screen, if any), the bill as
+      // the shop's registration makes it: tax by head, or none for a shop that may not
+      // collect it.
       {"computeBill",
-       {"lines: array", "taxSettings: object", "discountText: string", "discountType: string"},
+       {"lines: array", "taxSettings: object", "discountText: string", "discountType: string",
+        "customer?: object", "placeOfSupply?: string"},
        "BillFigures",
-       [](const Json& a, Ports&) {
-         return billJson(computeBill(linesArgument(a),
-                                     taxSettingsFromJson(requireObject(a, "taxSettings")),
-                                     requireString(a, "discountText"), discountTypeArgument(a)));
+       [](const Json& a, Ports& ports) {
+         TaxSettings tax = taxSettingsFromJson(requireObject(a, "taxSettings"));
+         std::optional<GstSupply> gst;
+         if (const Json* customer = optionalMember(a, "customer")) {
+           SaleTerms terms =
+               saleTerms(tax, receiptConfigFromJson(getReceiptConfig(ports)),
+                         customerSnapshotFromJson(*customer), optionalString(a, "placeOfSupply"));
+           tax = terms.tax;
+           gst = std::move(terms.gst);
+         }
+         return billJson(computeBill(linesArgument(a), tax, requireString(a, "discountText"),
+                                     discountTypeArgument(a), gst));
+       },
+       Access::ReadsOnly},
+      // Whether the sales screen asks for the buyer's GSTIN and the place of supply (a
+      // regular shop's), and the states it may choose from, as invoices write them.
+      {"placeOfSupplyChoices",
+       {},
+       "PlaceOfSupplyChoices",
+       [](const Json&, Ports& ports) {
+         const ReceiptConfig receipt = receiptConfigFromJson(getReceiptConfig(ports));
+         Json choices = Json::array();
+         for (const GstState& state : gstStates()) {
+           if (state.current) {
+             choices.push_back({{"code", state.code}, {"label", placeOfSupplyText(state.code)}});
+           }
+         }
+         return Json{{"asked", receipt.registration.kind == "regular"},
+                     {"shopState", shopStateCode(receipt)},
+                     {"choices", std::move(choices)}};
        },
        Access::ReadsOnly},
       {"addToCart",

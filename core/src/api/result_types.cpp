@@ -108,6 +108,20 @@ export interface Sale {
   currency: string;
   currency_symbol: string;
   edited_at?: string;
+  place_of_supply?: string;
+  tax_breakup?: TaxBreakupRow[];
+  round_off?: number;
+}
+
+// What one rate of a sale charged, in money.
+export interface TaxBreakupRow {
+  rate: number;
+  taxable: number;
+  cgst: number;
+  sgst: number;
+  utgst: number;
+  igst: number;
+  cess: number;
 }
 
 export interface Booking {
@@ -191,6 +205,7 @@ export interface CartState {
   payLater: boolean;
   receivedText: string;
   narration: string;
+  placeOfSupply?: string;
   loadedBookingId: string | null;
   saleBeingEdited: Sale | null;
 }
@@ -224,6 +239,18 @@ export interface BillFigures {
   total: number;
   unitCount: number;
   uniformRate: number | null;
+  // Under the GST split: the place of supply, and per rate its taxable value and heads.
+  placeOfSupply?: string;
+  breakup?: TaxBreakupRow[];
+  taxLines?: { label: string; amount: number }[];
+  roundOff?: number;
+}
+
+// `asked`: the screen offers the buyer's GSTIN and the place of supply.
+export interface PlaceOfSupplyChoices {
+  asked: boolean;
+  shopState: string;
+  choices: { code: string; label: string }[];
 }
 
 export interface StockStatus {

@@ -3,9 +3,11 @@
 #include "accounting/books_store.h"
 #include "accounting/period.h"
 #include "accounting/posting.h"
+#include "gst/gstin.h"
 #include "json/members.h"
 #include "pos/display_text.h"
 #include "pos/sale_from_cart.h"
+#include "pos/sale_terms.h"
 #include "records/moments.h"
 #include "records/phone_number.h"
 #include "records/settings_records.h"
@@ -89,12 +91,26 @@ CheckoutResult checkout(Ports& ports, const CartState& typed) {
                                ? std::string()
                                : checkIndianMobile(state.customer.phone).number;
   }
+  if (std::optional<std::string> message = buyerGstMessage(state.customer, state.placeOfSupply)) {
+    return refused(CheckoutRefusal::CustomerMissing, std::move(*message));
+  }
+  // A registered buyer is stored by its GSTIN as written on the certificate, and its state
+  // is the one the GSTIN names.
+  if (GstinCheck gstin = checkGstin(state.customer.registration.gstin.value_or("")); gstin.ok()) {
+    state.customer.registration.state_code = std::string(gstinStateCode(gstin.gstin));
+    state.customer.registration.gstin = std::move(gstin.gstin);
+  } else {
+    state.customer.registration.gstin.reset();
+  }
 
-  const TaxSettings tax = taxSettingsFromJson(getTaxSettings(ports));
+  const SaleTerms terms = saleTerms(taxSettingsFromJson(getTaxSettings(ports)),
+                                    receiptConfigFromJson(getReceiptConfig(ports)), state.customer,
+                                    state.placeOfSupply);
   const InvoiceConfig numbering = invoiceConfigFromJson(getInvoiceConfig(ports));
   const double now = ports.clock.nowMs();
-  const BillFigures bill = computeBill(state.lines, tax, state.discountText, state.discountType);
-  const Json fresh = toJson(saleFromCart(state, bill, tax, app));
+  const BillFigures bill =
+      computeBill(state.lines, terms.tax, state.discountText, state.discountType, terms.gst);
+  const Json fresh = toJson(saleFromCart(state, bill, terms.tax, app));
   // The manual field is only offered when manual numbering is on.
   const std::string manualNumber =
       numbering.allow_manual ? trimmed(state.manualInvoiceNumber) : std::string();

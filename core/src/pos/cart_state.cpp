@@ -30,6 +30,7 @@ CartState cartStateFromJson(const Json& json) {
   }
   state.receivedText = textMember(json, "receivedText");
   state.narration = textMember(json, "narration");
+  state.placeOfSupply = textMember(json, "placeOfSupply");
   if (const auto id = json.find("loadedBookingId"); id != json.end() && id->is_string()) {
     state.loadedBookingId = id->get<std::string>();
   }
@@ -54,6 +55,7 @@ Json toJson(const CartState& state) {
       {"payLater", state.payLater},
       {"receivedText", state.receivedText},
       {"narration", state.narration},
+      {"placeOfSupply", state.placeOfSupply},
       {"loadedBookingId", state.loadedBookingId ? Json(*state.loadedBookingId) : Json(nullptr)},
       {"saleBeingEdited", state.saleBeingEdited ? toJson(*state.saleBeingEdited) : Json(nullptr)},
   };

@@ -26,14 +26,15 @@ struct CartState {
   bool payLater = false;
   std::string receivedText;
   std::string narration;
+  std::string placeOfSupply;  // the state code chosen on the screen, or empty for the usual one
   std::optional<std::string> loadedBookingId;
   std::optional<Transaction> saleBeingEdited;
 };
 
 // JSON members: lines, customer, discountText, discountType ("flat"/"pct"), discountReason,
 // deliveryDate, manualInvoiceNumber, paymentMode, payLater, receivedText, narration,
-// loadedBookingId (string or null), saleBeingEdited (sale or null). Absent members read as
-// the empty cart's.
+// placeOfSupply, loadedBookingId (string or null), saleBeingEdited (sale or null). Absent members
+// read as the empty cart's.
 CartState cartStateFromJson(const Json& json);
 Json toJson(const CartState& state);
 

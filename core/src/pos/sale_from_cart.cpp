@@ -17,6 +17,15 @@ double receivedAmount(const CartState& state, double total) {
   return *typed;
 }
 
+std::vector<TaxBreakupRow> taxBreakupRows(const BillFigures& bill) {
+  std::vector<TaxBreakupRow> rows;
+  for (const RateTax& rate : bill.breakup) {
+    rows.push_back({rate.rate, fromPaise(rate.taxable), fromPaise(rate.cgst), fromPaise(rate.sgst),
+                    fromPaise(rate.utgst), fromPaise(rate.igst), fromPaise(rate.cess)});
+  }
+  return rows;
+}
+
 Transaction saleFromCart(const CartState& state, const BillFigures& bill, const TaxSettings& tax,
                          const AppSettings& app) {
   Transaction sale;
@@ -40,16 +49,26 @@ Transaction saleFromCart(const CartState& state, const BillFigures& bill, const 
   sale.pay_later = state.payLater;
   if (std::string notes = trimmed(state.narration); !notes.empty()) sale.notes = std::move(notes);
   sale.customer = CustomerSnapshot{trimmed(state.customer.name), trimmed(state.customer.phone),
-                                   trimmed(state.customer.address)};
+                                   trimmed(state.customer.address), state.customer.registration};
   sale.currency = app.currency.empty() ? "INR" : app.currency;
   sale.currency_symbol = app.currency_symbol;
+  if (!bill.breakup.empty()) {
+    sale.place_of_supply = bill.placeOfSupply;
+    for (const RateTax& rate : bill.breakup) {
+      sale.tax_breakup.push_back({rate.rate, fromPaise(rate.taxable), fromPaise(rate.cgst),
+                                  fromPaise(rate.sgst), fromPaise(rate.utgst), fromPaise(rate.igst),
+                                  fromPaise(rate.cess)});
+    }
+    if (bill.roundOff != 0) sale.round_off = bill.roundOff;
+  }
   return sale;
 }
 
 Json editedSaleRecord(const Json& oldRecord, const Json& freshSale, std::string_view manualNumber,
                       std::string_view editedAtIso) {
   Json result = oldRecord.is_object() ? oldRecord : Json::object();
-  for (const char* optional : {"discount_amount", "discount_reason", "delivery_date", "notes"}) {
+  for (const char* optional : {"discount_amount", "discount_reason", "delivery_date", "notes",
+                               "place_of_supply", "tax_breakup", "round_off"}) {
     result.erase(optional);
   }
   const Json kept{{"id", result.value("id", "")},

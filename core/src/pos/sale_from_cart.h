@@ -17,6 +17,9 @@ namespace tallyhall {
 // number; otherwise the typed amount, which may exceed the total.
 double receivedAmount(const CartState& state, double total);
 
+// The bill's tax per rate and head in money, as the sale stores it.
+std::vector<TaxBreakupRow> taxBreakupRows(const BillFigures& bill);
+
 // Every field of the sale except `id`, `created_at`, `invoice_number`, `date` and `time`,
 // which depend on whether this is a new sale or an edit.
 Transaction saleFromCart(const CartState& state, const BillFigures& bill, const TaxSettings& tax,
@@ -24,7 +27,8 @@ Transaction saleFromCart(const CartState& state, const BillFigures& bill, const 
 
 // An edit: the old stored record overlaid with the fresh fields. The old `id`, `created_at`,
 // `date` and `time` stay; the number is the manual one when given, else the old one; a field
-// the fresh sale leaves out (discount, reason, delivery date, notes) is dropped.
+// the fresh sale leaves out (discount, reason, delivery date, notes, the GST breakup) is
+// dropped.
 Json editedSaleRecord(const Json& oldRecord, const Json& freshSale, std::string_view manualNumber,
                       std::string_view editedAtIso);
 

@@ -38,6 +38,15 @@ std::string header(const SheetDocumentInput& input, const DocumentSettings& sett
   if (input.doc_subtitle && !input.doc_subtitle->empty()) {
     right += "<div>" + escapeHtml(*input.doc_subtitle) + "</div>";
   }
+  if (input.gst) {
+    if (!input.gst->legend.empty()) {
+      right += "<div class=\"small b\">" + escapeHtml(input.gst->legend) + "</div>";
+    }
+    if (!input.gst->placeOfSupply.empty()) {
+      right += "<div>Place of supply: " + escapeHtml(input.gst->placeOfSupply) + "</div>";
+    }
+    if (input.gst->reverseCharge) right += "<div>Reverse charge: No</div>";
+  }
   if (input.banner) {
     const char* background = input.banner->color == "red" ? "#b00" : "#1976d2";
     right += std::string(
@@ -59,6 +68,8 @@ std::string parties(const SheetDocumentInput& input) {
     billTo += "<div>Ph: " + escapeHtml(input.customer.phone) + "</div>";
   if (!input.customer.address.empty())
     billTo += "<div>" + escapeHtml(input.customer.address) + "</div>";
+  if (input.gst && !input.gst->buyerGstin.empty())
+    billTo += "<div>GSTIN: " + escapeHtml(input.gst->buyerGstin) + "</div>";
   billTo += "</td>";
   std::string payment;
   if (input.payment) {
@@ -81,10 +92,12 @@ std::string parties(const SheetDocumentInput& input) {
 
 std::string itemsTable(const SheetDocumentInput& input) {
   const std::string& symbol = input.currency_symbol;
+  const bool hsn = input.gst && input.gst->hsnOnSheet;
   std::string out =
       "<table class=\"items\"><tr style=\"border-bottom:1px solid #000\"><th>#</th>"
-      "<th style=\"text-align:left\">Item</th><th style=\"text-align:left\">SKU</th>"
-      "<th class=\"r\">Qty</th><th class=\"r\">Unit Price</th><th class=\"r\">Amount</th></tr>";
+      "<th style=\"text-align:left\">Item</th><th style=\"text-align:left\">SKU</th>";
+  if (hsn) out += "<th style=\"text-align:left\">HSN/SAC</th>";
+  out += "<th class=\"r\">Qty</th><th class=\"r\">Unit Price</th><th class=\"r\">Amount</th></tr>";
   int position = 0;
   for (const LineItem& line : input.items) {
     out += "<tr style=\"border-bottom:1px solid #ddd\"><td>" + std::to_string(++position) +
@@ -93,8 +106,9 @@ std::string itemsTable(const SheetDocumentInput& input) {
       out += "<div class=\"small grey\">" + escapeHtml(line.description) + "</div>";
     }
     out += "</td><td style=\"font-family:monospace\">" +
-           (line.sku.empty() ? std::string("\xE2\x80\x94") : escapeHtml(line.sku)) +
-           "</td><td class=\"r\">" + quantityText(line.quantity) + "</td><td class=\"r\">" +
+           (line.sku.empty() ? std::string("\xE2\x80\x94") : escapeHtml(line.sku)) + "</td>";
+    if (hsn) out += "<td>" + escapeHtml(line.gst.hsn.value_or("")) + "</td>";
+    out += "<td class=\"r\">" + quantityText(line.quantity) + "</td><td class=\"r\">" +
            money(symbol, line.price);
     if (line.price_overridden.value_or(false)) out += "<span title=\"custom price\">*</span>";
     out += "</td><td class=\"r b\">" + money(symbol, lineAmount(line)) + "</td></tr>";
@@ -110,7 +124,12 @@ std::string totals(const SheetDocumentInput& input) {
     if (!input.discount_reason.empty()) label += " (" + escapeHtml(input.discount_reason) + ")";
     rows += totalsRow(label, "-" + money(symbol, input.discount_amount));
   }
-  if (input.tax_enabled && input.tax_amount > 0) {
+  if (input.gst) {
+    for (const auto& [label, amount] : input.gst->taxLines) {
+      rows += totalsRow(escapeHtml(label), money(symbol, amount));
+    }
+    if (input.round_off) rows += totalsRow("Round off", money(symbol, *input.round_off));
+  } else if (input.tax_enabled && input.tax_amount > 0) {
     rows += totalsRow(escapeHtml(input.tax_label) + " " + escapeHtml(input.tax_rate_label),
                       money(symbol, input.tax_amount));
   }
@@ -165,7 +184,9 @@ std::string buildSheetDocument(const SheetDocumentInput& input, std::string_view
                                const DocumentSettings& settings) {
   const PaperKind paper = formatId == "A4" ? PaperKind::A4 : PaperKind::A5;
   std::string html = pageStart(input.doc_title + " " + input.doc_number, paper);
-  html += header(input, settings, paper) + parties(input) + itemsTable(input) + totals(input);
+  DocumentSettings shown = settings;
+  if (input.gst && input.gst->shopGstin) shown.receipt.show_gst = true;
+  html += header(input, shown, paper) + parties(input) + itemsTable(input) + totals(input);
   html += "<div class=\"r\" style=\"font-style:italic;margin-top:4px\">In Words: " +
           escapeHtml(amountInWords(input.total, currencyWord(input.currency))) + "</div>";
   for (const LineItem& line : input.items) {
@@ -186,7 +207,9 @@ std::string buildSheetDocument(const SheetDocumentInput& input, std::string_view
 
 SheetDocumentInput invoiceSheetInput(const Transaction& sale, const DocumentSettings& settings) {
   SheetDocumentInput input;
-  input.doc_title = "TAX INVOICE";
+  input.gst = gstParticulars(sale, settings.receipt);
+  input.doc_title = input.gst ? input.gst->title : "TAX INVOICE";
+  input.round_off = sale.round_off;
   input.doc_number = sale.invoice_number;
   input.date = sale.date;
   input.time = sale.time;

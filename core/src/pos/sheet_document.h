@@ -10,6 +10,7 @@
 
 #include "json/json.h"
 #include "pos/document_parts.h"
+#include "pos/gst_particulars.h"
 #include "records/sales_records.h"
 
 namespace tallyhall {
@@ -49,6 +50,8 @@ struct SheetDocumentInput {
   std::string currency_symbol;
   std::string notes;
   std::optional<std::string> footer_text;
+  std::optional<GstParticulars> gst;  // a sale's GST particulars; replaces the one tax line
+  std::optional<double> round_off;
 };
 
 SheetDocumentInput sheetDocumentInputFromJson(const Json& json);

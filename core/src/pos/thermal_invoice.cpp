@@ -3,16 +3,26 @@
 #include "numeric/number_text.h"
 #include "pos/amount_in_words.h"
 #include "pos/display_text.h"
+#include "pos/gst_particulars.h"
 #include "pos/html_text.h"
 #include "pos/thermal_rows.h"
 
 namespace tallyhall {
 
 std::string buildThermalInvoice(const Transaction& sale, const DocumentSettings& settings) {
-  const ReceiptConfig& receipt = settings.receipt;
+  const std::optional<GstParticulars> gst = gstParticulars(sale, settings.receipt);
+  DocumentSettings shown = settings;
+  if (gst) {
+    shown.receipt.header = gst->title;
+    shown.receipt.show_gst = shown.receipt.show_gst || gst->shopGstin;
+  }
+  const ReceiptConfig& receipt = shown.receipt;
   const std::string& symbol = sale.currency_symbol;
   std::string html = pageStart(receipt.header, PaperKind::Thermal);
-  html += thermalHead(settings, escapeHtml(receipt.header), true, "");
+  const std::string legend = gst && !gst->legend.empty()
+                                 ? "<div class=\"small b\">" + escapeHtml(gst->legend) + "</div>"
+                                 : std::string();
+  html += thermalHead(shown, escapeHtml(receipt.header), true, legend);
 
   std::vector<std::string> rows{
       thermalRow("Invoice#", escapeHtml(sale.invoice_number), false, true),
@@ -31,8 +41,15 @@ std::string buildThermalInvoice(const Transaction& sale, const DocumentSettings&
   if (!sale.customer.address.empty()) {
     rows.push_back(thermalRow("Address", escapeHtml(sale.customer.address)));
   }
+  if (gst && !gst->buyerGstin.empty()) {
+    rows.push_back(thermalRow("GSTIN", escapeHtml(gst->buyerGstin), false, true));
+  }
+  if (gst && !gst->placeOfSupply.empty()) {
+    rows.push_back(thermalRow("Place of supply", escapeHtml(gst->placeOfSupply)));
+  }
+  if (gst && gst->reverseCharge) rows.push_back(thermalRow("Reverse charge", "No"));
   html += "<div class=\"heavy\"></div>" + thermalTable(rows);
-  html += "<div class=\"dash\"></div>" + thermalItems(sale.items, symbol);
+  html += "<div class=\"dash\"></div>" + thermalItems(sale.items, symbol, gst && gst->hsnOnRoll);
 
   std::vector<std::string> totals{
       thermalRow("Subtotal", money(symbol, sale.subtotal + sale.discount()))};
@@ -43,7 +60,12 @@ std::string buildThermalInvoice(const Transaction& sale, const DocumentSettings&
     }
     totals.push_back(thermalRow(label, "-" + money(symbol, sale.discount())));
   }
-  if (sale.tax_enabled) {
+  if (gst) {
+    for (const auto& [label, amount] : gst->taxLines) {
+      totals.push_back(thermalRow(escapeHtml(label), money(symbol, amount)));
+    }
+    if (sale.round_off) totals.push_back(thermalRow("Round off", money(symbol, *sale.round_off)));
+  } else if (sale.tax_enabled) {
     totals.push_back(
         thermalRow("Tax (" + formatNumber(sale.tax_rate) + "%)", money(symbol, sale.tax_amount)));
   }

@@ -35,7 +35,8 @@ std::string thermalHead(const DocumentSettings& settings, std::string_view heade
   return out + std::string(extra) + "</div>";
 }
 
-std::string thermalItems(const std::vector<LineItem>& items, std::string_view symbol) {
+std::string thermalItems(const std::vector<LineItem>& items, std::string_view symbol,
+                         bool withHsn) {
   std::string out =
       "<table><tr><th style=\"text-align:left\">Item</th><th class=\"c\">Qty</th>"
       "<th class=\"r\">Price</th><th class=\"r\">Amt</th></tr>";
@@ -43,6 +44,9 @@ std::string thermalItems(const std::vector<LineItem>& items, std::string_view sy
     out += "<tr><td>" + itemTitle(line);
     if (!line.sku.empty())
       out += "<div class=\"small grey\">SKU: " + escapeHtml(line.sku) + "</div>";
+    if (withHsn && line.gst.hsn && !line.gst.hsn->empty()) {
+      out += "<div class=\"small grey\">HSN/SAC: " + escapeHtml(*line.gst.hsn) + "</div>";
+    }
     out += "</td><td class=\"c\">" + quantityText(line.quantity) + "</td><td class=\"r\">" +
            money(symbol, line.price) + "</td><td class=\"r\">" + money(symbol, lineAmount(line)) +
            "</td></tr>";

@@ -19,7 +19,9 @@ std::string thermalTable(const std::vector<std::string>& rows);
 std::string thermalHead(const DocumentSettings& settings, std::string_view header, bool withGstin,
                         std::string_view extra);
 
-// "Item", "Qty", "Price", "Amt" with the SKU on a second small line.
-std::string thermalItems(const std::vector<LineItem>& items, std::string_view symbol);
+// "Item", "Qty", "Price", "Amt" with the SKU (and, when asked, the HSN/SAC) on a second
+// small line.
+std::string thermalItems(const std::vector<LineItem>& items, std::string_view symbol,
+                         bool withHsn = false);
 
 }  // namespace tallyhall

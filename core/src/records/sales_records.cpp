@@ -136,7 +136,36 @@ Transaction transactionFromJson(const Json& j) {
   sale.currency = textMember(j, "currency", "INR");
   sale.currency_symbol = textMember(j, "currency_symbol", "\xE2\x82\xB9");
   sale.edited_at = optionalTextMember(j, "edited_at");
+  sale.place_of_supply = optionalTextMember(j, "place_of_supply");
+  sale.tax_breakup = taxBreakupFromJson(member(j, "tax_breakup"));
+  sale.round_off = optionalNumberMember(j, "round_off");
   return sale;
+}
+
+std::vector<TaxBreakupRow> taxBreakupFromJson(const Json& rows) {
+  std::vector<TaxBreakupRow> out;
+  if (!rows.is_array()) return out;
+  for (const Json& r : rows) {
+    if (!r.is_object()) continue;
+    out.push_back({numberMember(r, "rate"), numberMember(r, "taxable"), numberMember(r, "cgst"),
+                   numberMember(r, "sgst"), numberMember(r, "utgst"), numberMember(r, "igst"),
+                   numberMember(r, "cess")});
+  }
+  return out;
+}
+
+Json taxBreakupToJson(const std::vector<TaxBreakupRow>& rows) {
+  Json out = Json::array();
+  for (const TaxBreakupRow& r : rows) {
+    out.push_back({{"rate", r.rate},
+                   {"taxable", r.taxable},
+                   {"cgst", r.cgst},
+                   {"sgst", r.sgst},
+                   {"utgst", r.utgst},
+                   {"igst", r.igst},
+                   {"cess", r.cess}});
+  }
+  return out;
 }
 
 Booking bookingFromJson(const Json& j) {
@@ -232,6 +261,9 @@ Json toJson(const Transaction& s) {
   j["currency"] = s.currency;
   j["currency_symbol"] = s.currency_symbol;
   putIf(j, "edited_at", s.edited_at);
+  putIf(j, "place_of_supply", s.place_of_supply);
+  if (!s.tax_breakup.empty()) j["tax_breakup"] = taxBreakupToJson(s.tax_breakup);
+  putIf(j, "round_off", s.round_off);
   return j;
 }
 

@@ -99,6 +99,18 @@ struct LineItem {
   GstClassification gst = {};
 };
 
+// What one rate of a GST invoice charged, as the returns read it back: the taxable value
+// after the discount and each head's amount, in money.
+struct TaxBreakupRow {
+  double rate = 0;
+  double taxable = 0;
+  double cgst = 0;
+  double sgst = 0;
+  double utgst = 0;
+  double igst = 0;
+  double cess = 0;
+};
+
 struct Transaction {
   std::string id;
   std::string created_at;
@@ -124,6 +136,12 @@ struct Transaction {
   std::string currency = "INR";
   std::string currency_symbol = "\xE2\x82\xB9";
   std::optional<std::string> edited_at;
+  // A sale under the GST split: the place of supply ("29"), the tax per rate and head, and
+  // the adjustment to the rupee when asked for. Sales from before carry none of them and
+  // their one tax amount is what they charged.
+  std::optional<std::string> place_of_supply;
+  std::vector<TaxBreakupRow> tax_breakup = {};
+  std::optional<double> round_off;
 
   // Every reader treats either mark as unpaid.
   bool isUnpaid() const { return pay_later || payment_mode == "Pay Later"; }
@@ -161,5 +179,7 @@ Json toJson(const CustomerSnapshot& customer);
 Json toJson(const LineItem& line);
 Json toJson(const Transaction& sale);
 Json toJson(const Booking& booking);
+std::vector<TaxBreakupRow> taxBreakupFromJson(const Json& rows);
+Json taxBreakupToJson(const std::vector<TaxBreakupRow>& rows);
 
 }  // namespace tallyhall
