@@ -8,6 +8,7 @@
 #include "flows/checkout.h"
 #include "gst/tax_split.h"
 #include "native_ports.h"
+#include "owner_calls.h"
 #include "pos/bill.h"
 #include "records/moments.h"
 #include "store/main_store.h"
@@ -158,11 +159,12 @@ struct GstShop {
                                              {"gstin", kShopGstin},
                                              {"registration", registration},
                                              {"state_code", "27"}}}})
-                    .is_object());
+                    .contains("shop_name"));
   }
 
   Json call(const std::string& operation, const Json& arguments) {
-    const Json answer = *parseJson(invoke(ports, operation, toJsonText(arguments)));
+    const Json answer =
+        *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
     return answer;
   }
 
