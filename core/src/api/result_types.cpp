@@ -75,6 +75,23 @@ export interface Customer extends CustomerSnapshot {
   id: string;
 }
 
+// The modes money is received in, at the counter or afterwards.
+export type PaymentMode = 'Cash' | 'UPI' | 'Card';
+
+export interface PaymentPart {
+  mode: PaymentMode;
+  amount: number;
+}
+
+// Money received against a sale's balance after it was saved.
+export interface LaterPayment {
+  id: string;
+  amount: number;
+  mode: PaymentMode;
+  date: string;
+  moment: string;
+}
+
 export interface Sale {
   id: string;
   created_at: string;
@@ -95,11 +112,13 @@ export interface Sale {
   delivery_date?: string;
   payment_mode: string;
   pay_later: boolean;
+  payment_parts?: PaymentPart[];
   notes?: string;
   customer: CustomerSnapshot;
   currency: string;
   currency_symbol: string;
   edited_at?: string;
+  payments?: LaterPayment[];
 }
 
 export interface Booking {
@@ -173,9 +192,11 @@ export interface CartState {
   discountReason: string;
   deliveryDate: string;
   manualInvoiceNumber: string;
-  paymentMode: 'Cash' | 'UPI';
+  paymentMode: PaymentMode | 'Split';
   payLater: boolean;
   receivedText: string;
+  // The amount typed for each mode of a split payment.
+  splitTexts: Record<PaymentMode, string>;
   narration: string;
   loadedBookingId: string | null;
   saleBeingEdited: Sale | null;
@@ -227,7 +248,14 @@ export interface ReceivedPreview {
 
 export type CheckoutAnswer =
   | ({ ok: true; sale: Sale } & StoreStatus)
-  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | '' };
+  | {
+      ok: false;
+      reason: string;
+      refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | 'payment' | 'dueQuestion' | '';
+    };
+
+// Money received after a sale: the sales it went to as now stored, or why nothing was taken.
+export type PaymentAnswer = ({ ok: true; sales: Sale[] } & StoreStatus) | { ok: false; reason: string };
 
 export interface BookingDialogOpening {
   message: string | null;
@@ -289,6 +317,8 @@ export interface SaleDetailView {
   tax: number | null;
   total: number;
   unpaidBalance: number | null;
+  // Split parts and payments received since, each with its label.
+  payments: { label: string; amount: number }[];
   received: number | null;
   due: number | null;
   change: number | null;

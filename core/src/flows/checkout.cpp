@@ -4,6 +4,7 @@
 #include "accounting/period.h"
 #include "accounting/posting.h"
 #include "json/members.h"
+#include "numeric/rounding.h"
 #include "pos/display_text.h"
 #include "pos/sale_from_cart.h"
 #include "records/moments.h"
@@ -76,7 +77,7 @@ std::optional<std::string> checkoutCustomerMessage(const CustomerSnapshot& form)
   return std::nullopt;
 }
 
-CheckoutResult checkout(Ports& ports, const CartState& typed) {
+CheckoutResult checkout(Ports& ports, const CartState& typed, ShortPayment shortPayment) {
   if (typed.lines.empty()) return refused(CheckoutRefusal::EmptyCart, "");
   const AppSettings app = appSettingsFromJson(getAppSettings(ports));
   CartState state = typed;
@@ -94,7 +95,24 @@ CheckoutResult checkout(Ports& ports, const CartState& typed) {
   const InvoiceConfig numbering = invoiceConfigFromJson(getInvoiceConfig(ports));
   const double now = ports.clock.nowMs();
   const BillFigures bill = computeBill(state.lines, tax, state.discountText, state.discountType);
-  const Json fresh = toJson(saleFromCart(state, bill, tax, app));
+  if (std::optional<std::string> reason = paymentRefusal(state, bill.total, app.currency_symbol)) {
+    return refused(CheckoutRefusal::Payment, std::move(*reason));
+  }
+  const Transaction sale = saleFromCart(state, bill, tax, app);
+  if (!state.payLater && shortPayment == ShortPayment::Ask) {
+    // An edited sale keeps the payments received after it, and they count against the total.
+    double paidAfterwards = 0;
+    if (state.saleBeingEdited) {
+      const std::optional<Json> stored = findTransaction(ports, state.saleBeingEdited->id);
+      paidAfterwards = stored ? transactionFromJson(*stored).paidAfterwards()
+                              : state.saleBeingEdited->paidAfterwards();
+    }
+    if (const double due = round2(sale.balance - paidAfterwards); due > 0) {
+      return refused(CheckoutRefusal::DueQuestion,
+                     dueQuestion(app.currency_symbol, sale.total, due, sale.customer.name));
+    }
+  }
+  const Json fresh = toJson(sale);
   // The manual field is only offered when manual numbering is on.
   const std::string manualNumber =
       numbering.allow_manual ? trimmed(state.manualInvoiceNumber) : std::string();
