@@ -99,7 +99,7 @@ describe('payments and dues in the desktop window', () => {
 
     await press(F2);
     await app.click(button('Save with due', "div[contains(@class,'ask-dialog')]"), 'xpath');
-    assert.equal(await text('.saved-dialog__due'), '₹20.00');
+    assert.equal(await app.waitFor(`return document.querySelector('.saved-dialog__due')?.textContent`), '₹20.00');
     assert.equal(await savedMode(), 'Cash');
   });
 
@@ -148,13 +148,16 @@ describe('payments and dues in the desktop window', () => {
        return frame?.contentDocument?.body?.innerText.includes('Balance due') && frame.contentDocument.body.innerText;`,
       { what: 'the invoice preview' },
     );
-    assert.match(invoice, /Received\s+₹200\.00/);
-    assert.match(invoice, /Balance due\s+₹250\.00/);
+    assert.match(invoice, /Received:?\s+₹200\.00/);
+    assert.match(invoice, /Balance due:?\s+₹250\.00/);
     await screenshot('invoice-balance-due');
     await app.click(button('Close (Print Later)'), 'xpath');
+    await app.waitFor(`return document.querySelector('iframe[title="receipt-preview"]') === null`, { what: 'the preview to close' });
 
     // The second payment, from the sale in History.
-    await app.click(button('History (4)'), 'xpath');
+    if (!(await app.run(`return document.querySelector('.history-dialog') !== null`))) {
+      await app.click(button('History (4)'), 'xpath');
+    }
     await app.click('.history-dialog__row--unpaid .history-dialog__open');
     await app.click(button('Receive payment', "div[contains(@class,'sale-detail')]"), 'xpath');
     assert.equal(await app.run(`return document.querySelector('input[aria-label="Amount received"]').value`), '250');

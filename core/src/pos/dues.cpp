@@ -71,8 +71,8 @@ std::string paymentModeText(const Transaction& sale) {
   return text;
 }
 
-double paidInAll(const Transaction& sale) {
-  return round2(std::min(sale.received, sale.total) + sale.paidAfterwards());
+double receivedInAll(const Transaction& sale) {
+  return round2(sale.received + sale.paidAfterwards());
 }
 
 }  // namespace tallyhall

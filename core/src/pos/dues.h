@@ -44,8 +44,8 @@ std::vector<PaymentRow> paymentRows(const Transaction& sale);
 // in one mode reads as its mode alone.
 std::string paymentModeText(const Transaction& sale);
 
-// What the sale's customer has paid in all: at the counter (never more than the total, the
-// rest was change) and since.
-double paidInAll(const Transaction& sale);
+// What was received for the sale in all: at the counter (change handed back included, so
+// that this less the total is the balance's opposite) and since.
+double receivedInAll(const Transaction& sale);
 
 }  // namespace tallyhall

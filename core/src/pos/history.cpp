@@ -90,8 +90,7 @@ SaleDetailFigures saleDetailFigures(const Transaction& sale) {
   if (sale.tax_enabled) figures.tax = sale.tax_amount;
   figures.total = sale.total;
   figures.payments = paymentRows(sale);
-  // Money handed back as change counts here, so that received less the total is the change.
-  const double received = round2(sale.received + sale.paidAfterwards());
+  const double received = receivedInAll(sale);
   if (sale.showsUnpaid()) {
     figures.unpaidBalance = sale.balance;
     if (received > 0) figures.received = received;

@@ -4,7 +4,6 @@
 
 #include "json/members.h"
 #include "numeric/number_text.h"
-#include "numeric/rounding.h"
 #include "pos/amount_in_words.h"
 #include "pos/display_text.h"
 #include "pos/html_text.h"
@@ -196,8 +195,8 @@ SheetDocumentInput invoiceSheetInput(const Transaction& sale, const DocumentSett
   input.delivery_date = sale.delivery_date;
   if (sale.showsUnpaid()) input.banner = DocumentBanner{"PAY LATER \xC2\xB7 UNPAID", "red"};
   input.customer = sale.customer;
-  input.payment = DocumentPayment{sale.payment_mode, round2(sale.received + sale.paidAfterwards()),
-                                  sale.balance, sale.isUnpaid(), paymentRows(sale)};
+  input.payment = DocumentPayment{sale.payment_mode, receivedInAll(sale), sale.balance,
+                                  sale.isUnpaid(), paymentRows(sale)};
   input.items = sale.items;
   input.subtotal = sale.subtotal;
   input.discount_amount = sale.discount();

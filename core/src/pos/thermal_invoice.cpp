@@ -1,7 +1,6 @@
 #include "pos/thermal_invoice.h"
 
 #include "numeric/number_text.h"
-#include "numeric/rounding.h"
 #include "pos/amount_in_words.h"
 #include "pos/display_text.h"
 #include "pos/dues.h"
@@ -65,7 +64,7 @@ std::string buildThermalInvoice(const Transaction& sale, const DocumentSettings&
   for (const PaymentRow& row : paymentRows(sale)) {
     paid.push_back(thermalRow(escapeHtml(row.label), money(symbol, row.amount)));
   }
-  const double received = round2(sale.received + sale.paidAfterwards());
+  const double received = receivedInAll(sale);
   if (sale.balance > 0) {
     paid.push_back(thermalRow("Received", money(symbol, received)));
     paid.push_back(thermalRow("Balance due", money(symbol, sale.balance), true));
