@@ -1,15 +1,10 @@
 // Card, split and credit sales in the real window, and a credit sale's due settled in two
 // payments: one from the customer's row in the back office, one from the sale in History.
-// Screenshots of the payment area, the payment dialog and the invoice with its balance are
-// kept under build/screenshots.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { DesktopApp, appOrigin, repoRoot } from './desktop_app.mjs';
+import { DesktopApp, appOrigin } from './desktop_app.mjs';
 
-const SHOTS = join(repoRoot, 'build/screenshots');
 const F2 = '\uE032';
 
 describe('payments and dues in the desktop window', () => {
@@ -21,13 +16,6 @@ describe('payments and dues in the desktop window', () => {
       actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
     });
   const button = (label, within = '') => `//${within || '*'}//button[normalize-space(.)='${label}']`;
-
-  async function screenshot(name) {
-    mkdirSync(SHOTS, { recursive: true });
-    await app.run('await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 100)));');
-    const png = await app.command('GET', '/screenshot');
-    writeFileSync(join(SHOTS, `desktop-${name}.png`), Buffer.from(png, 'base64'));
-  }
 
   async function replaceText(selector, value) {
     await app.command('POST', `/element/${await app.element(selector)}/clear`, {});
@@ -62,7 +50,6 @@ describe('payments and dues in the desktop window', () => {
   test('a card sale and a split sale are saved with their modes', async () => {
     await app.click('button[aria-label^="Add Bulb to cart"]');
     await app.click(button('Card', "div[@aria-label='Payment']"), 'xpath');
-    await screenshot('payment-card');
     await press(F2);
     assert.equal(await savedMode(), 'Card');
 
@@ -70,7 +57,6 @@ describe('payments and dues in the desktop window', () => {
     await app.click(button('Split', "div[@aria-label='Payment']"), 'xpath');
     await app.type('input[aria-label="Paid by Cash"]', '300');
     await app.type('input[aria-label="Paid by UPI"]', '150');
-    await screenshot('payment-split');
     await press(F2);
     const parts = await app.waitFor(`return document.querySelector('.saved-dialog__parts')?.textContent`, {
       what: 'the parts in the saved dialog',
@@ -130,7 +116,6 @@ describe('payments and dues in the desktop window', () => {
       '₹500.00 is more than the ₹450.00 due on Meera\'s sales. Enter ₹450.00 or less.',
     );
     await replaceText('input[aria-label="Amount received"]', '200');
-    await screenshot('receive-payment-dialog');
     await app.click(button('Receive', "form[@aria-label='Receive payment']"), 'xpath');
     await app.waitFor(`return document.querySelector('.master__status')?.textContent === '₹200.00 received from Meera'`, {
       what: 'the payment status',
@@ -150,7 +135,6 @@ describe('payments and dues in the desktop window', () => {
     );
     assert.match(invoice, /Received:?\s+₹200\.00/);
     assert.match(invoice, /Balance due:?\s+₹250\.00/);
-    await screenshot('invoice-balance-due');
     await app.click(button('Close (Print Later)'), 'xpath');
     await app.waitFor(`return document.querySelector('iframe[title="receipt-preview"]') === null`, { what: 'the preview to close' });
 
