@@ -103,9 +103,9 @@ export function SaleDetail(props: {
             )}
           {detail.tax !== null && figure(`Tax (${sale.tax_rate}%)`, amount(detail.tax))}
           {figure('Total', amount(detail.total), 'total')}
-          {detail.unpaidBalance !== null && figure('PAY LATER · UNPAID', amount(detail.unpaidBalance), 'unpaid')}
           {detail.payments.map((row) => figure(row.label, amount(row.amount), 'part'))}
           {detail.received !== null && figure('Received', amount(detail.received))}
+          {detail.unpaidBalance !== null && figure('PAY LATER · UNPAID', amount(detail.unpaidBalance), 'unpaid')}
           {detail.due !== null && figure('Due', amount(detail.due), 'due')}
           {detail.change !== null && figure('Change', amount(detail.change), 'change')}
         </dl>
