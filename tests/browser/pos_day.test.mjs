@@ -141,6 +141,9 @@ test("a cashier's day runs from the first click to balanced books", async () => 
   await page.getByText(`Editing invoice: ${first}`).waitFor();
   await page.getByRole('button', { name: 'One more Samosa' }).click();
   await page.getByRole('button', { name: /^Update Invoice/ }).click();
+  const edit = page.getByRole('dialog', { name: 'Balance due' });
+  await edit.getByText(/^Received ₹55\.00 of ₹70\.00\. Keep the balance of ₹15\.00 as /).waitFor();
+  await edit.getByRole('button', { name: 'Save with due' }).click();
   await savedNumber();
   await skipPrinting();
   const sales = await page.evaluate(() => window.tallyhallCall('getTransactions'));
