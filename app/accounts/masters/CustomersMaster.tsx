@@ -116,16 +116,19 @@ export function CustomersMaster() {
                     <td class="customers-table__number">{row.invoiceCount}</td>
                     <td class="customers-table__number">{money(symbol, row.totalSpent)}</td>
                     <td class={`customers-table__number${row.totalDue > 0 ? ' customers-table__due' : ''}`}>
-                      {row.totalDue > 0 ? money(symbol, row.totalDue) : '—'}
-                      {row.totalDue > 0 && (
+                      {row.totalDue > 0 ? (
+                        // The amount due is the way to receiving it.
                         <button
                           type="button"
-                          class="button button--quiet customers-table__receive"
+                          class="customers-table__receive"
+                          title="Receive payment"
                           aria-label={`Receive payment from ${row.customer.name || row.customer.phone}`}
                           onClick={() => setReceivingFrom(row)}
                         >
-                          Receive
+                          {money(symbol, row.totalDue)}
                         </button>
+                      ) : (
+                        '—'
                       )}
                     </td>
                     <td>{row.lastVisit ? dateTime(row.lastVisit) : '—'}</td>
