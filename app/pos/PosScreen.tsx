@@ -1,6 +1,7 @@
 // The sales screen: catalogue, cart and checkout, with bookings, history and printing as
 // overlays. The screen holds the transient state; the core decides everything else.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { confirmInApp } from '../lib/ask/askDialog';
 import { callCore } from '../lib/core';
 import { showingFailedCall } from '../lib/core/failedCall';
 import { BookingDialog, type BookingDialogOpening } from './bookings/BookingDialog';
@@ -11,9 +12,10 @@ import { QuantityDialog } from './catalogue/QuantityDialog';
 import { SavedDialog } from './checkout/SavedDialog';
 import { countText, money } from './format';
 import { HistoryDialog } from './history/HistoryDialog';
+import { ReceivePaymentDialog } from './payments/ReceivePaymentDialog';
 import { PrintPreview } from './print/PrintPreview';
 import { bookingReceiptPrint, deliveryNotePrint, invoicePrint } from './print/printRequests';
-import type { Booking, CartState, CatalogueItem, ItemKind, PrintRequest, Sale } from './records';
+import type { Booking, CartState, CatalogueItem, ItemKind, PaymentMode, PrintRequest, Sale } from './records';
 import { currencySymbol, loadScreenData, type ScreenData } from './screenData';
 import { useBill, useCart } from './useCart';
 import './pos.css';
@@ -47,6 +49,8 @@ export default function PosScreen() {
   const [bookingsOpen, setBookingsOpen] = useState(false);
   const [historyOpen, setHistoryOpen] = useState(false);
   const [selectedSale, setSelectedSale] = useState<Sale | null>(null);
+  const [receivingFor, setReceivingFor] = useState<Sale | null>(null);
+  const [historyVersion, setHistoryVersion] = useState(0);
   const [preview, setPreview] = useState<PrintRequest | null>(null);
   const [drawerOpen, setDrawerOpen] = useState(false);
 
@@ -62,18 +66,22 @@ export default function PosScreen() {
     setDrawerOpen(true);
   }, []);
 
-  const checkout = showingFailedCall(showFailure, () => {
+  // A short payment is put to the cashier first; their yes saves the rest as the customer's due.
+  const saveSale = showingFailedCall(showFailure, (acceptDue: boolean) => {
     const state = current();
     if (runningMark.current || state.lines.length === 0 || !data.receiptConfigLoaded) return;
     runningMark.current = true;
     setRunning(true);
+    let dueQuestion: string | null = null;
     try {
-      const answer = callCore('checkout', { cart: state });
+      const answer = callCore('checkout', { cart: state, acceptDue });
       if (!answer.ok) {
         if (answer.refusal === 'customer') {
           setCustomerPanel({ open: true, message: answer.reason });
           setDrawerOpen(true);
-        } else if (answer.refusal === 'storage' || answer.refusal === 'invoiceNumber') {
+        } else if (answer.refusal === 'dueQuestion') {
+          dueQuestion = answer.reason;
+        } else if (answer.refusal === 'storage' || answer.refusal === 'invoiceNumber' || answer.refusal === 'payment') {
           setStorageMessage(answer.reason);
         }
         return;
@@ -88,8 +96,17 @@ export default function PosScreen() {
     } finally {
       runningMark.current = false;
       setRunning(false);
+      if (dueQuestion !== null) {
+        void confirmInApp({
+          title: 'Balance due',
+          message: dueQuestion,
+          confirmLabel: 'Save with due',
+          cancelLabel: 'Back to cart',
+        }).then((yes) => yes && saveSale(true));
+      }
     }
   });
+  const checkout = () => saveSale(false);
 
   const openSaveBooking = () => {
     const state = current();
@@ -148,6 +165,19 @@ export default function PosScreen() {
     setDrawerOpen(true);
   };
 
+  // The reason the core refused the payment, or null once it is saved and shown.
+  const receivePayment = (sale: Sale, amountText: string, mode: PaymentMode): string | null => {
+    const answer = callCore('receivePayment', { saleId: sale.id, amountText, mode });
+    if (!answer.ok) return answer.reason;
+    const [updated] = answer.sales;
+    const received = updated.payments?.[updated.payments.length - 1]?.amount ?? 0;
+    setReceivingFor(null);
+    setSelectedSale(updated);
+    setHistoryVersion((version) => version + 1);
+    setBanner(`${money(symbol, received)} received for invoice ${updated.invoice_number}`);
+    return null;
+  };
+
   const discard = () => {
     actions.reset();
     setStorageMessage('');
@@ -182,6 +212,7 @@ export default function PosScreen() {
     }
     if (event.key !== 'Escape' || preview) return;
     const closers: [boolean, () => void][] = [
+      [receivingFor !== null, () => setReceivingFor(null)],
       [quantityFor !== null, () => setQuantityFor(null)],
       [selectedSale !== null, () => setSelectedSale(null)],
       [bookingDialog !== null, () => setBookingDialog(null)],
@@ -350,6 +381,17 @@ export default function PosScreen() {
             setPreview(deliveryNotePrint(sale));
           }}
           onEdit={editSale}
+          onReceivePayment={setReceivingFor}
+          version={historyVersion}
+        />
+      )}
+      {receivingFor && (
+        <ReceivePaymentDialog
+          subject={`Invoice ${receivingFor.invoice_number}`}
+          due={receivingFor.balance}
+          symbol={receivingFor.currency_symbol}
+          onReceive={(amountText, mode) => receivePayment(receivingFor, amountText, mode)}
+          onClose={() => setReceivingFor(null)}
         />
       )}
       {savedSale && (

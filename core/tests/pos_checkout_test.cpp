@@ -87,7 +87,8 @@ TEST(Checkout, ReceivedAndBalanceFollowWhatWasTyped) {
     CartState cart = shop.cartWithLamps(1);
     cart.receivedText = c.received;
     cart.payLater = c.payLater;
-    const CheckoutResult result = checkout(shop.ports, cart);
+    // A short payment is kept as a due once the cashier says so.
+    const CheckoutResult result = checkout(shop.ports, cart, ShortPayment::Due);
     ASSERT_TRUE(result.ok());
     const Json& sale = *result.sale;
     EXPECT_EQ(sale["total"], 450);

@@ -69,9 +69,9 @@ TEST(Documents, PaymentLinesForChangeDueAndUnpaidSales) {
       {"due",
        400,
        false,
-       {"Received: " + r + "400.00", "Due: " + r + "50.00"},
-       {"Balance", r + "50.00"},
-       {"Change", "UNPAID"}},
+       {"Received: " + r + "400.00", "Balance due: " + r + "50.00"},
+       {"Received<", r + "400.00", "Balance due", r + "50.00"},
+       {"Change", "UNPAID", "Received (Cash)"}},
       {"exact",
        450,
        false,
@@ -81,15 +81,67 @@ TEST(Documents, PaymentLinesForChangeDueAndUnpaidSales) {
       {"unpaid",
        0,
        true,
-       {"PAY LATER \xC2\xB7 UNPAID", "Outstanding: " + r + "450.00", "#b00"},
-       {"PAY LATER \xC2\xB7 UNPAID", "Amount Due"},
-       {"Received", "Change"}},
+       {"PAY LATER \xC2\xB7 UNPAID", "Received: " + r + "0.00", "Balance due: " + r + "450.00",
+        "#b00"},
+       {"PAY LATER \xC2\xB7 UNPAID", "Balance due", r + "450.00"},
+       {"Change"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Transaction sale = sale450(c.received, c.unpaid);
     const std::string onSheet = sheet(sale, {});
     const std::string onThermal = buildThermalInvoice(sale, {});
+    for (const std::string& part : c.onSheet) EXPECT_TRUE(has(onSheet, part)) << part;
+    for (const std::string& part : c.onThermal) EXPECT_TRUE(has(onThermal, part)) << part;
+    for (const std::string& part : c.nowhere) {
+      EXPECT_FALSE(has(onSheet, part)) << part;
+      EXPECT_FALSE(has(onThermal, part)) << part;
+    }
+  }
+}
+
+// Parts of a split and money received since are listed above what was received in all,
+// and the unpaid mark stays only while a balance remains.
+TEST(Documents, SplitPartsAndLaterPaymentsAreListedAboveTheBalance) {
+  const std::string r = kRupee;
+  Transaction split = sale450(450, false);
+  split.payment_mode = "Split";
+  split.payment_parts = {{"Cash", 300}, {"UPI", 150}};
+  Transaction credit = sale450(0, true);
+  credit.payments = {{"p1", 200, "Card", "2025-03-06", "2025-03-06T05:00:00.000Z"}};
+  credit.balance = 250;
+  Transaction settled = credit;
+  settled.payments.push_back({"p2", 250, "Cash", "2025-03-08", "2025-03-08T05:00:00.000Z"});
+  settled.balance = 0;
+  const struct {
+    const char* name;
+    Transaction sale;
+    std::vector<std::string> onSheet;
+    std::vector<std::string> onThermal;
+    std::vector<std::string> nowhere;
+  } cases[] = {
+      {"split",
+       split,
+       {">Split<", "Cash: " + r + "300.00", "UPI: " + r + "150.00", "Received: " + r + "450.00"},
+       {"Cash</td>", r + "300.00", "UPI</td>", r + "150.00", "Received (Split)"},
+       {"Balance due", "UNPAID"}},
+      {"credit, part paid",
+       credit,
+       {"PAY LATER \xC2\xB7 UNPAID", "Paid 06/03/2025 (Card): " + r + "200.00",
+        "Received: " + r + "200.00", "Balance due: " + r + "250.00"},
+       {"PAY LATER \xC2\xB7 UNPAID", "Paid 06/03/2025 (Card)", "Received<", "Balance due",
+        r + "250.00"},
+       {"Change"}},
+      {"credit, settled",
+       settled,
+       {"Paid 08/03/2025 (Cash): " + r + "250.00", "Received: " + r + "450.00"},
+       {"Paid 08/03/2025 (Cash)", "Received<", r + "450.00"},
+       {"UNPAID", "Balance due"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string onSheet = sheet(c.sale, {});
+    const std::string onThermal = buildThermalInvoice(c.sale, {});
     for (const std::string& part : c.onSheet) EXPECT_TRUE(has(onSheet, part)) << part;
     for (const std::string& part : c.onThermal) EXPECT_TRUE(has(onThermal, part)) << part;
     for (const std::string& part : c.nowhere) {

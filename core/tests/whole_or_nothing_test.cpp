@@ -188,7 +188,8 @@ const struct {
        const Json sale = books.answer("checkout", {{"cart", cartOf(product)}})["sale"];
        Json cart = books.answer("editTransaction", {{"sale", sale}});
        cart["lines"][0]["quantity"] = 3;
-       return Call{"checkout", {{"cart", cart}}};
+       // The two lamps added are not paid for: the cashier keeps them as a due.
+       return Call{"checkout", {{"cart", cart}, {"acceptDue", true}}};
      }},
     {"year closing",
      [](Books& books, const Json& product) {

@@ -92,6 +92,10 @@ test("a cashier's day runs from the first click to balanced books", async () => 
   await customer('9123');
   await page.getByRole('option', { name: /9123456780/ }).click();
   await page.keyboard.press('F2');
+  // Less than the total was received: the rest is the customer's due once the cashier says so.
+  const due = page.getByRole('dialog', { name: 'Balance due' });
+  await due.getByText('Received ₹20.00 of ₹35.00. Keep the balance of ₹15.00 as Ravi\'s due?').waitFor();
+  await due.getByRole('button', { name: 'Save with due' }).click();
   const fourth = await savedNumber();
   await page.getByRole('dialog', { name: 'Invoice Saved' }).getByRole('button', { name: 'Preview & Print' }).click();
   const preview = page.getByRole('dialog', { name: `Invoice — ${fourth}` });
@@ -137,6 +141,9 @@ test("a cashier's day runs from the first click to balanced books", async () => 
   await page.getByText(`Editing invoice: ${first}`).waitFor();
   await page.getByRole('button', { name: 'One more Samosa' }).click();
   await page.getByRole('button', { name: /^Update Invoice/ }).click();
+  const edit = page.getByRole('dialog', { name: 'Balance due' });
+  await edit.getByText(/^Received ₹55\.00 of ₹70\.00\. Keep the balance of ₹15\.00 as /).waitFor();
+  await edit.getByRole('button', { name: 'Save with due' }).click();
   await savedNumber();
   await skipPrinting();
   const sales = await page.evaluate(() => window.tallyhallCall('getTransactions'));

@@ -4,8 +4,10 @@
 import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import { saveFile } from '../../lib/files';
+import type { CustomerRow, PaymentMode } from '../../lib/core/operations';
 import { money, momentText } from '../../pos/format';
 import { useRowsShownOnScroll } from '../../pos/history/useRowsShownOnScroll';
+import { ReceivePaymentDialog } from '../../pos/payments/ReceivePaymentDialog';
 import type { Customer } from '../../pos/records';
 import { CustomerEntryForm } from './CustomerEntryForm';
 import './masters.css';
@@ -25,11 +27,23 @@ export function CustomersMaster() {
   const [status, setStatus] = useState('');
   const [additions, setAdditions] = useState(0);
   const [editing, setEditing] = useState<Customer | null>(null);
+  const [receivingFrom, setReceivingFrom] = useState<CustomerRow | null>(null);
   // The core narrows the rows by the search, the same way it narrows the exported files;
   // `additions` reads them again after a customer is added.
   const directory = useMemo(() => callCore('customerDirectory', { search }), [search, additions]);
   const shown = directory.rows;
   const { shown: drawn, marker } = useRowsShownOnScroll<HTMLTableRowElement>(shown.length);
+
+  // The amount settles the customer's oldest unpaid sales first; the core says why it cannot.
+  const receivePayment = (row: CustomerRow, amountText: string, mode: PaymentMode): string | null => {
+    const answer = callCore('receiveCustomerPayment', { customerId: row.customer.id, amountText, mode });
+    if (!answer.ok) return answer.reason;
+    const received = answer.sales.reduce((sum, sale) => sum + (sale.payments?.[sale.payments.length - 1]?.amount ?? 0), 0);
+    setReceivingFrom(null);
+    setAdditions(additions + 1);
+    setStatus(`${money(symbol, received)} received from ${row.customer.name || row.customer.phone}`);
+    return null;
+  };
 
   const exportCsv = () => void saveFile(callCore('customersCsv', { search, detail }));
   const exportPdf = () => {
@@ -111,7 +125,20 @@ export function CustomersMaster() {
                     <td class="customers-table__number">{row.invoiceCount}</td>
                     <td class="customers-table__number">{money(symbol, row.totalSpent)}</td>
                     <td class={`customers-table__number${row.totalDue > 0 ? ' customers-table__due' : ''}`}>
-                      {row.totalDue > 0 ? money(symbol, row.totalDue) : '—'}
+                      {row.totalDue > 0 ? (
+                        // The amount due is the way to receiving it.
+                        <button
+                          type="button"
+                          class="customers-table__receive"
+                          title="Receive payment"
+                          aria-label={`Receive payment from ${row.customer.name || row.customer.phone}`}
+                          onClick={() => setReceivingFrom(row)}
+                        >
+                          {money(symbol, row.totalDue)}
+                        </button>
+                      ) : (
+                        '—'
+                      )}
                     </td>
                     <td>{row.lastVisit ? dateTime(row.lastVisit) : '—'}</td>
                     <td>
@@ -127,6 +154,15 @@ export function CustomersMaster() {
           </div>
         )}
       </div>
+      {receivingFrom && (
+        <ReceivePaymentDialog
+          subject={receivingFrom.customer.name || receivingFrom.customer.phone}
+          due={receivingFrom.totalDue}
+          symbol={symbol}
+          onReceive={(amountText, mode) => receivePayment(receivingFrom, amountText, mode)}
+          onClose={() => setReceivingFrom(null)}
+        />
+      )}
     </section>
   );
 }

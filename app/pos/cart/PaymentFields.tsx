@@ -1,7 +1,8 @@
 // Discount, delivery date, manual invoice number, the amount received and narration of the
 // cart; the payment mode itself sits with the total (PaymentMode).
-import { useMemo } from 'preact/hooks';
+import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import type { PaymentMode } from '../../lib/core/operations';
 import type { CartState, InvoiceConfig } from '../records';
 import { money } from '../format';
 
@@ -14,10 +15,21 @@ export function PaymentFields(props: {
 }) {
   const { cart, total, symbol, onChange } = props;
   const discountTyped = parseFloat(cart.discountText) > 0;
+  const split = !cart.payLater && cart.paymentMode === 'Split';
   const preview = useMemo(
-    () => callCore('receivedPreview', { receivedText: cart.receivedText, total }),
-    [cart.receivedText, total],
+    () =>
+      callCore('receivedPreview', {
+        receivedText: cart.receivedText,
+        total,
+        ...(split ? { splitTexts: cart.splitTexts } : {}),
+      }),
+    [cart.receivedText, cart.splitTexts, split, total],
   );
+  // The parts are asked for where the amount received is; choosing Split brings them into view.
+  const splitRow = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (split) splitRow.current?.scrollIntoView({ block: 'nearest' });
+  }, [split]);
   // What an automatic number would be now; asking consumes nothing.
   const nextNumber = useMemo(
     () =>
@@ -102,6 +114,27 @@ export function PaymentFields(props: {
       )}
       {cart.payLater ? (
         <p class="payment-fields__unpaid">Unpaid · {money(symbol, total)} owed by customer</p>
+      ) : split ? (
+        <div class="payment-fields__split" ref={splitRow} role="group" aria-label="Split payment">
+          {(['Cash', 'UPI', 'Card'] as PaymentMode[]).map((mode) => (
+            <label key={mode} class="payment-fields__part">
+              <span class="payment-fields__label">{mode}</span>
+              <input
+                type="number"
+                min="0"
+                step="0.01"
+                placeholder="0"
+                aria-label={`Paid by ${mode}`}
+                value={cart.splitTexts[mode]}
+                onInput={(event) => onChange({ splitTexts: { ...cart.splitTexts, [mode]: event.currentTarget.value } })}
+              />
+            </label>
+          ))}
+          {preview.change !== null && preview.change > 0 && (
+            <span class="payment-fields__due">Over the total by {money(symbol, preview.change)}</span>
+          )}
+          {preview.due !== null && <span class="payment-fields__due">Due: {money(symbol, preview.due)}</span>}
+        </div>
       ) : (
         <div class="payment-fields__row">
           <input

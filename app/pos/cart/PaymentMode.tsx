@@ -1,6 +1,13 @@
-// How the sale is paid: Cash, UPI or Later. It sits beside the total, under the cart, so the
-// choice is in view whenever the sale is saved.
+// How the sale is paid: Cash, UPI, Card, split between them, or Later. It sits beside the
+// total, under the cart, so the choice is in view whenever the sale is saved.
 import type { CartState } from '../records';
+
+const MODES = [
+  { mode: 'Cash', title: undefined },
+  { mode: 'UPI', title: undefined },
+  { mode: 'Card', title: undefined },
+  { mode: 'Split', title: 'Part cash, part UPI or card — enter each amount' },
+] as const;
 
 export function PaymentMode(props: { cart: CartState; onChange: (fields: Partial<CartState>) => void }) {
   const { cart, onChange } = props;
@@ -10,11 +17,12 @@ export function PaymentMode(props: { cart: CartState; onChange: (fields: Partial
         Payment
       </span>
       <div class="segmented segmented--wide" role="group" aria-label="Payment">
-        {(['Cash', 'UPI'] as const).map((mode) => (
+        {MODES.map(({ mode, title }) => (
           <button
             key={mode}
             type="button"
             class="segmented__option"
+            title={title}
             aria-pressed={!cart.payLater && cart.paymentMode === mode}
             onClick={() => onChange({ paymentMode: mode, payLater: false })}
           >

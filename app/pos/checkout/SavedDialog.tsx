@@ -20,10 +20,24 @@ export function SavedDialog(props: { sale: Sale; symbol: string; onSkip: () => v
             <dt>Payment</dt>
             <dd class="saved-dialog__mode">{sale.payment_mode}</dd>
           </div>
+          {sale.payment_parts && (
+            <div>
+              <dt>Paid</dt>
+              <dd class="saved-dialog__parts">
+                {sale.payment_parts.map((part) => `${part.mode} ${money(symbol, part.amount)}`).join(' + ')}
+              </dd>
+            </div>
+          )}
           <div>
             <dt>Total</dt>
             <dd>{money(symbol, sale.total)}</dd>
           </div>
+          {sale.balance > 0 && (
+            <div>
+              <dt>Balance due</dt>
+              <dd class="saved-dialog__due">{money(symbol, sale.balance)}</dd>
+            </div>
+          )}
         </dl>
         <p>Print receipt now?</p>
         <div class="pos-dialog__actions">

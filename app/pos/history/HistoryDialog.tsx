@@ -31,6 +31,9 @@ export function HistoryDialog(props: {
   onPrintInvoice: (sale: Sale) => void;
   onPrintDeliveryNote: (sale: Sale) => void;
   onEdit: (sale: Sale) => void;
+  onReceivePayment: (sale: Sale) => void;
+  // Changes when a stored sale changed under the rows already read, so they are read again.
+  version: number;
   // The summary's currency symbol.
   symbol: string;
 }) {
@@ -44,10 +47,13 @@ export function HistoryDialog(props: {
   const closeButton = useAutoFocus<HTMLButtonElement>();
   const summaries = useMemo(
     () => (view === 'summary' && !empty ? callCore('historySummaries') : null),
-    [view, empty],
+    [view, empty, props.version],
   );
   // Opening and closing a sale's detail re-renders the dialog; a long list is left as it is.
-  const list = useMemo(() => <HistoryList count={count} onSelect={props.onSelect} />, [count, props.onSelect]);
+  const list = useMemo(
+    () => <HistoryList key={props.version} count={count} onSelect={props.onSelect} />,
+    [count, props.onSelect, props.version],
+  );
 
   return (
     <div class="pos-overlay">
@@ -117,6 +123,7 @@ export function HistoryDialog(props: {
           onPrintInvoice={props.onPrintInvoice}
           onPrintDeliveryNote={props.onPrintDeliveryNote}
           onEdit={props.onEdit}
+          onReceivePayment={props.onReceivePayment}
         />
       )}
     </div>

@@ -11,6 +11,7 @@ export function SaleDetail(props: {
   onPrintInvoice: (sale: Sale) => void;
   onPrintDeliveryNote: (sale: Sale) => void;
   onEdit: (sale: Sale) => void;
+  onReceivePayment: (sale: Sale) => void;
 }) {
   const { sale } = props;
   const detail = useMemo(() => callCore('saleDetail', { sale }), [sale]);
@@ -102,8 +103,9 @@ export function SaleDetail(props: {
             )}
           {detail.tax !== null && figure(`Tax (${sale.tax_rate}%)`, amount(detail.tax))}
           {figure('Total', amount(detail.total), 'total')}
-          {detail.unpaidBalance !== null && figure('PAY LATER · UNPAID', amount(detail.unpaidBalance), 'unpaid')}
+          {detail.payments.map((row) => figure(row.label, amount(row.amount), 'part'))}
           {detail.received !== null && figure('Received', amount(detail.received))}
+          {detail.unpaidBalance !== null && figure('PAY LATER · UNPAID', amount(detail.unpaidBalance), 'unpaid')}
           {detail.due !== null && figure('Due', amount(detail.due), 'due')}
           {detail.change !== null && figure('Change', amount(detail.change), 'change')}
         </dl>
@@ -121,6 +123,16 @@ export function SaleDetail(props: {
               onClick={() => props.onPrintDeliveryNote(sale)}
             >
               Delivery Note
+            </button>
+          )}
+          {sale.balance > 0 && (
+            <button
+              type="button"
+              class="button"
+              title="Record money received against this invoice's balance"
+              onClick={() => props.onReceivePayment(sale)}
+            >
+              Receive payment
             </button>
           )}
           <button

@@ -477,9 +477,36 @@ WriteStatus seedDefaultsIfNeeded(Ports& ports) {
   return added ? worse(status, saveLedgers(ports, ledgers)) : status;
 }
 
+WriteStatus addLedgersPostedTo(Ports& ports, const std::vector<VoucherEntry>& entries) {
+  std::optional<Json> ledgers;
+  for (const Ledger& wanted : onDemandLedgers(nowMoment(ports))) {
+    const bool posted = std::any_of(entries.begin(), entries.end(), [&](const VoucherEntry& e) {
+      return e.ledger_id == wanted.id;
+    });
+    if (!posted) continue;
+    if (!ledgers) ledgers = getLedgers(ports);
+    const bool present = std::any_of(ledgers->begin(), ledgers->end(), [&](const Json& ledger) {
+      return ledger.is_object() && idOf(ledger) == wanted.id;
+    });
+    if (present) continue;
+    ledgers->push_back(toJson(wanted));
+    if (const WriteStatus status = saveLedgers(ports, *ledgers); status != WriteStatus::Ok) {
+      return status;
+    }
+  }
+  return WriteStatus::Ok;
+}
+
 Outcome resetChartOfAccounts(Ports& ports) {
   const std::string now = nowMoment(ports);
-  const std::vector<Ledger> ledgers = defaultLedgers(now);
+  std::vector<Ledger> ledgers = defaultLedgers(now);
+  const Json current = getLedgers(ports);
+  for (const Ledger& onDemand : onDemandLedgers(now)) {
+    const bool present = std::any_of(current.begin(), current.end(), [&](const Json& ledger) {
+      return ledger.is_object() && idOf(ledger) == onDemand.id;
+    });
+    if (present) ledgers.push_back(onDemand);
+  }
   const LedgersInUse inUse = ledgersInUseOutside(*readBooks(ports), ledgers);
   if (inUse.vouchers > 0) {
     const bool one = inUse.vouchers == 1;

@@ -61,7 +61,12 @@ Saved<Json> saveAccountingSettings(Ports& ports, const Json& patch);
 [[nodiscard]] WriteStatus replaceAccountingSettings(Ports& ports, const Json& settings);
 
 [[nodiscard]] WriteStatus seedDefaultsIfNeeded(Ports& ports);
-// The default groups and ledgers in place of the chart. Refused, with nothing changed, while
+// Appends each on-demand ledger (see chart.h) that the entries post to and the books lack;
+// the ledgers already there stay exactly as they are.
+[[nodiscard]] WriteStatus addLedgersPostedTo(Ports& ports,
+                                             const std::vector<VoucherEntry>& entries);
+// The default groups and ledgers in place of the chart, with the on-demand ledgers the books
+// already have. Refused, with nothing changed, while
 // a voucher posts to (or names as its party) a ledger the default chart does not have: its
 // entries would point nowhere and the books would no longer balance.
 Outcome resetChartOfAccounts(Ports& ports);

@@ -69,6 +69,27 @@ const std::vector<LedgerSeed>& ledgerSeeds() {
   return seeds;
 }
 
+const std::vector<LedgerSeed>& onDemandSeeds() {
+  static const std::vector<LedgerSeed> seeds = {
+      {"card", "led-card", "Card Receipts A/c", "grp-bank"},
+  };
+  return seeds;
+}
+
+std::vector<Ledger> ledgersOf(const std::vector<LedgerSeed>& seeds, const std::string& createdAt) {
+  std::vector<Ledger> ledgers;
+  for (const LedgerSeed& seed : seeds) {
+    Ledger ledger;
+    ledger.id = seed.id;
+    ledger.name = seed.name;
+    ledger.group_id = seed.group;
+    ledger.is_default = true;
+    ledger.created_at = createdAt;
+    ledgers.push_back(std::move(ledger));
+  }
+  return ledgers;
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string_view, std::string_view>>& defaultGroupIds() {
@@ -106,17 +127,11 @@ std::vector<Group> defaultGroups(const std::string& createdAt) {
 }
 
 std::vector<Ledger> defaultLedgers(const std::string& createdAt) {
-  std::vector<Ledger> ledgers;
-  for (const LedgerSeed& seed : ledgerSeeds()) {
-    Ledger ledger;
-    ledger.id = seed.id;
-    ledger.name = seed.name;
-    ledger.group_id = seed.group;
-    ledger.is_default = true;
-    ledger.created_at = createdAt;
-    ledgers.push_back(std::move(ledger));
-  }
-  return ledgers;
+  return ledgersOf(ledgerSeeds(), createdAt);
+}
+
+std::vector<Ledger> onDemandLedgers(const std::string& createdAt) {
+  return ledgersOf(onDemandSeeds(), createdAt);
 }
 
 }  // namespace tallyhall

@@ -36,6 +36,7 @@ inline constexpr std::string_view indirect_expenses = "grp-indirect-exp";
 namespace DEFAULT_LEDGER_IDS {
 inline constexpr std::string_view cash = "led-cash";
 inline constexpr std::string_view upi_bank = "led-upi-bank";
+inline constexpr std::string_view card = "led-card";  // made when first posted to
 inline constexpr std::string_view sales = "led-sales";
 inline constexpr std::string_view service_income = "led-service-income";
 inline constexpr std::string_view sales_return = "led-sales-return";
@@ -66,5 +67,9 @@ const std::vector<std::pair<std::string_view, std::string_view>>& defaultLedgerI
 // The seeded records, in seeding order, all stamped with one creation moment.
 std::vector<Group> defaultGroups(const std::string& createdAt);
 std::vector<Ledger> defaultLedgers(const std::string& createdAt);
+
+// Ledgers with a fixed id that the books gain only when something first posts to them, so a
+// shop that never takes a card keeps the chart it had: the card receipts ledger.
+std::vector<Ledger> onDemandLedgers(const std::string& createdAt);
 
 }  // namespace tallyhall

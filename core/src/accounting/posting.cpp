@@ -17,6 +17,22 @@ VoucherEntry entry(std::string_view ledger, double amount, Side side) {
   return VoucherEntry{std::string(ledger), amount, side};
 }
 
+const Json& arrayMember(const Json& record, const char* name) {
+  static const Json kEmpty = Json::array();
+  const auto found = record.find(name);
+  return found != record.end() && found->is_array() ? *found : kEmpty;
+}
+
+std::string receiptSourceRef(const SaleForPosting& sale, const PaymentForPosting& payment) {
+  return sale.id + ":payment:" + payment.id;
+}
+
+// A ledger made only when first needed (the card receipts) is there before its voucher.
+WriteStatus post(Ports& ports, const PlannedVoucher& planned) {
+  return worse(addLedgersPostedTo(ports, planned.entries),
+               addVoucher(ports, toVoucherFields(planned)).status);
+}
+
 }  // namespace
 
 Outcome validateEntries(const std::vector<VoucherEntry>& entries) {
@@ -41,6 +57,15 @@ SaleForPosting saleForPosting(const Json& transaction) {
   sale.id = textMember(transaction, "id");
   sale.invoiceNumber = textMember(transaction, "invoice_number");
   sale.paymentMode = textMember(transaction, "payment_mode");
+  for (const Json& part : arrayMember(transaction, "payment_parts")) {
+    if (part.is_object())
+      sale.parts.push_back({textMember(part, "mode"), numberMember(part, "amount")});
+  }
+  for (const Json& payment : arrayMember(transaction, "payments")) {
+    if (!payment.is_object()) continue;
+    sale.payments.push_back({textMember(payment, "id"), numberMember(payment, "amount"),
+                             textMember(payment, "mode"), textMember(payment, "date")});
+  }
   if (const auto items = transaction.find("items");
       items != transaction.end() && items->is_array()) {
     for (const Json& item : *items) {
@@ -82,10 +107,13 @@ SaleForPosting saleForPosting(const Json& transaction) {
   return sale;
 }
 
-std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale) {
-  const std::string_view money =
-      sale.paymentMode == "Cash" ? DEFAULT_LEDGER_IDS::cash : DEFAULT_LEDGER_IDS::upi_bank;
+std::string_view moneyLedger(std::string_view mode) {
+  if (mode == "Cash") return DEFAULT_LEDGER_IDS::cash;
+  if (mode == "Card") return DEFAULT_LEDGER_IDS::card;
+  return DEFAULT_LEDGER_IDS::upi_bank;
+}
 
+std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale) {
   // Goods and services share the taxable subtotal in proportion to their gross line values.
   double goodsGross = 0;
   double servicesGross = 0;
@@ -103,7 +131,19 @@ std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale) {
   const double tax = round2(sale.taxAmount);
 
   std::vector<VoucherEntry> entries;
-  if (received > 0) entries.push_back(entry(money, received, Side::Debit));
+  if (sale.parts.empty()) {
+    if (received > 0)
+      entries.push_back(entry(moneyLedger(sale.paymentMode), received, Side::Debit));
+  } else {
+    // Each part to its own ledger, never more in all than was received.
+    double left = received;
+    for (const ModeAmount& part : sale.parts) {
+      const double amount = std::min(round2(part.amount), round2(left));
+      if (amount <= 0) continue;
+      entries.push_back(entry(moneyLedger(part.mode), amount, Side::Debit));
+      left -= amount;
+    }
+  }
   if (outstanding > 0)
     entries.push_back(entry(DEFAULT_LEDGER_IDS::debtors, outstanding, Side::Debit));
   if (goodsRevenue > 0)
@@ -152,9 +192,9 @@ SalePosting planSalePosting(const SaleForPosting& sale) {
         date,
         std::move(narration),
         std::move(entries),
-        std::string(owed ? DEFAULT_LEDGER_IDS::debtors
-                         : (sale.paymentMode == "Cash" ? DEFAULT_LEDGER_IDS::cash
-                                                       : DEFAULT_LEDGER_IDS::upi_bank)),
+        std::string(
+            owed ? DEFAULT_LEDGER_IDS::debtors
+                 : moneyLedger(sale.parts.empty() ? sale.paymentMode : sale.parts.front().mode)),
         sale.id};
   }
   double cost = 0;
@@ -176,6 +216,24 @@ SalePosting planSalePosting(const SaleForPosting& sale) {
     }
   }
   return posting;
+}
+
+std::optional<PlannedVoucher> planPaymentReceipt(const SaleForPosting& sale, std::size_t position) {
+  if (position >= sale.payments.size()) return std::nullopt;
+  const PaymentForPosting& payment = sale.payments[position];
+  const double amount = round2(payment.amount);
+  if (!(amount > 0)) return std::nullopt;
+  std::string narration = "Payment for POS " + sale.invoiceNumber;
+  if (!sale.customerName.empty()) narration += " — " + sale.customerName;
+  return PlannedVoucher{
+      "receipt",
+      "POS-" + sale.invoiceNumber + "-R" + std::to_string(position + 1),
+      beginsWithIsoDate(payment.date) ? payment.date.substr(0, 10) : salePostingDate(sale),
+      std::move(narration),
+      {entry(moneyLedger(payment.mode), amount, Side::Debit),
+       entry(DEFAULT_LEDGER_IDS::debtors, amount, Side::Credit)},
+      std::string(DEFAULT_LEDGER_IDS::debtors),
+      receiptSourceRef(sale, payment)};
 }
 
 Json toVoucherFields(const PlannedVoucher& planned) {
@@ -226,11 +284,26 @@ WriteStatus postPOSTransaction(Ports& ports, const Json& transaction, EarlierPos
                    deleteVouchersBySource(ports, "pos", sale.id + ":cogs"));
   }
   const SalePosting posting = planSalePosting(sale);
-  if (posting.sales)
-    status = worse(status, addVoucher(ports, toVoucherFields(*posting.sales)).status);
-  if (posting.cost)
-    status = worse(status, addVoucher(ports, toVoucherFields(*posting.cost)).status);
+  if (posting.sales) status = worse(status, post(ports, *posting.sales));
+  if (posting.cost) status = worse(status, post(ports, *posting.cost));
+  for (const PaymentForPosting& payment : sale.payments) {
+    status = worse(status, postPaymentReceipt(ports, transaction, payment.id));
+  }
   return status;
+}
+
+WriteStatus postPaymentReceipt(Ports& ports, const Json& transaction, std::string_view paymentId) {
+  const SaleForPosting sale = saleForPosting(transaction);
+  for (std::size_t i = 0; i < sale.payments.size(); ++i) {
+    if (sale.payments[i].id != paymentId) continue;
+    WriteStatus status =
+        deleteVouchersBySource(ports, "pos", receiptSourceRef(sale, sale.payments[i]));
+    if (const std::optional<PlannedVoucher> receipt = planPaymentReceipt(sale, i)) {
+      status = worse(status, post(ports, *receipt));
+    }
+    return status;
+  }
+  return WriteStatus::Ok;
 }
 
 WriteStatus postOpeningStock(Ports& ports, const Json& openingStock) {

@@ -1,8 +1,10 @@
 #pragma once
 
 // What business events post to the books. A sale posts one sales voucher (money received,
-// amount still owed, goods and service revenue, output tax by head, round-off) and, when it carries
-// stock costs, one cost-of-goods journal; a new stock-tracked product posts its opening stock.
+// each mode of a split to its own ledger, amount still owed, goods and service revenue,
+// output tax by head, round-off) and, when it carries stock costs, one cost-of-goods journal;
+// each payment received after the sale posts one receipt voucher (money in, debtors settled)
+// dated the day it came; a new stock-tracked product posts its opening stock.
 // Automatic vouchers carry source "pos" and a source_ref that ties them to their origin, so
 // posting the same origin again replaces them instead of adding twins.
 
@@ -40,10 +42,25 @@ struct SaleTaxHeads {
   double cess = 0;
 };
 
+// Money by mode: a part of a split payment, or a payment received after the sale.
+struct ModeAmount {
+  std::string mode;
+  double amount = 0;
+};
+
+struct PaymentForPosting {
+  std::string id;
+  double amount = 0;
+  std::string mode;
+  std::string date;  // YYYY-MM-DD
+};
+
 struct SaleForPosting {
   std::string id;
   std::string invoiceNumber;
   std::string paymentMode;
+  std::vector<ModeAmount> parts;  // a split payment's parts; empty for one mode
+  std::vector<PaymentForPosting> payments;
   std::vector<SaleLine> items;
   double subtotal = 0;
   bool taxEnabled = false;
@@ -58,6 +75,10 @@ struct SaleForPosting {
 };
 
 SaleForPosting saleForPosting(const Json& transaction);
+
+// The ledger money received in a mode goes to: "Cash" to cash, "Card" to the card receipts
+// ledger, anything else (UPI, and modes older books wrote) to the UPI / bank ledger.
+std::string_view moneyLedger(std::string_view mode);
 
 // A voucher to add, before the store gives it an id, a serial and a creation moment.
 struct PlannedVoucher {
@@ -82,6 +103,10 @@ std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale);
 std::string salePostingDate(const SaleForPosting& sale);
 SalePosting planSalePosting(const SaleForPosting& sale);
 
+// The receipt of the sale's payment at `position` (from 0): Dr the mode's money ledger,
+// Cr debtors. Absent when the amount is not above zero.
+std::optional<PlannedVoucher> planPaymentReceipt(const SaleForPosting& sale, std::size_t position);
+
 struct OpeningStock {
   std::string product_id;
   std::string product_name;
@@ -99,9 +124,13 @@ std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const 
 // Whether the sale may have been posted before. A sale just stored under a new id cannot,
 // and skipping the search spares reading every voucher for it.
 enum class EarlierPosting { Possible, None };
-// Replaces the vouchers posted earlier for the sale and posts it afresh.
+// Replaces the vouchers posted earlier for the sale, its payments' receipts among them, and
+// posts it afresh.
 [[nodiscard]] WriteStatus postPOSTransaction(Ports& ports, const Json& transaction,
                                              EarlierPosting earlier = EarlierPosting::Possible);
+// Posts (or replaces) the receipt of the sale's payment with that id.
+[[nodiscard]] WriteStatus postPaymentReceipt(Ports& ports, const Json& transaction,
+                                             std::string_view paymentId);
 // Replaces the product's earlier opening-stock journal; does nothing for a zero quantity or
 // cost (the earlier journal then stays).
 [[nodiscard]] WriteStatus postOpeningStock(Ports& ports, const Json& openingStock);

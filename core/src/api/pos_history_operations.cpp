@@ -1,9 +1,12 @@
 // Operations of the sales screen's history: the screen holds the count of the stored sales
-// and the rows it has drawn, never the sales themselves.
+// and the rows it has drawn, never the sales themselves. With them, the money received after
+// a sale: from the sale's detail, or from its customer's row in the back office.
 
 #include "api/arguments.h"
 #include "api/registry.h"
 #include "api/results.h"
+#include "api/store_failure.h"
+#include "flows/receive_payment.h"
 #include "json/json_writer.h"
 #include "pos/history_pages.h"
 #include "store/sales_store.h"
@@ -16,6 +19,21 @@ void writeSummary(JsonWriter& out, const std::vector<SummaryRow>& rows) {
   for (const SummaryRow& row : rows)
     out.beginObject().key("key").text(row.key).key("total").number(row.total).endObject();
   out.endArray();
+}
+
+std::string paymentModeArgument(const Json& arguments) {
+  std::string mode = requireString(arguments, "mode");
+  if (mode != "Cash" && mode != "UPI" && mode != "Card") {
+    throw ArgumentError(R"(argument 'mode' must be "Cash", "UPI" or "Card")");
+  }
+  return mode;
+}
+
+Json paymentJson(const PaymentResult& result) {
+  if (!result.ok()) return Json{{"ok", false}, {"reason", *result.refusal}};
+  Json sales = Json::array();
+  for (const Json& sale : result.sales) sales.push_back(sale);
+  return withStatus(Json{{"ok", true}, {"sales", std::move(sales)}}, result.laterWrites);
 }
 
 }  // namespace
@@ -67,6 +85,22 @@ std::vector<Operation> posHistoryOperations() {
          return prewrittenJson(out.endArray().endObject().take());
        },
        Access::ReadsOnly},
+      {"receivePayment",
+       {"saleId: string", "amountText: string", "mode: string"},
+       "PaymentAnswer",
+       [](const Json& a, Ports& p) {
+         return paymentJson(receiveSalePayment(p, requireString(a, "saleId"),
+                                               requireString(a, "amountText"),
+                                               paymentModeArgument(a)));
+       }},
+      {"receiveCustomerPayment",
+       {"customerId: string", "amountText: string", "mode: string"},
+       "PaymentAnswer",
+       [](const Json& a, Ports& p) {
+         return paymentJson(receiveCustomerPayment(p, requireString(a, "customerId"),
+                                                   requireString(a, "amountText"),
+                                                   paymentModeArgument(a)));
+       }},
       {"historySummaries",
        {},
        "HistorySummaries",

@@ -94,6 +94,10 @@ const char* refusalName(CheckoutRefusal refusal) {
       return "storage";
     case CheckoutRefusal::NumberTaken:
       return "invoiceNumber";
+    case CheckoutRefusal::Payment:
+      return "payment";
+    case CheckoutRefusal::DueQuestion:
+      return "dueQuestion";
   }
   return "";
 }
@@ -268,11 +272,14 @@ std::vector<Operation> posOperations() {
        [](const Json& a, Ports&) { return Json(currencyWord(requireString(a, "currencyCode"))); },
        Access::ReadsOnly},
 
+      // `acceptDue` is the cashier's yes to the question a short payment answers with.
       {"checkout",
-       {"cart: object"},
+       {"cart: object", "acceptDue?: boolean"},
        "CheckoutAnswer",
        [](const Json& a, Ports& p) {
-         return checkoutJson(checkout(p, cartStateFromJson(requireObject(a, "cart"))));
+         return checkoutJson(
+             checkout(p, cartStateFromJson(requireObject(a, "cart")),
+                      optionalBool(a, "acceptDue") ? ShortPayment::Due : ShortPayment::Ask));
        }},
       {"openSaveBooking",
        {"cart: object"},
@@ -363,11 +370,16 @@ std::vector<Operation> posOperations() {
            lines.push_back(
                {{"quantity", line.quantity}, {"rate", line.rate}, {"amount", line.amount}});
          }
+         Json payments = Json::array();
+         for (const PaymentRow& row : f.payments) {
+           payments.push_back({{"label", row.label}, {"amount", row.amount}});
+         }
          return Json{{"subtotal", f.subtotal},
                      {"discount", nullable(f.discount)},
                      {"tax", nullable(f.tax)},
                      {"total", f.total},
                      {"unpaidBalance", nullable(f.unpaidBalance)},
+                     {"payments", std::move(payments)},
                      {"received", nullable(f.received)},
                      {"due", nullable(f.due)},
                      {"change", nullable(f.change)},

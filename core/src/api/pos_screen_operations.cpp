@@ -97,12 +97,17 @@ std::vector<Operation> posScreenOperations() {
          return out;
        },
        Access::ReadsOnly},
+      // With `splitTexts` (a cart's), the parts of a split payment added up.
       {"receivedPreview",
-       {"receivedText: string", "total: number"},
+       {"receivedText: string", "total: number", "splitTexts?: object"},
        "ReceivedPreview",
        [](const Json& a, Ports&) {
+         const double total = requireNumber(a, "total");
          const ReceivedPreview preview =
-             receivedPreview(requireString(a, "receivedText"), requireNumber(a, "total"));
+             a.contains("splitTexts") && a["splitTexts"].is_object()
+                 ? splitPreview(cartStateFromJson({{"splitTexts", a["splitTexts"]}}).splitTexts,
+                                total)
+                 : receivedPreview(requireString(a, "receivedText"), total);
          return Json{{"change", nullable(preview.change)}, {"due", nullable(preview.due)}};
        },
        Access::ReadsOnly},

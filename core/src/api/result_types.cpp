@@ -83,6 +83,23 @@ export interface Customer extends CustomerSnapshot {
   id: string;
 }
 
+// The modes money is received in, at the counter or afterwards.
+export type PaymentMode = 'Cash' | 'UPI' | 'Card';
+
+export interface PaymentPart {
+  mode: PaymentMode;
+  amount: number;
+}
+
+// Money received against a sale's balance after it was saved.
+export interface LaterPayment {
+  id: string;
+  amount: number;
+  mode: PaymentMode;
+  date: string;
+  moment: string;
+}
+
 export interface Sale {
   id: string;
   created_at: string;
@@ -103,6 +120,7 @@ export interface Sale {
   delivery_date?: string;
   payment_mode: string;
   pay_later: boolean;
+  payment_parts?: PaymentPart[];
   notes?: string;
   customer: CustomerSnapshot;
   currency: string;
@@ -111,6 +129,7 @@ export interface Sale {
   place_of_supply?: string;
   tax_breakup?: TaxBreakupRow[];
   round_off?: number;
+  payments?: LaterPayment[];
 }
 
 // What one rate of a sale charged, in money.
@@ -201,9 +220,11 @@ export interface CartState {
   discountReason: string;
   deliveryDate: string;
   manualInvoiceNumber: string;
-  paymentMode: 'Cash' | 'UPI';
+  paymentMode: PaymentMode | 'Split';
   payLater: boolean;
   receivedText: string;
+  // The amount typed for each mode of a split payment.
+  splitTexts: Record<PaymentMode, string>;
   narration: string;
   placeOfSupply?: string;
   loadedBookingId: string | null;
@@ -268,7 +289,14 @@ export interface ReceivedPreview {
 
 export type CheckoutAnswer =
   | ({ ok: true; sale: Sale } & StoreStatus)
-  | { ok: false; reason: string; refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | '' };
+  | {
+      ok: false;
+      reason: string;
+      refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | 'payment' | 'dueQuestion' | '';
+    };
+
+// Money received after a sale: the sales it went to as now stored, or why nothing was taken.
+export type PaymentAnswer = ({ ok: true; sales: Sale[] } & StoreStatus) | { ok: false; reason: string };
 
 export interface BookingDialogOpening {
   message: string | null;
@@ -330,6 +358,8 @@ export interface SaleDetailView {
   tax: number | null;
   total: number;
   unpaidBalance: number | null;
+  // Split parts and payments received since, each with its label.
+  payments: { label: string; amount: number }[];
   received: number | null;
   due: number | null;
   change: number | null;

@@ -5,6 +5,7 @@
 #include "accounting/posting.h"
 #include "gst/gstin.h"
 #include "json/members.h"
+#include "numeric/rounding.h"
 #include "pos/display_text.h"
 #include "pos/sale_from_cart.h"
 #include "pos/sale_terms.h"
@@ -78,7 +79,7 @@ std::optional<std::string> checkoutCustomerMessage(const CustomerSnapshot& form)
   return std::nullopt;
 }
 
-CheckoutResult checkout(Ports& ports, const CartState& typed) {
+CheckoutResult checkout(Ports& ports, const CartState& typed, ShortPayment shortPayment) {
   if (typed.lines.empty()) return refused(CheckoutRefusal::EmptyCart, "");
   const AppSettings app = appSettingsFromJson(getAppSettings(ports));
   CartState state = typed;
@@ -110,7 +111,24 @@ CheckoutResult checkout(Ports& ports, const CartState& typed) {
   const double now = ports.clock.nowMs();
   const BillFigures bill =
       computeBill(state.lines, terms.tax, state.discountText, state.discountType, terms.gst);
-  const Json fresh = toJson(saleFromCart(state, bill, terms.tax, app));
+  if (std::optional<std::string> reason = paymentRefusal(state, bill.total, app.currency_symbol)) {
+    return refused(CheckoutRefusal::Payment, std::move(*reason));
+  }
+  const Transaction sale = saleFromCart(state, bill, terms.tax, app);
+  if (!state.payLater && shortPayment == ShortPayment::Ask) {
+    // An edited sale keeps the payments received after it, and they count against the total.
+    double paidAfterwards = 0;
+    if (state.saleBeingEdited) {
+      const std::optional<Json> stored = findTransaction(ports, state.saleBeingEdited->id);
+      paidAfterwards = stored ? transactionFromJson(*stored).paidAfterwards()
+                              : state.saleBeingEdited->paidAfterwards();
+    }
+    if (const double due = round2(sale.balance - paidAfterwards); due > 0) {
+      return refused(CheckoutRefusal::DueQuestion,
+                     dueQuestion(app.currency_symbol, sale.total, due, sale.customer.name));
+    }
+  }
+  const Json fresh = toJson(sale);
   // The manual field is only offered when manual numbering is on.
   const std::string manualNumber =
       numbering.allow_manual ? trimmed(state.manualInvoiceNumber) : std::string();

@@ -1,11 +1,12 @@
 #pragma once
 
 // Checkout: the cart becomes a stored sale in one action. In this order: the customer
-// check, the invoice number, the sale itself, the stock, the books, the customer master and
-// the booking the cart came from. A typed invoice number already on another sale of the same
-// financial year is refused: two invoices of one year must never share a number. When the invoice
-// serial or the sale cannot be stored, nothing after it runs and the cart is to be kept; once the
-// sale is stored, the writes after it all run and the result says whether each was stored.
+// check, the payment check, the question of a balance left due, the invoice number, the sale
+// itself, the stock, the books, the customer master and the booking the cart came from. A typed
+// invoice number already on another sale of the same financial year is refused: two invoices of one
+// year must never share a number. When the invoice serial or the sale cannot be stored, nothing
+// after it runs and the cart is to be kept; once the sale is stored, the writes after it all run
+// and the result says whether each was stored.
 
 #include <optional>
 #include <string>
@@ -21,7 +22,13 @@ enum class CheckoutRefusal {
   CustomerMissing,  // the typed phone is refused; `reason` goes under the customer fields
   NotStored,        // the storage refused the sale; `reason` is for the cashier
   NumberTaken,      // the typed invoice number is already a sale's this financial year
+  Payment,          // the payment as typed cannot be saved; `reason` says why
+  DueQuestion,      // less was received than the total: `reason` asks whether the rest is due
 };
+
+// The cashier's word that a sale received short of its total keeps the rest as the
+// customer's due; without it the checkout asks first.
+enum class ShortPayment { Ask, Due };
 
 struct CheckoutResult {
   std::optional<Json> sale;  // the saved sale when it was stored
@@ -39,6 +46,7 @@ struct CheckoutResult {
 // be a mobile number (see records/phone_number.h): the reason it is not, or nothing.
 std::optional<std::string> checkoutCustomerMessage(const CustomerSnapshot& form);
 
-CheckoutResult checkout(Ports& ports, const CartState& state);
+CheckoutResult checkout(Ports& ports, const CartState& state,
+                        ShortPayment shortPayment = ShortPayment::Ask);
 
 }  // namespace tallyhall

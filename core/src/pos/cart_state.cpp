@@ -29,6 +29,11 @@ CartState cartStateFromJson(const Json& json) {
     state.payLater = payLater->get<bool>();
   }
   state.receivedText = textMember(json, "receivedText");
+  if (const auto split = json.find("splitTexts"); split != json.end() && split->is_object()) {
+    for (std::size_t i = 0; i < kSplitModes.size(); ++i) {
+      state.splitTexts[i] = textMember(*split, kSplitModes[i]);
+    }
+  }
   state.narration = textMember(json, "narration");
   state.placeOfSupply = textMember(json, "placeOfSupply");
   if (const auto id = json.find("loadedBookingId"); id != json.end() && id->is_string()) {
@@ -41,6 +46,8 @@ CartState cartStateFromJson(const Json& json) {
 }
 
 Json toJson(const CartState& state) {
+  Json split = Json::object();
+  for (std::size_t i = 0; i < kSplitModes.size(); ++i) split[kSplitModes[i]] = state.splitTexts[i];
   Json lines = Json::array();
   for (const LineItem& line : state.lines) lines.push_back(toJson(line));
   return Json{
@@ -54,6 +61,7 @@ Json toJson(const CartState& state) {
       {"paymentMode", state.paymentMode},
       {"payLater", state.payLater},
       {"receivedText", state.receivedText},
+      {"splitTexts", std::move(split)},
       {"narration", state.narration},
       {"placeOfSupply", state.placeOfSupply},
       {"loadedBookingId", state.loadedBookingId ? Json(*state.loadedBookingId) : Json(nullptr)},

@@ -4,6 +4,7 @@
 
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
+#include "pos/sale_from_cart.h"
 
 namespace tallyhall {
 
@@ -22,6 +23,14 @@ ReceivedPreview receivedPreview(std::string_view receivedText, double total) {
   const double difference = round2(tendered - total);
   if (difference >= 0) return {.change = difference, .due = std::nullopt};
   return {.change = std::nullopt, .due = std::abs(difference)};
+}
+
+ReceivedPreview splitPreview(const SplitTexts& texts, double total) {
+  const std::vector<PaymentPart> parts = splitParts(texts);
+  if (parts.empty()) return {};
+  double paid = 0;
+  for (const PaymentPart& part : parts) paid += part.amount;
+  return receivedPreview(formatNumber(round2(paid)), total);
 }
 
 }  // namespace tallyhall

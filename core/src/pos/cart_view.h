@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pos/cart.h"
+#include "pos/cart_state.h"
 #include "pos/stock_status.h"
 
 namespace tallyhall {
@@ -26,5 +27,8 @@ struct ReceivedPreview {
   std::optional<double> due;
 };
 ReceivedPreview receivedPreview(std::string_view receivedText, double total);
+// The same for the parts of a split payment added up; `change` is then what the parts go over
+// the total by, which the checkout refuses.
+ReceivedPreview splitPreview(const SplitTexts& texts, double total);
 
 }  // namespace tallyhall

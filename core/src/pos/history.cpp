@@ -63,7 +63,7 @@ HistoryRow historyRow(const Transaction& sale, const Clock& clock) {
   }
   row.totalText = moneyText(sale.currency_symbol, sale.total);
   row.itemsText = itemCountText(sale.total_qty);
-  row.unpaid = sale.isUnpaid();
+  row.unpaid = sale.showsUnpaid();
   row.edited = present(sale.edited_at);
   return row;
 }
@@ -89,10 +89,13 @@ SaleDetailFigures saleDetailFigures(const Transaction& sale) {
   if (sale.discount() > 0) figures.discount = sale.discount();
   if (sale.tax_enabled) figures.tax = sale.tax_amount;
   figures.total = sale.total;
-  if (sale.isUnpaid()) {
+  figures.payments = paymentRows(sale);
+  const double received = receivedInAll(sale);
+  if (sale.showsUnpaid()) {
     figures.unpaidBalance = sale.balance;
-  } else if (sale.received > 0 && sale.received != sale.total) {
-    figures.received = sale.received;
+    if (received > 0) figures.received = received;
+  } else if (received > 0 && (received != sale.total || !figures.payments.empty())) {
+    figures.received = received;
     if (sale.balance > 0) figures.due = sale.balance;
     if (sale.balance < 0) figures.change = std::fabs(sale.balance);
   }
@@ -119,8 +122,17 @@ CartState cartStateForEdit(const Transaction& sale) {
   state.lines = sale.items;
   state.customer = sale.customer;
   const bool unpaid = sale.isUnpaid();
-  state.receivedText = !unpaid && sale.received > 0 ? formatNumber(sale.received) : "";
+  const bool split = !unpaid && !sale.payment_parts.empty();
+  state.receivedText = !unpaid && !split && sale.received > 0 ? formatNumber(sale.received) : "";
   state.paymentMode = unpaid || sale.payment_mode.empty() ? "Cash" : sale.payment_mode;
+  if (split) {
+    state.paymentMode = "Split";
+    for (const PaymentPart& part : sale.payment_parts) {
+      for (std::size_t i = 0; i < kSplitModes.size(); ++i) {
+        if (part.mode == kSplitModes[i]) state.splitTexts[i] = formatNumber(part.amount);
+      }
+    }
+  }
   state.payLater = unpaid;
   state.narration = sale.notes.value_or("");
   state.discountText = sale.discount_amount ? formatNumber(*sale.discount_amount) : "";
@@ -141,7 +153,7 @@ GeneratedFile transactionsCsvFile(const std::vector<Transaction>& sales, const C
     rows.push_back({s.invoice_number, s.date, s.time, s.customer.name, s.customer.phone,
                     s.customer.address, s.total_qty, s.subtotal, s.discount(),
                     s.discount_reason.value_or(""), s.tax_amount, s.total, s.received, s.balance,
-                    s.payment_mode, yesNo(s.pay_later),
+                    paymentModeText(s), yesNo(s.pay_later),
                     s.delivery_date ? deliveryDateText(*s.delivery_date) : std::string(),
                     yesNo(s.edited_at.has_value()), s.notes.value_or("")});
   }
@@ -158,7 +170,7 @@ GeneratedFile transactionsWorkbookFile(const std::vector<Transaction>& sales, co
   for (const Transaction& s : sales) {
     transactions.rows.push_back({s.invoice_number, s.date, s.time, s.customer.name,
                                  s.customer.phone, s.total_qty, s.subtotal, s.tax_amount, s.total,
-                                 s.received, s.balance, s.payment_mode, yesNo(s.pay_later),
+                                 s.received, s.balance, paymentModeText(s), yesNo(s.pay_later),
                                  s.notes.value_or("")});
     for (const LineItem& line : s.items) {
       lines.rows.push_back({s.invoice_number, s.date, line.name,

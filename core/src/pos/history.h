@@ -11,6 +11,7 @@
 #include "files/generated_file.h"
 #include "ports/ports.h"
 #include "pos/cart_state.h"
+#include "pos/dues.h"
 #include "records/sales_records.h"
 
 namespace tallyhall {
@@ -46,8 +47,10 @@ struct SaleDetailFigures {
   std::optional<double> discount;
   std::optional<double> tax;  // whenever tax was enabled
   double total = 0;
-  std::optional<double> unpaidBalance;  // "PAY LATER · UNPAID"
-  std::optional<double> received;       // paid, received > 0 and not the total
+  std::optional<double> unpaidBalance;  // "PAY LATER · UNPAID", while a balance remains
+  std::vector<PaymentRow> payments;     // split parts and later payments (see dues.h)
+  // Paid at the counter and since, when above zero and not simply the total in one go.
+  std::optional<double> received;
   std::optional<double> due;
   std::optional<double> change;
 };

@@ -76,15 +76,15 @@ std::string parties(const SheetDocumentInput& input) {
     const DocumentPayment& p = *input.payment;
     payment = "<td class=\"r\"><div class=\"b\">Payment</div><div>" +
               (p.pay_later ? std::string("Pay Later") : escapeHtml(p.mode)) + "</div>";
-    if (p.pay_later) {
-      payment += "<div class=\"b\" style=\"color:#b00\">Outstanding: " + money(symbol, p.balance) +
-                 "</div>";
-    } else {
-      payment += "<div>Received: " + money(symbol, p.received) + "</div>";
-      if (p.balance > 0) payment += "<div>Due: " + money(symbol, std::fabs(p.balance)) + "</div>";
-      if (p.balance < 0)
-        payment += "<div>Change: " + money(symbol, std::fabs(p.balance)) + "</div>";
+    for (const PaymentRow& row : p.rows) {
+      payment += "<div>" + escapeHtml(row.label) + ": " + money(symbol, row.amount) + "</div>";
     }
+    payment += "<div>Received: " + money(symbol, p.received) + "</div>";
+    if (p.balance > 0) {
+      payment += "<div class=\"b\" style=\"color:#b00\">Balance due: " + money(symbol, p.balance) +
+                 "</div>";
+    }
+    if (p.balance < 0) payment += "<div>Change: " + money(symbol, std::fabs(p.balance)) + "</div>";
     payment += "</td>";
   }
   return "<table style=\"margin:6px 0\"><tr>" + billTo + payment + "</tr></table>";
@@ -158,9 +158,11 @@ SheetDocumentInput sheetDocumentInputFromJson(const Json& json) {
     input.customer = customerSnapshotFromJson(*customer);
   }
   if (const auto payment = json.find("payment"); payment != json.end() && payment->is_object()) {
-    input.payment =
-        DocumentPayment{textMember(*payment, "mode"), numberMember(*payment, "received"),
-                        numberMember(*payment, "balance"), flagMember(*payment, "pay_later")};
+    input.payment = DocumentPayment{textMember(*payment, "mode"),
+                                    numberMember(*payment, "received"),
+                                    numberMember(*payment, "balance"),
+                                    flagMember(*payment, "pay_later"),
+                                    {}};
   }
   if (const auto items = json.find("items"); items != json.end() && items->is_array()) {
     for (const Json& item : *items) input.items.push_back(lineItemFromJson(item));
@@ -214,9 +216,10 @@ SheetDocumentInput invoiceSheetInput(const Transaction& sale, const DocumentSett
   input.date = sale.date;
   input.time = sale.time;
   input.delivery_date = sale.delivery_date;
-  if (sale.isUnpaid()) input.banner = DocumentBanner{"PAY LATER \xC2\xB7 UNPAID", "red"};
+  if (sale.showsUnpaid()) input.banner = DocumentBanner{"PAY LATER \xC2\xB7 UNPAID", "red"};
   input.customer = sale.customer;
-  input.payment = DocumentPayment{sale.payment_mode, sale.received, sale.balance, sale.isUnpaid()};
+  input.payment = DocumentPayment{sale.payment_mode, receivedInAll(sale), sale.balance,
+                                  sale.isUnpaid(), paymentRows(sale)};
   input.items = sale.items;
   input.subtotal = sale.subtotal;
   input.discount_amount = sale.discount();

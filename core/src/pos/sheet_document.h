@@ -10,6 +10,7 @@
 
 #include "json/json.h"
 #include "pos/document_parts.h"
+#include "pos/dues.h"
 #include "pos/gst_particulars.h"
 #include "records/sales_records.h"
 
@@ -20,11 +21,14 @@ struct DocumentBanner {
   std::string color;  // "red"; anything else is blue
 };
 
+// The payment block of a document. `received` counts what came at the counter and since;
+// `rows` are the split parts and later payments listed above it (see pos/dues.h).
 struct DocumentPayment {
   std::string mode;
   double received = 0;
   double balance = 0;
   bool pay_later = false;
+  std::vector<PaymentRow> rows;
 };
 
 struct SheetDocumentInput {

@@ -3,6 +3,7 @@
 #include "numeric/number_text.h"
 #include "pos/amount_in_words.h"
 #include "pos/display_text.h"
+#include "pos/dues.h"
 #include "pos/gst_particulars.h"
 #include "pos/html_text.h"
 #include "pos/thermal_rows.h"
@@ -76,16 +77,26 @@ std::string buildThermalInvoice(const Transaction& sale, const DocumentSettings&
           escapeHtml(amountInWords(sale.total, currencyWord(sale.currency))) + "</div>";
 
   html += "<div class=\"dash\"></div>";
-  if (sale.isUnpaid()) {
+  if (sale.showsUnpaid()) {
     html +=
         "<div class=\"c b\" style=\"color:#b00;border:1px solid #b00;padding:2px;margin:3px 0\">"
-        "PAY LATER \xC2\xB7 UNPAID</div>" +
-        thermalTable({thermalRow("Amount Due", money(symbol, sale.balance), true)});
-  } else {
-    html += thermalTable({thermalRow("Received (" + escapeHtml(sale.payment_mode) + ")",
-                                     money(symbol, sale.received)),
-                          thermalRow("Balance", money(symbol, sale.balance), true)});
+        "PAY LATER \xC2\xB7 UNPAID</div>";
   }
+  std::vector<std::string> paid;
+  for (const PaymentRow& row : paymentRows(sale)) {
+    paid.push_back(thermalRow(escapeHtml(row.label), money(symbol, row.amount)));
+  }
+  const double received = receivedInAll(sale);
+  if (sale.balance > 0) {
+    paid.push_back(thermalRow("Received", money(symbol, received)));
+    paid.push_back(thermalRow("Balance due", money(symbol, sale.balance), true));
+  } else {
+    const std::string label = sale.isUnpaid() ? std::string("Received")
+                                              : "Received (" + escapeHtml(sale.payment_mode) + ")";
+    paid.push_back(thermalRow(label, money(symbol, received)));
+    paid.push_back(thermalRow("Balance", money(symbol, sale.balance), true));
+  }
+  html += thermalTable(paid);
   if (sale.notes && !sale.notes->empty()) {
     html += "<div class=\"dash\"></div><div>Note: " + escapeHtml(*sale.notes) + "</div>";
   }

@@ -1,6 +1,7 @@
 #include "records/sales_records.h"
 
 #include "json/members.h"
+#include "numeric/rounding.h"
 
 namespace tallyhall {
 namespace {
@@ -49,6 +50,26 @@ const Json& member(const Json& json, const char* name) {
   if (!json.is_object()) return kNull;
   const auto found = json.find(name);
   return found != json.end() ? *found : kNull;
+}
+
+std::vector<PaymentPart> partsFromJson(const Json& parts) {
+  std::vector<PaymentPart> out;
+  if (!parts.is_array()) return out;
+  for (const Json& part : parts) {
+    if (part.is_object()) out.push_back({textMember(part, "mode"), numberMember(part, "amount")});
+  }
+  return out;
+}
+
+std::vector<LaterPayment> paymentsFromJson(const Json& payments) {
+  std::vector<LaterPayment> out;
+  if (!payments.is_array()) return out;
+  for (const Json& p : payments) {
+    if (!p.is_object()) continue;
+    out.push_back({textMember(p, "id"), numberMember(p, "amount"), textMember(p, "mode"),
+                   textMember(p, "date"), textMember(p, "moment")});
+  }
+  return out;
 }
 
 }  // namespace
@@ -131,6 +152,7 @@ Transaction transactionFromJson(const Json& j) {
   sale.delivery_date = optionalTextMember(j, "delivery_date");
   sale.payment_mode = textMember(j, "payment_mode");
   sale.pay_later = flagMember(j, "pay_later");
+  sale.payment_parts = partsFromJson(member(j, "payment_parts"));
   sale.notes = optionalTextMember(j, "notes");
   sale.customer = customerSnapshotFromJson(member(j, "customer"));
   sale.currency = textMember(j, "currency", "INR");
@@ -139,6 +161,7 @@ Transaction transactionFromJson(const Json& j) {
   sale.place_of_supply = optionalTextMember(j, "place_of_supply");
   sale.tax_breakup = taxBreakupFromJson(member(j, "tax_breakup"));
   sale.round_off = optionalNumberMember(j, "round_off");
+  sale.payments = paymentsFromJson(member(j, "payments"));
   return sale;
 }
 
@@ -256,6 +279,7 @@ Json toJson(const Transaction& s) {
   putIf(j, "delivery_date", s.delivery_date);
   j["payment_mode"] = s.payment_mode;
   j["pay_later"] = s.pay_later;
+  if (!s.payment_parts.empty()) j["payment_parts"] = toJson(s.payment_parts);
   putIf(j, "notes", s.notes);
   j["customer"] = toJson(s.customer);
   j["currency"] = s.currency;
@@ -264,7 +288,32 @@ Json toJson(const Transaction& s) {
   putIf(j, "place_of_supply", s.place_of_supply);
   if (!s.tax_breakup.empty()) j["tax_breakup"] = taxBreakupToJson(s.tax_breakup);
   putIf(j, "round_off", s.round_off);
+  if (!s.payments.empty()) j["payments"] = toJson(s.payments);
   return j;
+}
+
+Json toJson(const std::vector<PaymentPart>& parts) {
+  Json out = Json::array();
+  for (const PaymentPart& part : parts)
+    out.push_back({{"mode", part.mode}, {"amount", part.amount}});
+  return out;
+}
+
+Json toJson(const LaterPayment& p) {
+  return {
+      {"id", p.id}, {"amount", p.amount}, {"mode", p.mode}, {"date", p.date}, {"moment", p.moment}};
+}
+
+Json toJson(const std::vector<LaterPayment>& payments) {
+  Json out = Json::array();
+  for (const LaterPayment& payment : payments) out.push_back(toJson(payment));
+  return out;
+}
+
+double Transaction::paidAfterwards() const {
+  double paid = 0;
+  for (const LaterPayment& payment : payments) paid += payment.amount;
+  return round2(paid);
 }
 
 Json toJson(const Booking& b) {

@@ -111,6 +111,22 @@ struct TaxBreakupRow {
   double cess = 0;
 };
 
+// One part of a payment split at the counter between modes.
+struct PaymentPart {
+  std::string mode;  // "Cash", "UPI" or "Card"
+  double amount = 0;
+};
+
+// Money received for a sale after it was saved, against its balance. `id` ties the receipt
+// voucher to this payment; `date` (YYYY-MM-DD, local) is the day the voucher is dated.
+struct LaterPayment {
+  std::string id;
+  double amount = 0;
+  std::string mode;  // "Cash", "UPI" or "Card"
+  std::string date;
+  std::string moment;  // ISO-8601 UTC
+};
+
 struct Transaction {
   std::string id;
   std::string created_at;
@@ -123,14 +139,15 @@ struct Transaction {
   double tax_rate = 0;
   double tax_amount = 0;
   double total = 0;
-  double received = 0;
-  double balance = 0;
+  double received = 0;  // at the counter; later payments leave it as it was
+  double balance = 0;   // total - received - the later payments
   double total_qty = 0;
   std::optional<double> discount_amount;
   std::optional<std::string> discount_reason;
   std::optional<std::string> delivery_date;
-  std::string payment_mode;  // "Cash", "UPI" or "Pay Later"
+  std::string payment_mode;  // "Cash", "UPI", "Card", "Split" or "Pay Later"
   bool pay_later = false;
+  std::vector<PaymentPart> payment_parts;  // only for "Split": what each mode paid
   std::optional<std::string> notes;
   CustomerSnapshot customer;
   std::string currency = "INR";
@@ -142,10 +159,15 @@ struct Transaction {
   std::optional<std::string> place_of_supply;
   std::vector<TaxBreakupRow> tax_breakup = {};
   std::optional<double> round_off;
+  std::vector<LaterPayment> payments;
 
   // Every reader treats either mark as unpaid.
   bool isUnpaid() const { return pay_later || payment_mode == "Pay Later"; }
+  // What the "PAY LATER · UNPAID" mark means: sold on credit and not settled since by the
+  // payments received after the sale.
+  bool showsUnpaid() const { return isUnpaid() && (payments.empty() || balance > 0); }
   double discount() const { return discount_amount.value_or(0); }
+  double paidAfterwards() const;
 };
 
 struct Booking {
@@ -178,6 +200,9 @@ Json toJson(const Customer& customer);
 Json toJson(const CustomerSnapshot& customer);
 Json toJson(const LineItem& line);
 Json toJson(const Transaction& sale);
+Json toJson(const std::vector<PaymentPart>& parts);
+Json toJson(const LaterPayment& payment);
+Json toJson(const std::vector<LaterPayment>& payments);
 Json toJson(const Booking& booking);
 std::vector<TaxBreakupRow> taxBreakupFromJson(const Json& rows);
 Json taxBreakupToJson(const std::vector<TaxBreakupRow>& rows);
