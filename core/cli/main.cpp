@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "api/whole_or_nothing.h"
 #include "atomic_file.h"
 #include "data_file.h"
+#include "data_key_store.h"
 #include "native_ports.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
@@ -32,7 +34,9 @@
 #include "vault/device_key.h"
 #include "vault/persist_snapshot.h"
 #include "vault/record_lists.h"
+#include "vault/sealed_books.h"
 #include "vault/secure_store.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
@@ -113,8 +117,10 @@ std::optional<std::string> deviceIdFromFile(const std::filesystem::path& directo
 }
 
 // The data directory's storage: its database when it has one, else its data file loaded
-// into memory. The device key comes from the storage itself or else from the
-// device-identifier file, as the desktop host provides it.
+// into memory. Its values are sealed under the installation's data key, as the window seals
+// them, on the database and on a data file the window wrote; a data file in the passphrase
+// format (the browser's) stays in it. The passphrase's device key comes from the storage
+// itself or else from the device-identifier file, as the desktop host provides it.
 class DataDirectory {
  public:
   DataDirectory(const std::filesystem::path& directory, NativeEnvironment& env)
@@ -130,6 +136,7 @@ class DataDirectory {
     } else if (const auto problem = loadDataFile(directory, env.storage)) {
       throw Failure{*problem};
     }
+    if (database_ || env.storage.get(kSealedMarkerKey)) keys_ = installationKeyStore();
     // The window's rule, so the tool never re-keys books the window would keep: the stored
     // key stays while the books read under it, and none is stored over books it cannot read.
     if (const auto fileId = deviceIdFromFile(directory)) {
@@ -141,9 +148,17 @@ class DataDirectory {
   KeyValueStorage& storage() {
     return database_ ? static_cast<KeyValueStorage&>(*database_) : env_.storage;
   }
-  Ports ports() { return env_.portsOver(storage(), database_ ? &database_->lists() : nullptr); }
+  Ports ports() {
+    Ports ports = env_.portsOver(storage(), database_ ? &database_->lists() : nullptr);
+    ports.keys = keys_.get();
+    return ports;
+  }
 
   void dump() {
+    // Books from before the data key are converted at the first read: whole, in one go.
+    if (database_) {
+      if (const auto problem = database_->begin()) throw Failure{*problem};
+    }
     Ports ports = this->ports();
     // The persistence snapshot holds every value, the lists kept in rows among them, but for
     // the in-store snapshots, which are put back whole here.
@@ -155,6 +170,12 @@ class DataDirectory {
     for (const auto& [key, value] : stored.items()) {
       const std::string raw = value.is_string() ? value.get<std::string>() : std::string();
       all[key] = decryptValue(ports, raw).value_or(raw);
+    }
+    if (database_) {
+      if (database_->commit() != WriteStatus::Ok) {
+        throw Failure{"cannot write the database: " + database_->lastError()};
+      }
+      if (std::exchange(ports.vault.sealed().converted, false)) database_->rewriteFile();
     }
     std::cout << toJsonText(all) << '\n';
   }
@@ -168,7 +189,7 @@ class DataDirectory {
     const std::string after = buildPersistSnapshot(env_.storage);
     if (after != before) {
       const std::filesystem::path file = directory_ / kDataFileName;
-      if (const auto problem = replaceFileAtomically(file, after)) {
+      if (const auto problem = replaceFileAtomically(file, after, FileAccess::OwnerOnly)) {
         throw Failure{"cannot write " + file.string() + ": " + *problem};
       }
     }
@@ -179,6 +200,7 @@ class DataDirectory {
   std::filesystem::path directory_;
   NativeEnvironment& env_;
   std::unique_ptr<SqliteStorage> database_;
+  std::unique_ptr<DataKeyStore> keys_;
 };
 
 int run(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 // Operations of the admin panel and the timed backup file.
 //
-//   buildBackupFile {}                      -> the backup file's text
+//   buildBackupFile {}                      -> the backup file's text, locked with the backup
+//                                              passphrase; null while none is set
 //   planAutoBackup {runtime}                -> {path, content} when a file is due now, else
 //                                              {reason}; runtime "desktop", "mobile" or
 //                                              "browser"
@@ -18,9 +19,11 @@
 #include "admin/messaging_channels.h"
 #include "api/arguments.h"
 #include "api/registry.h"
+#include "api/results.h"
 #include "api/store_failure.h"
 #include "backup/auto_backup.h"
 #include "backup/backup_file.h"
+#include "backup/locked_backup.h"
 #include "records/moments.h"
 
 namespace tallyhall {
@@ -47,8 +50,8 @@ std::vector<Operation> adminOperations() {
   return {
       {"buildBackupFile",
        {},
-       "string",
-       [](const Json&, Ports& p) { return Json(buildBackupFile(p)); },
+       "string | null",
+       [](const Json&, Ports& p) { return nullable(buildLockedBackupFile(p)); },
        Access::ReadsOnly},
       {"planAutoBackup",
        {"runtime: string"},
