@@ -423,7 +423,7 @@ TEST(SealedBooks, ADamagedKeyFileIsToldAndKept) {
   EXPECT_NE(std::get<std::string>(damaged).find("damaged"), std::string::npos);
   // The vault says so and changes nothing, instead of making a new key over it.
   Books books(freshFolder("key-file-books"), &one);
-  const Json answer = books.answer("getAppSettings");
+  const Json answer = books.answer("saveAppSettings", {{"fields", {{"header_title", "x"}}}});
   ASSERT_TRUE(answer.contains("error")) << answer;
   EXPECT_NE(answer["error"].get<std::string>().find("key"), std::string::npos);
   EXPECT_EQ(slurp(file), "not a key\n");

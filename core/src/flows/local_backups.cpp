@@ -14,6 +14,7 @@
 #include "store/settings_store.h"
 #include "vault/passphrase_lock.h"
 #include "vault/record_lists.h"
+#include "vault/sealed_books.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -194,9 +195,11 @@ Saved<bool> restoreSnapshot(Ports& ports, const Json& snapshot, std::string_view
 }  // namespace
 
 Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
+  // Looked up first: old books are converted by it, and the snapshot read as stored after.
+  const std::string keyName = keyInForce(ports);
   const std::optional<std::string> raw = ports.storage.get(key);
   if (!raw || raw->empty()) return {false};
-  const std::optional<std::string> plain = decryptValue(ports, *raw);
+  const std::optional<std::string> plain = decryptValueUnder(ports, keyName, *raw);
   if (!plain) return {false};
   const std::optional<Json> snapshot = parseJson(*plain);
   if (!snapshot || !snapshot->is_object()) return {false};

@@ -57,6 +57,8 @@ WriteStatus writeStored(Ports& ports, StoreCopy copy, std::string_view key,
 // stored text under the passphrase in force; nullptr when absent or unreadable.
 std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::string_view key) {
   KnownValues& knownValues = ports.vault.known();
+  // First: old books are converted by it, and the value is read as it is stored after that.
+  std::string passphrase = keyInForce(ports);
   const std::uint64_t version = ports.storage.version();
   if (auto unchanged = knownValues.unchangedSince(key, version)) return unchanged;
   std::optional<std::string> raw = ports.storage.get(key);
@@ -64,7 +66,6 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
     knownValues.forget(key);
     return nullptr;
   }
-  std::string passphrase = keyInForce(ports);
   if (auto known = knownValues.find(key, passphrase, *raw, version)) return known;
   if (std::optional<std::string> plain = decryptUnder(ports, passphrase, *raw)) {
     auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(*raw),
