@@ -11,6 +11,7 @@
 #include "core_version.h"
 #include "json/json.h"
 #include "sqlite_storage.h"
+#include "vault/persist_snapshot.h"
 
 namespace tallyhall {
 namespace {
@@ -214,6 +215,25 @@ TEST_F(TallyhallTool, ACopiedDataFolderReadsAsNothingWithoutTheUsersKey) {
   EXPECT_EQ(parseJson(tool({"--data-dir", copy.string(), "call", "getProducts"}).out)
                 .value_or(Json())[0]["name"],
             "Chai");
+}
+
+// The data file the window writes at close holds the values sealed, as its database does: the
+// tool reads it, where no database is beside it, with the same user's key.
+TEST_F(TallyhallTool, ReadsASealedDataFileWithTheUsersKey) {
+  { auto created = SqliteStorage::open(dir / kDatabaseFileName); }
+  ASSERT_EQ(call("addProduct", R"({"fields":{"name":"Chai","price":12}})").status, 0);
+  const fs::path alone = dir.string() + "-data-file";
+  fs::remove_all(alone);
+  fs::create_directories(alone);
+  {
+    auto opened = SqliteStorage::open(dir / kDatabaseFileName);
+    std::ofstream(alone / "tallyhall-data.enc")
+        << buildPersistSnapshot(*std::get<std::unique_ptr<SqliteStorage>>(opened));
+  }
+  EXPECT_NE(slurp(alone / "tallyhall-data.enc").find("TL2:"), std::string::npos);
+  const Outcome products = tool({"--data-dir", alone.string(), "call", "getProducts"});
+  ASSERT_EQ(products.status, 0) << products.err;
+  EXPECT_EQ(parseJson(products.out).value_or(Json())[0]["name"], "Chai");
 }
 
 // The window's connection to the tool's database, with the device the tool reads its key from.

@@ -83,7 +83,9 @@ describe('books the window cannot read', () => {
     await app.closeWindow();
     const cli = join(repoRoot, 'build/core/tallyhall');
     rmSync(join(app.dataDir, DATABASE));
-    const products = JSON.parse(execFileSync(cli, ['--data-dir', app.dataDir, 'call', 'getProducts'], { encoding: 'utf8' }));
+    const products = JSON.parse(
+      execFileSync(cli, ['--data-dir', app.dataDir, 'call', 'getProducts'], { encoding: 'utf8', env: app.env() }),
+    );
     assert.deepEqual(products.map((p) => p.name), names);
   });
 
