@@ -10,6 +10,8 @@ DEBIAN_PACKAGES=(
   libssl-dev nlohmann-json3-dev libgtest-dev libbrotli-dev brotli libsqlite3-dev
   emscripten nodejs
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev
+  # the data key in the user's keyring (Secret Service)
+  libsecret-1-dev
   # the layout check of the C++ sources (.clang-format)
   clang-format
   # running and testing the desktop host and the pages

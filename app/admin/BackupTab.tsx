@@ -2,10 +2,11 @@ import { useEffect, useState } from 'preact/hooks';
 import { type AutoBackupRun, lastAutoBackupRun, onAutoBackupRun } from '../layout/autoBackup';
 import { confirmInApp } from '../lib/ask/askDialog';
 import { callCore } from '../lib/core';
-import { openFolder } from '../lib/platform';
+import { openFolder, writeTextFile } from '../lib/platform';
 import { TrashIcon } from '../lib/icons';
 import { type AdminAppSettings, type LocalBackup, storeRefusal } from './adminData';
 import { Card, Help, Switch } from './fields';
+import { SecretsCards } from './SecretsCards';
 
 interface Props {
   settings: AdminAppSettings;
@@ -96,6 +97,14 @@ export function BackupTab(props: Props) {
     }
   };
 
+  const saveFileNow = async () => {
+    const plan = callCore('planBackupFile');
+    if ('reason' in plan) return props.showError(plan.reason);
+    const written = await writeTextFile(plan.path, plan.content);
+    if (!written.ok) return props.showError(`The backup file could not be written: ${written.reason ?? 'unknown'}`);
+    props.onBackupsChanged(`Backup file written: ${written.resolvedPath ?? plan.path}`);
+  };
+
   const remove = (backup: LocalBackup) => {
     callCore('deleteLocalBackup', { key: backup.key });
     props.onBackupsChanged();
@@ -130,7 +139,10 @@ export function BackupTab(props: Props) {
               </button>
             ) : null}
           </div>
-          <Help>Folder where auto-backup JSON files are written. Leave empty to disable file-system backups.</Help>
+          <Help>
+            Folder where auto-backup files are written, locked with the backup passphrase below. Leave empty to disable
+            file-system backups.
+          </Help>
         </div>
         <Switch
           label="Enable Auto-Backup"
@@ -159,6 +171,9 @@ export function BackupTab(props: Props) {
         ) : null}
         <LastAutoBackup run={lastRun} />
         <div class="admin-actions">
+          <button type="button" class="button" onClick={() => void saveFileNow()}>
+            Save Backup File Now
+          </button>
           <button type="button" class="button button--primary" onClick={() => props.saveSettings('Backup settings saved')}>
             Save Backup Settings
           </button>
@@ -207,6 +222,12 @@ export function BackupTab(props: Props) {
           </ul>
         )}
       </Card>
+
+      <SecretsCards
+        showStatus={(text) => props.onBackupsChanged(text)}
+        showError={props.showError}
+        onRestored={(text) => props.onBackupsChanged(text)}
+      />
     </div>
   );
 }

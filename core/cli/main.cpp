@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "api/whole_or_nothing.h"
 #include "atomic_file.h"
 #include "data_file.h"
+#include "data_key_store.h"
 #include "native_ports.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
@@ -33,7 +35,9 @@
 #include "vault/device_key.h"
 #include "vault/persist_snapshot.h"
 #include "vault/record_lists.h"
+#include "vault/sealed_books.h"
 #include "vault/secure_store.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
@@ -126,8 +130,10 @@ std::string asOwner(Ports& ports, const std::string& operation, const std::strin
 }
 
 // The data directory's storage: its database when it has one, else its data file loaded
-// into memory. The device key comes from the storage itself or else from the
-// device-identifier file, as the desktop host provides it.
+// into memory. Its values are sealed under the installation's data key, as the window seals
+// them, on the database and on a data file the window wrote; a data file in the passphrase
+// format (the browser's) stays in it. The passphrase's device key comes from the storage
+// itself or else from the device-identifier file, as the desktop host provides it.
 class DataDirectory {
  public:
   DataDirectory(const std::filesystem::path& directory, NativeEnvironment& env)
@@ -143,6 +149,7 @@ class DataDirectory {
     } else if (const auto problem = loadDataFile(directory, env.storage)) {
       throw Failure{*problem};
     }
+    if (database_ || env.storage.get(kSealedMarkerKey)) keys_ = installationKeyStore();
     // The window's rule, so the tool never re-keys books the window would keep: the stored
     // key stays while the books read under it, and none is stored over books it cannot read.
     if (const auto fileId = deviceIdFromFile(directory)) {
@@ -154,9 +161,17 @@ class DataDirectory {
   KeyValueStorage& storage() {
     return database_ ? static_cast<KeyValueStorage&>(*database_) : env_.storage;
   }
-  Ports ports() { return env_.portsOver(storage(), database_ ? &database_->lists() : nullptr); }
+  Ports ports() {
+    Ports ports = env_.portsOver(storage(), database_ ? &database_->lists() : nullptr);
+    ports.keys = keys_.get();
+    return ports;
+  }
 
   void dump() {
+    // Books from before the data key are converted at the first read: whole, in one go.
+    if (database_) {
+      if (const auto problem = database_->begin()) throw Failure{*problem};
+    }
     Ports ports = this->ports();
     // The persistence snapshot holds every value, the lists kept in rows among them, but for
     // the in-store snapshots, which are put back whole here.
@@ -168,6 +183,12 @@ class DataDirectory {
     for (const auto& [key, value] : stored.items()) {
       const std::string raw = value.is_string() ? value.get<std::string>() : std::string();
       all[key] = decryptValue(ports, raw).value_or(raw);
+    }
+    if (database_) {
+      if (database_->commit() != WriteStatus::Ok) {
+        throw Failure{"cannot write the database: " + database_->lastError()};
+      }
+      if (std::exchange(ports.vault.sealed().converted, false)) database_->rewriteFile();
     }
     std::cout << toJsonText(all) << '\n';
   }
@@ -182,7 +203,7 @@ class DataDirectory {
     const std::string after = buildPersistSnapshot(env_.storage);
     if (after != before) {
       const std::filesystem::path file = directory_ / kDataFileName;
-      if (const auto problem = replaceFileAtomically(file, after)) {
+      if (const auto problem = replaceFileAtomically(file, after, FileAccess::OwnerOnly)) {
         throw Failure{"cannot write " + file.string() + ": " + *problem};
       }
     }
@@ -193,6 +214,7 @@ class DataDirectory {
   std::filesystem::path directory_;
   NativeEnvironment& env_;
   std::unique_ptr<SqliteStorage> database_;
+  std::unique_ptr<DataKeyStore> keys_;
 };
 
 int run(const std::vector<std::string>& args) {

@@ -49,7 +49,8 @@ std::string temporaryNameFor(const fs::path& target) {
 
 }  // namespace
 
-std::optional<std::string> replaceFileAtomically(const fs::path& path, std::string_view content) {
+std::optional<std::string> replaceFileAtomically(const fs::path& path, std::string_view content,
+                                                 FileAccess access) {
   fs::path target = path;
   std::error_code linkError;
   if (fs::is_symlink(path, linkError)) {
@@ -59,14 +60,16 @@ std::optional<std::string> replaceFileAtomically(const fs::path& path, std::stri
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   const std::string temporaryPath = (folder / temporaryNameFor(target)).string();
 
-  const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const bool ownerOnly = access == FileAccess::OwnerOnly;
+  const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        ownerOnly ? 0600 : 0666);
   if (fd < 0) return osErrorText(errno);
   TemporaryFile temporary(temporaryPath, fd);
 
   struct stat existing;
   if (::stat(target.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) return osErrorText(EISDIR);
-    ::fchmod(fd, existing.st_mode & 07777);
+    if (!ownerOnly) ::fchmod(fd, existing.st_mode & 07777);
   }
   const char* data = content.data();
   std::size_t left = content.size();

@@ -13,10 +13,13 @@ namespace tallyhall {
 
 // The bytes go to a temporary file in the target's folder, are flushed to disk, and the
 // temporary file is renamed over the target; the folder's entry is flushed after. A symbolic
-// link is followed (the file it points at is replaced, the link stays), and an existing file
-// keeps its permission bits; a new one gets the usual 0666 less the umask. Returns the
-// operating system's description of what failed; the old file is then untouched.
+// link is followed (the file it points at is replaced, the link stays). With AsBefore an
+// existing file keeps its permission bits and a new one gets the usual 0666 less the umask;
+// OwnerOnly (the books, their backups, the data key) makes it 0600 whatever it was. Returns
+// the operating system's description of what failed; the old file is then untouched.
+enum class FileAccess { AsBefore, OwnerOnly };
 std::optional<std::string> replaceFileAtomically(const std::filesystem::path& path,
-                                                 std::string_view content);
+                                                 std::string_view content,
+                                                 FileAccess access = FileAccess::AsBefore);
 
 }  // namespace tallyhall

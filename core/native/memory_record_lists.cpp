@@ -71,4 +71,16 @@ WriteStatus MemoryRecordLists::copy(std::string_view from, std::string_view to) 
   return replaceAll(to, rows(from));
 }
 
+WriteStatus MemoryRecordLists::rewriteValues(
+    const std::function<std::optional<std::string>(const std::string&)>& rewrite) {
+  if (failWrites) return *failWrites;
+  for (auto& [name, rows] : lists_) {
+    for (ListRow& row : rows) {
+      if (std::optional<std::string> value = rewrite(row.value)) row.value = std::move(*value);
+    }
+  }
+  ++writes_;
+  return WriteStatus::Ok;
+}
+
 }  // namespace tallyhall

@@ -23,6 +23,8 @@ class MemoryRecordLists final : public RecordLists {
   WriteStatus remove(std::string_view list, std::string_view id) override;
   WriteStatus replaceAll(std::string_view list, const std::vector<ListRow>& rows) override;
   WriteStatus copy(std::string_view from, std::string_view to) override;
+  WriteStatus rewriteValues(
+      const std::function<std::optional<std::string>(const std::string&)>& rewrite) override;
 
   // While set, every write fails with this status and changes nothing.
   std::optional<WriteStatus> failWrites;

@@ -34,6 +34,48 @@ std::optional<Bytes> runCipher(bool encrypt, std::span<const std::uint8_t> key,
   return out;
 }
 
+constexpr std::size_t kGcmTagSize = 16;
+
+std::optional<Bytes> runGcm(bool encrypt, std::span<const std::uint8_t> key,
+                            std::span<const std::uint8_t> nonce,
+                            std::span<const std::uint8_t> input) {
+  if (key.size() != 32 || nonce.size() != 12) return std::nullopt;
+  if (!encrypt && input.size() < kGcmTagSize) return std::nullopt;
+  const std::size_t textSize = encrypt ? input.size() : input.size() - kGcmTagSize;
+  CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(),
+                                    nonce.data(), encrypt ? 1 : 0) != 1) {
+    return std::nullopt;
+  }
+  Bytes out(textSize + kGcmTagSize);
+  int written = 0;
+  int finalWritten = 0;
+  if (EVP_CipherUpdate(context.get(), out.data(), &written, input.data(),
+                       static_cast<int>(textSize)) != 1) {
+    return std::nullopt;
+  }
+  if (!encrypt) {
+    Bytes tag(input.end() - kGcmTagSize, input.end());
+    if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kGcmTagSize, tag.data()) != 1) {
+      return std::nullopt;
+    }
+  }
+  if (EVP_CipherFinal_ex(context.get(), out.data() + written, &finalWritten) != 1) {
+    return std::nullopt;
+  }
+  const auto textEnd = static_cast<std::size_t>(written + finalWritten);
+  if (!encrypt) {
+    out.resize(textEnd);
+    return out;
+  }
+  if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kGcmTagSize, out.data() + textEnd) !=
+      1) {
+    return std::nullopt;
+  }
+  out.resize(textEnd + kGcmTagSize);
+  return out;
+}
+
 Bytes digest(const EVP_MD* md, std::span<const std::uint8_t> data) {
   Bytes out(EVP_MAX_MD_SIZE);
   unsigned int length = 0;
@@ -76,6 +118,18 @@ std::optional<Bytes> OpenSslCipher::aes256CbcDecrypt(std::span<const std::uint8_
                                                      std::span<const std::uint8_t> iv,
                                                      std::span<const std::uint8_t> ciphertext) {
   return runCipher(false, key, iv, ciphertext);
+}
+
+Bytes OpenSslCipher::aes256GcmEncrypt(std::span<const std::uint8_t> key,
+                                      std::span<const std::uint8_t> nonce,
+                                      std::span<const std::uint8_t> plaintext) {
+  return runGcm(true, key, nonce, plaintext).value_or(Bytes{});
+}
+
+std::optional<Bytes> OpenSslCipher::aes256GcmDecrypt(std::span<const std::uint8_t> key,
+                                                     std::span<const std::uint8_t> nonce,
+                                                     std::span<const std::uint8_t> sealed) {
+  return runGcm(false, key, nonce, sealed);
 }
 
 Bytes OpenSslCipher::md5(std::span<const std::uint8_t> data) {

@@ -37,6 +37,11 @@ class OpenSslCipher final : public Cipher {
   std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key,
                                         std::span<const std::uint8_t> iv,
                                         std::span<const std::uint8_t> ciphertext) override;
+  Bytes aes256GcmEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
+                         std::span<const std::uint8_t> plaintext) override;
+  std::optional<Bytes> aes256GcmDecrypt(std::span<const std::uint8_t> key,
+                                        std::span<const std::uint8_t> nonce,
+                                        std::span<const std::uint8_t> sealed) override;
   Bytes md5(std::span<const std::uint8_t> data) override;
   Bytes sha256(std::span<const std::uint8_t> data) override;
   Bytes pbkdf2HmacSha256(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
@@ -60,6 +65,17 @@ class CountingPersist final : public PersistRequest {
  public:
   void schedulePersist() override { ++requests; }
   int requests = 0;
+};
+
+// A data key kept in memory: for tests, and for tools that bring their own key.
+class MemoryKeyStore final : public DataKeyStore {
+ public:
+  std::variant<std::optional<Bytes>, std::string> load() override { return kept; }
+  std::optional<std::string> save(std::span<const std::uint8_t> key) override {
+    kept = Bytes(key.begin(), key.end());
+    return std::nullopt;
+  }
+  std::optional<Bytes> kept;
 };
 
 // One set of native adapters bundled for the command-line tool and the tests.

@@ -448,4 +448,24 @@ WriteStatus SqliteRecordLists::copy(std::string_view from, std::string_view to) 
   });
 }
 
+WriteStatus SqliteRecordLists::rewriteValues(
+    const std::function<std::optional<std::string>(const std::string&)>& rewrite) {
+  return atomically([&](sqlite3_int64) {
+    // Rewritten in place, by value: copies and history refer to values, so they follow. The
+    // values are read one at a time, never while a scan of their table is open.
+    const std::vector<sqlite3_int64> vids =
+        Statement(db_, "SELECT vid FROM tl_record_values ORDER BY vid").integers();
+    Statement read(db_, "SELECT value FROM tl_record_values WHERE vid = ?");
+    Statement update(db_, "UPDATE tl_record_values SET value = ? WHERE vid = ?");
+    for (const sqlite3_int64 vid : vids) {
+      if (!read.bind(1, vid).step()) throw StepFailed{SQLITE_CORRUPT};
+      const std::optional<std::string> value = rewrite(read.text(0));
+      read.reset();
+      if (!value) continue;
+      update.bind(1, *value).bind(2, vid).run();
+      update.reset();
+    }
+  });
+}
+
 }  // namespace tallyhall

@@ -1,6 +1,9 @@
 #include "sqlite_storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tallyhall {
 namespace {
@@ -93,6 +96,11 @@ std::string refusedBy(sqlite3* db, const std::filesystem::path& path, const std:
 
 std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
     const std::filesystem::path& path) {
+  // The books are their owner's alone: a new database is made 0600, and its journal and
+  // shared-memory files take its mode.
+  if (const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+    ::close(fd);
+  }
   sqlite3* db = nullptr;
   const int opened =
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -128,14 +136,19 @@ std::variant<std::unique_ptr<SqliteStorage>, std::string> SqliteStorage::open(
     return refusedBy(db, path,
                      journal ? "the journal cannot be kept beside it" : sqlite3_errmsg(db));
   }
+  // Books written by earlier versions were readable by every user of the computer.
+  for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path.string() + suffix).c_str(), 0600);
   // Years of books are hundreds of megabytes; the default two-megabyte page cache would
   // read the lists' indexes from the file again at every sale.
   // A database of this format has its tables already, and making sure of them only reads: it
   // opens beside a window that holds the write lock (through a long export, say) without
   // waiting for it.
   const char* const setUp = version == kDatabaseFormat ? "BEGIN DEFERRED" : "BEGIN IMMEDIATE";
+  // A value written over is zeroed in its page (where that costs no extra writes), so the
+  // file does not keep what the books no longer hold.
   if (!storage->execute("PRAGMA synchronous = FULL") ||
-      !storage->execute("PRAGMA cache_size = -65536") || !storage->execute(setUp)) {
+      !storage->execute("PRAGMA cache_size = -65536") ||
+      !storage->execute("PRAGMA secure_delete = FAST") || !storage->execute(setUp)) {
     return refusedBy(db, path, storage->state_.lastError);
   }
   storage->lists_ = std::make_unique<SqliteRecordLists>(db, &storage->state_);
@@ -296,6 +309,11 @@ WriteStatus SqliteStorage::commit() {
   rollback();
   state_.lastError = detail;
   return status;
+}
+
+void SqliteStorage::rewriteFile() {
+  execute("VACUUM");
+  execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void SqliteStorage::rollback() {

@@ -60,6 +60,10 @@ class SqliteStorage final : public KeyValueStorage {
   // and the first failure is returned. A failed commit is rolled back too.
   WriteStatus commit();
   void rollback();
+  // Rewrites the database file from what it holds now and empties the journal, so that what
+  // was replaced (free pages, the journal's older pages) is in neither file. Outside a
+  // transaction; it may take seconds on years of books.
+  void rewriteFile();
   bool inTransaction() const { return state_.inTransaction; }
   // The first failure of a write since `begin`, if any.
   std::optional<WriteStatus> failedWrite() const { return state_.failedWrite; }

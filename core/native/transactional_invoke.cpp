@@ -1,8 +1,11 @@
 #include "transactional_invoke.h"
 
+#include <utility>
+
 #include "api/invoke.h"
 #include "api/whole_or_nothing.h"
 #include "json/json.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
@@ -41,7 +44,13 @@ std::string invokeWriting(SqliteStorage& storage, Ports& ports, std::string_view
     return result;
   }
   const WriteStatus status = storage.commit();
-  if (status == WriteStatus::Ok) return result;
+  if (status == WriteStatus::Ok) {
+    // Books just converted from the passphrase format: the pages that held them so go now,
+    // or a copy of the file would keep them, readable with the device identifier.
+    if (std::exchange(ports.vault.sealed().converted, false)) storage.rewriteFile();
+    return result;
+  }
+  ports.vault.sealed().converted = false;
   ports.log.error("[storage] " + std::string(operation) +
                   " was not saved and was undone: " + storage.lastError());
   return notSavedAnswer(result, status, storage.lastError());

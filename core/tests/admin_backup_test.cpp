@@ -5,6 +5,7 @@
 #include "api/invoke.h"
 #include "backup/auto_backup.h"
 #include "backup/backup_file.h"
+#include "backup/locked_backup.h"
 #include "json/indented_json.h"
 #include "native_ports.h"
 #include "owner_calls.h"
@@ -12,7 +13,9 @@
 #include "store/admin_access.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "vault/passphrase_lock.h"
 #include "vault/secure_store.h"
+#include "vault/stored_value.h"
 
 namespace tallyhall {
 namespace {
@@ -23,9 +26,25 @@ double at(const char* iso) {
   return *parseIsoTimestamp(iso);
 }
 
+// Backup files are locked with the key a backup passphrase gives; the tests set that key
+// itself, sparing the passphrase's deliberate slowness.
+const Bytes kBackupKey(32, 0x2b);
+
+// The backup file record a locked file holds.
+Json unlockedBackup(Ports& ports, const std::string& lockedFile) {
+  const Json locked = parseJson(lockedFile).value();
+  EXPECT_EQ(locked["format"], "tallyhall-backup-locked-v1");
+  return parseJson(
+             openSealed(ports.cipher, kBackupKey, locked["sealed"].get<std::string>()).value())
+      .value();
+}
+
 struct Store {
   explicit Store(const char* now = "2025-03-05T10:00:00.000Z") {
     env.clock = NativeClock(at(now), kIndia);
+    const PassphraseKey key{Bytes(16, 1), kPassphraseIterations, kBackupKey};
+    EXPECT_EQ(writeRecord(ports, StoreCopy::Main, kBackupLockKey, passphraseKeyRecord(key)),
+              WriteStatus::Ok);
   }
   void setNow(const char* iso) { env.clock.setNow(at(iso)); }
   NativeEnvironment env;
@@ -232,7 +251,7 @@ TEST(AutoBackup, PlansARunOnlyWhenOneIsDue) {
     if (c.path) {
       ASSERT_TRUE(plan.path.has_value()) << plan.reason;
       EXPECT_EQ(*plan.path, c.path);
-      EXPECT_EQ(parseJson(plan.content).value()["schema"], "tallyhall-backup-v2");
+      EXPECT_EQ(unlockedBackup(store.ports, plan.content)["schema"], "tallyhall-backup-v2");
     } else {
       EXPECT_FALSE(plan.path.has_value()) << *plan.path;
       EXPECT_EQ(plan.reason, c.reason);

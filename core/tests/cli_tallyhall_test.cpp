@@ -11,6 +11,7 @@
 #include "core_version.h"
 #include "json/json.h"
 #include "sqlite_storage.h"
+#include "vault/persist_snapshot.h"
 
 namespace tallyhall {
 namespace {
@@ -66,6 +67,10 @@ class TallyhallTool : public ::testing::Test {
           ("cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // The tool keeps its data key in this user's configuration folder, never the tester's
+    // own keyring.
+    ::setenv("XDG_CONFIG_HOME", (fs::path(TH_TEST_TMP) / "cli-config").c_str(), 1);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
   Outcome call(const std::string& op, const std::string& json = "{}") {
     return tool({"--data-dir", dir.string(), "--now", "2025-03-05T10:00:00Z", "--utc-offset",
@@ -173,8 +178,8 @@ TEST_F(TallyhallTool, WorksOnTheDatabaseWhileTheWindowHasItOpen) {
 
   const Outcome added = call("addProduct", R"({"fields":{"name":"Chai","price":12}})");
   ASSERT_EQ(added.status, 0) << added.err;
-  // The window's own connection sees the product at once, stored in the store's format.
-  EXPECT_TRUE(window.get("tl_pos_products").value_or("").starts_with("U2FsdGVkX1"));
+  // The window's own connection sees the product at once, sealed as the window seals it.
+  EXPECT_TRUE(window.get("tl_pos_products").value_or("").starts_with("TL2:"));
   EXPECT_TRUE(window.get("tl__device_mid").has_value());
   EXPECT_EQ(parseJson(call("getProducts").out).value()[0]["name"], "Chai");
   EXPECT_FALSE(fs::exists(dataFile())) << "the database is the only copy written";
@@ -185,6 +190,51 @@ TEST_F(TallyhallTool, WorksOnTheDatabaseWhileTheWindowHasItOpen) {
   const Outcome refused = call("addProduct", R"({"fields":{"name":"Tea","price":10}})");
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("newer version"), std::string::npos) << refused.err;
+}
+
+// The tool seals the database as the window does, under a key kept in the user's
+// configuration folder: the data folder copied elsewhere, device identifier and all, reads as
+// nothing there.
+TEST_F(TallyhallTool, ACopiedDataFolderReadsAsNothingWithoutTheUsersKey) {
+  { auto created = SqliteStorage::open(dir / kDatabaseFileName); }
+  std::ofstream(dir / ".device-id") << "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b\n";
+  ASSERT_EQ(call("addProduct", R"({"fields":{"name":"Chai","price":12}})").status, 0);
+  const fs::path key = fs::path(TH_TEST_TMP) / "cli-config" / "com.corvane.app" / "data-key";
+  ASSERT_TRUE(fs::exists(key));
+  EXPECT_EQ(fs::status(key).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  const fs::path copy = dir.string() + "-copy";
+  fs::remove_all(copy);
+  fs::copy(dir, copy);
+  ::setenv("XDG_CONFIG_HOME", (dir.string() + "-elsewhere").c_str(), 1);
+  const Outcome products = tool({"--data-dir", copy.string(), "call", "getProducts"});
+  const Outcome dumped = tool({"--data-dir", copy.string(), "dump"});
+  EXPECT_EQ(products.status, 2);
+  EXPECT_NE(products.err.find("cannot be read"), std::string::npos) << products.err;
+  EXPECT_EQ(dumped.out.find("Chai"), std::string::npos) << dumped.out;
+  ::setenv("XDG_CONFIG_HOME", (fs::path(TH_TEST_TMP) / "cli-config").c_str(), 1);
+  EXPECT_EQ(parseJson(tool({"--data-dir", copy.string(), "call", "getProducts"}).out)
+                .value_or(Json())[0]["name"],
+            "Chai");
+}
+
+// The data file the window writes at close holds the values sealed, as its database does: the
+// tool reads it, where no database is beside it, with the same user's key.
+TEST_F(TallyhallTool, ReadsASealedDataFileWithTheUsersKey) {
+  { auto created = SqliteStorage::open(dir / kDatabaseFileName); }
+  ASSERT_EQ(call("addProduct", R"({"fields":{"name":"Chai","price":12}})").status, 0);
+  const fs::path alone = dir.string() + "-data-file";
+  fs::remove_all(alone);
+  fs::create_directories(alone);
+  {
+    auto opened = SqliteStorage::open(dir / kDatabaseFileName);
+    std::ofstream(alone / "tallyhall-data.enc")
+        << buildPersistSnapshot(*std::get<std::unique_ptr<SqliteStorage>>(opened));
+  }
+  EXPECT_NE(slurp(alone / "tallyhall-data.enc").find("TL2:"), std::string::npos);
+  const Outcome products = tool({"--data-dir", alone.string(), "call", "getProducts"});
+  ASSERT_EQ(products.status, 0) << products.err;
+  EXPECT_EQ(parseJson(products.out).value_or(Json())[0]["name"], "Chai");
 }
 
 // The window's connection to the tool's database, with the device the tool reads its key from.

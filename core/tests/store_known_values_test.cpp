@@ -32,6 +32,16 @@ class CountingCipher final : public Cipher {
     ++decryptions;
     return real.aes256CbcDecrypt(key, iv, ciphertext);
   }
+  Bytes aes256GcmEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
+                         std::span<const std::uint8_t> plaintext) override {
+    return real.aes256GcmEncrypt(key, nonce, plaintext);
+  }
+  std::optional<Bytes> aes256GcmDecrypt(std::span<const std::uint8_t> key,
+                                        std::span<const std::uint8_t> nonce,
+                                        std::span<const std::uint8_t> sealed) override {
+    ++decryptions;
+    return real.aes256GcmDecrypt(key, nonce, sealed);
+  }
   Bytes md5(std::span<const std::uint8_t> data) override { return real.md5(data); }
   Bytes sha256(std::span<const std::uint8_t> data) override { return real.sha256(data); }
   Bytes pbkdf2HmacSha256(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,

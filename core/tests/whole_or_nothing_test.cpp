@@ -77,6 +77,10 @@ class FaultyLists final : public RecordLists {
   WriteStatus copy(std::string_view from, std::string_view to) override {
     return fault_.strikes() ? WriteStatus::Failed : inner_.copy(from, to);
   }
+  WriteStatus rewriteValues(
+      const std::function<std::optional<std::string>(const std::string&)>& rewrite) override {
+    return fault_.strikes() ? WriteStatus::Failed : inner_.rewriteValues(rewrite);
+  }
 
  private:
   RecordLists& inner_;

@@ -6,6 +6,8 @@
 //   random:  { fill(length) -> Uint8Array }
 //   cipher:  { aesCbcEncrypt(key, iv, data) -> Uint8Array,
 //              aesCbcDecrypt(key, iv, data) -> Uint8Array | null,
+//              aesGcmEncrypt(key, nonce, data) -> Uint8Array (ciphertext and tag),
+//              aesGcmDecrypt(key, nonce, data) -> Uint8Array | null,
 //              md5(data), sha256(data) -> Uint8Array,
 //              pbkdf2HmacSha256(password, salt, iterations, length) -> Uint8Array }
 //   log:     { warn(text), error(text) }
@@ -76,6 +78,13 @@ mergeInto(LibraryManager.library, {
     const cipher = Module['ports'].cipher;
     const args = [thBytesIn(key, 32), thBytesIn(iv, 16), thBytesIn(data, dataLength)];
     return thBytesOut(encrypt ? cipher.aesCbcEncrypt(...args) : cipher.aesCbcDecrypt(...args),
+                      outLength);
+  },
+  th_cipher_gcm__deps: ['$thBytesIn', '$thBytesOut'],
+  th_cipher_gcm: function (encrypt, key, nonce, data, dataLength, outLength) {
+    const cipher = Module['ports'].cipher;
+    const args = [thBytesIn(key, 32), thBytesIn(nonce, 12), thBytesIn(data, dataLength)];
+    return thBytesOut(encrypt ? cipher.aesGcmEncrypt(...args) : cipher.aesGcmDecrypt(...args),
                       outLength);
   },
   th_cipher_digest__deps: ['$thBytesIn'],

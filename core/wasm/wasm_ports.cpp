@@ -16,6 +16,8 @@ int th_clock_offset(double moment);
 void th_random_fill(std::uint8_t* out, std::size_t length);
 std::uint8_t* th_cipher_aes(int encrypt, const std::uint8_t* key, const std::uint8_t* iv,
                             const std::uint8_t* data, std::size_t length, std::uint32_t* outLength);
+std::uint8_t* th_cipher_gcm(int encrypt, const std::uint8_t* key, const std::uint8_t* nonce,
+                            const std::uint8_t* data, std::size_t length, std::uint32_t* outLength);
 void th_cipher_digest(int sha256, const std::uint8_t* data, std::size_t length, std::uint8_t* out);
 void th_cipher_pbkdf2(const std::uint8_t* password, std::size_t passwordLength,
                       const std::uint8_t* salt, std::size_t saltLength, std::uint32_t iterations,
@@ -92,6 +94,15 @@ class PageCipher final : public Cipher {
                                         std::span<const std::uint8_t> ciphertext) override {
     return aes(false, key, iv, ciphertext);
   }
+  Bytes aes256GcmEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
+                         std::span<const std::uint8_t> plaintext) override {
+    return gcm(true, key, nonce, plaintext).value_or(Bytes{});
+  }
+  std::optional<Bytes> aes256GcmDecrypt(std::span<const std::uint8_t> key,
+                                        std::span<const std::uint8_t> nonce,
+                                        std::span<const std::uint8_t> sealed) override {
+    return gcm(false, key, nonce, sealed);
+  }
   Bytes md5(std::span<const std::uint8_t> data) override { return digest(false, data, 16); }
   Bytes sha256(std::span<const std::uint8_t> data) override { return digest(true, data, 32); }
   Bytes pbkdf2HmacSha256(std::span<const std::uint8_t> password, std::span<const std::uint8_t> salt,
@@ -110,6 +121,18 @@ class PageCipher final : public Cipher {
     std::uint32_t length = 0;
     std::uint8_t* out =
         th_cipher_aes(encrypt ? 1 : 0, key.data(), iv.data(), data.data(), data.size(), &length);
+    if (out == nullptr) return std::nullopt;
+    Bytes result(out, out + length);
+    std::free(out);
+    return result;
+  }
+  static std::optional<Bytes> gcm(bool encrypt, std::span<const std::uint8_t> key,
+                                  std::span<const std::uint8_t> nonce,
+                                  std::span<const std::uint8_t> data) {
+    if (key.size() != 32 || nonce.size() != 12) return std::nullopt;
+    std::uint32_t length = 0;
+    std::uint8_t* out =
+        th_cipher_gcm(encrypt ? 1 : 0, key.data(), nonce.data(), data.data(), data.size(), &length);
     if (out == nullptr) return std::nullopt;
     Bytes result(out, out + length);
     std::free(out);

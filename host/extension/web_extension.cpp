@@ -13,6 +13,7 @@
 #include <string>
 #include <variant>
 
+#include "data_key_store.h"
 #include "json/json.h"
 #include "memory_storage.h"
 #include "native_ports.h"
@@ -41,6 +42,8 @@ struct NativeCore {
   OpenSslCipher cipher;
   NativeLog log{true};
   NoMirror persist;
+  // The data key's place, outside the data folder.
+  std::unique_ptr<DataKeyStore> keys = installationKeyStore();
   // What the store remembers of the database's values; each entry is checked against the
   // stored text it came from, so writes by another process or an undone transaction are
   // seen at the next read.
@@ -57,6 +60,8 @@ struct NativeCore {
       return "The data folder " + dataFolder.string() + " cannot be created (" + error.message() +
              ").";
     }
+    // The books and their copies are their owner's alone.
+    std::filesystem::permissions(dataFolder, std::filesystem::perms::owner_all, error);
     auto opened = SqliteStorage::open(dataFolder / kDatabaseFileName);
     if (auto* problem = std::get_if<std::string>(&opened)) return *problem;
     storage = std::move(std::get<std::unique_ptr<SqliteStorage>>(opened));
@@ -68,7 +73,8 @@ struct NativeCore {
       log.error("[storage] " + *problem);
       return toJsonText(Json{{"error", *problem}});
     }
-    Ports ports{*storage, session, clock, random, cipher, log, persist, vault, &storage->lists()};
+    Ports ports{*storage, session,           clock,     random, cipher, log, persist,
+                vault,    &storage->lists(), keys.get()};
     return invokeInTransaction(*storage, ports, operation ? operation : "",
                                argumentsJson ? argumentsJson : "{}");
   }

@@ -137,6 +137,28 @@ TEST(WriteAndReadFile, RoundTripKeepsTheTextAndUpperCaseExtensionsWork) {
   expectText(read_file(sandbox.context, path), "{}");
 }
 
+// A backup file carries the books: it and the folders made for it are the owner's alone, even
+// where an earlier file was left readable by all.
+TEST(WriteFile, BackupFilesAndTheirNewFoldersAreTheOwnersAlone) {
+  Sandbox sandbox;
+  const mode_t mask = ::umask(022);
+  const auto folder = sandbox.root.path() / "Backups" / "daily";
+  const auto path = (folder / "tallyhall-backup-2026.json").string();
+  expectNull(write_file(sandbox.context, path, "{}"));
+  const auto modeOf = [](const std::filesystem::path& p) {
+    struct stat info {};
+    ::stat(p.c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(modeOf(folder), 0700u);
+  EXPECT_EQ(modeOf(folder.parent_path()), 0700u);
+  ::chmod(path.c_str(), 0644);
+  expectNull(write_file(sandbox.context, path, "{}"));
+  EXPECT_EQ(modeOf(path), 0600u);
+  ::umask(mask);
+}
+
 TEST(ReadFile, MissingIsNullAndRulesApply) {
   Sandbox sandbox;
   expectNull(read_file(sandbox.context, (sandbox.root.path() / "missing.json").string()));

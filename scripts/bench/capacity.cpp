@@ -40,6 +40,9 @@ double msSince(std::chrono::steady_clock::time_point start) {
 struct Shop {
   explicit Shop(const fs::path& file) : storage(openOrExit(file)) {
     env.clock = NativeClock(*parseIsoTimestamp("2025-06-01T04:30:00.000Z"), 330);
+    // Sealed under a data key, as the window seals them; the same key at every opening.
+    keys.kept = Bytes(32, 0x5b);
+    ports.keys = &keys;
   }
   static std::unique_ptr<SqliteStorage> openOrExit(const fs::path& file) {
     auto opened = SqliteStorage::open(file);
@@ -54,6 +57,7 @@ struct Shop {
   }
   std::unique_ptr<SqliteStorage> storage;
   NativeEnvironment env;
+  MemoryKeyStore keys;
   Ports ports = env.portsOver(*storage, &storage->lists());
 };
 

@@ -11,9 +11,10 @@ import { appOrigin, DesktopApp, repoRoot } from './desktop_app.mjs';
 
 const CLI = join(repoRoot, 'build/core/tallyhall');
 
-function fromDisk(dataDir, operation, args = {}) {
-  const out = execFileSync(CLI, ['--data-dir', dataDir, 'call', operation, JSON.stringify(args)], {
+function fromDisk(app, operation, args = {}) {
+  const out = execFileSync(CLI, ['--data-dir', app.dataDir, 'call', operation, JSON.stringify(args)], {
     encoding: 'utf8',
+    env: app.env(),
   });
   return JSON.parse(out);
 }
@@ -54,13 +55,13 @@ describe('the back office in the desktop window', () => {
     await app.waitFor(`return document.querySelector('[role="dialog"] .button--danger')?.textContent === 'Close early'`, {
       what: 'the second confirmation',
     });
-    assert.deepEqual(fromDisk(app.dataDir, 'getAccountsDashboard').closures, []);
+    assert.deepEqual(fromDisk(app, 'getAccountsDashboard').closures, []);
     await app.click('[role="dialog"] .button--danger');
     const status = await app.waitFor(`return document.querySelector('.acc-status')?.textContent`, { what: 'the status line' });
     assert.equal(status, `${label} closed · closing journal posted. New FY started.`);
 
     // Each operation is committed before it answers: the database holds the journal at once.
-    const closing = fromDisk(app.dataDir, 'getVouchers').find((v) => v.narration.startsWith('Closing entries for'));
+    const closing = fromDisk(app, 'getVouchers').find((v) => v.narration.startsWith('Closing entries for'));
     assert.ok(closing, 'the closing journal on disk');
     assert.equal(closing.type, 'journal');
     assert.equal(closing.narration, `Closing entries for ${label} — net profit 250.00`);
@@ -68,7 +69,7 @@ describe('the back office in the desktop window', () => {
       closing.entries.map((e) => [e.type, e.ledger_id, e.amount]),
       [['debit', 'led-sales', 250], ['credit', 'led-capital', 250]],
     );
-    const settings = fromDisk(app.dataDir, 'getAccountingSettings');
+    const settings = fromDisk(app, 'getAccountingSettings');
     assert.equal(settings.fy_history.length, 1);
     assert.equal(settings.fy_history[0].closing_voucher_id, closing.id);
   });

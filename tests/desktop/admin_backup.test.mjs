@@ -1,9 +1,10 @@
-// Backups in the real desktop window: the timed backup file written into a folder at load
-// and again a minute later (the page's clock moved forward rather than waited for), a folder
+// Backups in the real desktop window: the timed backup file, locked with the backup
+// passphrase and private to its owner, written into a folder at load and again a minute later (the page's clock moved forward rather than waited for), a folder
 // that cannot be written shown in the Backup tab and tried again at the next tick, the
 // in-store snapshot left by closing the window, and a snapshot restored from the Backup tab.
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
+import { existsSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
@@ -16,6 +17,22 @@ const BACKUP_MEMBERS = [
   'timestamp', 'schema', 'app_settings', 'pos_products', 'pos_services', 'pos_transactions', 'pos_bookings',
   'customers', 'receipt_config', 'tax_settings', 'acc_groups', 'acc_ledgers', 'acc_vouchers', 'acc_settings',
 ];
+
+const BACKUP_PASSPHRASE = 'monsoon ledger 2026';
+
+// A locked backup file opened with Node's own OpenSSL, not the core: PBKDF2-HMAC-SHA256 over
+// the passphrase, then AES-256-GCM (nonce, ciphertext, tag) after the "TL2:" tag.
+function unlockBackup(content, passphrase) {
+  const locked = JSON.parse(content);
+  assert.equal(locked.format, 'tallyhall-backup-locked-v1');
+  assert.equal(locked.kdf, 'pbkdf2-sha256');
+  const key = pbkdf2Sync(passphrase, Buffer.from(locked.salt, 'base64'), locked.iterations, 32, 'sha256');
+  assert.ok(locked.sealed.startsWith('TL2:'));
+  const whole = Buffer.from(locked.sealed.slice(4), 'base64');
+  const decipher = createDecipheriv('aes-256-gcm', key, whole.subarray(0, 12));
+  decipher.setAuthTag(whole.subarray(whole.length - 16));
+  return Buffer.concat([decipher.update(whole.subarray(12, whole.length - 16)), decipher.final()]).toString('utf8');
+}
 
 const stampOf = (ms) => new Date(ms).toISOString().replace(/[:.]/g, '-').slice(0, 16);
 
@@ -78,6 +95,7 @@ describe('backups in the desktop window', () => {
       installation.defaultAdminPassword,
       PASSWORD,
     );
+    assert.deepEqual(await call('setBackupPassphrase', { passphrase: BACKUP_PASSPHRASE }), { ok: true });
   });
   after(() => app.dispose());
 
@@ -92,7 +110,11 @@ describe('backups in the desktop window', () => {
       [stampOf(loadedAt), stampOf(Date.now())].some((stamp) => first === `tallyhall-backup-${stamp}.json`),
       first,
     );
-    const content = readFileSync(join(folder, first), 'utf8');
+    const locked = readFileSync(join(folder, first), 'utf8');
+    assert.equal(statSync(join(folder, first)).mode & 0o777, 0o600, 'the file is the owner\'s alone');
+    assert.equal(statSync(folder).mode & 0o777, 0o700, 'so is its folder');
+    assert.throws(() => unlockBackup(locked, 'monsoon ledger 2025'), 'a wrong passphrase does not open it');
+    const content = unlockBackup(locked, BACKUP_PASSPHRASE);
     const file = JSON.parse(content);
     assert.deepEqual(Object.keys(file), BACKUP_MEMBERS);
     assert.equal(file.schema, 'tallyhall-backup-v2');

@@ -12,11 +12,12 @@ const DATABASE = 'tallyhall.db';
 const CLI = join(repoRoot, 'build/core/tallyhall');
 const F2 = '\uE032';
 
-// The core as the command-line tool sees the database, decrypting it with the device
-// identity the data folder carries.
-function fromDataFolder(dataDir, operation, args = {}) {
-  const out = execFileSync(CLI, ['--data-dir', dataDir, 'call', operation, JSON.stringify(args)], {
+// The core as the command-line tool sees the database, run as the window's user, whose shop
+// key it reads the books with.
+function fromDataFolder(app, operation, args = {}) {
+  const out = execFileSync(CLI, ['--data-dir', app.dataDir, 'call', operation, JSON.stringify(args)], {
     encoding: 'utf8',
+    env: app.env(),
   });
   return JSON.parse(out);
 }
@@ -51,7 +52,7 @@ describe('a sale in the desktop window', () => {
     // while the window is still open.
     const database = join(app.dataDir, DATABASE);
     assert.ok(existsSync(database));
-    const sales = fromDataFolder(app.dataDir, 'getTransactions');
+    const sales = fromDataFolder(app, 'getTransactions');
     assert.equal(sales.length, 1);
     const [sale] = sales;
     assert.equal(sale.invoice_number, invoiceNumber);
@@ -61,7 +62,7 @@ describe('a sale in the desktop window', () => {
     const raw = [database, `${database}-wal`].filter(existsSync).map((file) => readFileSync(file, 'latin1')).join('');
     for (const plain of ['Filter Coffee', 'Meera', invoiceNumber]) assert.ok(!raw.includes(plain), `${plain} in the clear`);
 
-    const vouchers = fromDataFolder(app.dataDir, 'getVouchers').filter((v) => v.source_ref === sale.id);
+    const vouchers = fromDataFolder(app, 'getVouchers').filter((v) => v.source_ref === sale.id);
     assert.equal(vouchers.length, 1, JSON.stringify(vouchers));
     const [voucher] = vouchers;
     assert.equal(voucher.type, 'sales');

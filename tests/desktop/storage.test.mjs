@@ -204,7 +204,7 @@ describe('the database at its first start', () => {
     try {
       for (const file of [DATA_FILE, '.device-id']) copyFileSync(join(app.dataDir, file), join(alone, file));
       const cli = join(repoRoot, 'build/core/tallyhall');
-      const products = JSON.parse(execFileSync(cli, ['--data-dir', alone, 'call', 'getProducts'], { encoding: 'utf8' }));
+      const products = JSON.parse(execFileSync(cli, ['--data-dir', alone, 'call', 'getProducts'], { encoding: 'utf8', env: app.env() }));
       assert.deepEqual(
         products.map((product) => product.name),
         [...names, 'Masala chai'],

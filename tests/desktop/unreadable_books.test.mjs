@@ -1,6 +1,6 @@
-// Books the window cannot read are never opened as empty books: books moved from another
-// computer keep reading under the key they carry, books without it and a damaged data file
-// keep the window closed with the reason, and nothing on disk changes.
+// Books the window cannot read are never opened as empty books: books moved with this user's
+// shop key keep reading, books sealed under a key this user does not have and a damaged data
+// file keep the window closed with the reason, and nothing on disk changes.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -83,7 +83,9 @@ describe('books the window cannot read', () => {
     await app.closeWindow();
     const cli = join(repoRoot, 'build/core/tallyhall');
     rmSync(join(app.dataDir, DATABASE));
-    const products = JSON.parse(execFileSync(cli, ['--data-dir', app.dataDir, 'call', 'getProducts'], { encoding: 'utf8' }));
+    const products = JSON.parse(
+      execFileSync(cli, ['--data-dir', app.dataDir, 'call', 'getProducts'], { encoding: 'utf8', env: app.env() }),
+    );
     assert.deepEqual(products.map((p) => p.name), names);
   });
 
@@ -99,19 +101,20 @@ describe('books the window cannot read', () => {
     assert.equal(storedKey(app.dataDir), before);
   });
 
-  test('a database whose key is lost stays closed, says why, and is left as it was', async () => {
+  test('a database whose shop key is lost stays closed, says why, offers the import and is left as it was', async () => {
     clearDataFolder(app.dataDir);
     thisComputer();
     copyDatabase();
-    execFileSync('sqlite3', [join(app.dataDir, DATABASE), "DELETE FROM entries WHERE key = 'tl__device_mid'"]);
+    // Another computer: the key of this user is not the one the books were sealed with.
+    rmSync(join(app.xdgConfigHome, 'com.corvane.app', 'data-key'));
     const before = databaseRows(app.dataDir);
     await app.start();
     try {
       await app.waitFor(`return document.querySelector('.books-problem code') !== null`, { what: 'the refusal' });
       const reason = await app.run(refused);
       assert.match(reason, /The books cannot be opened/);
-      assert.match(reason, /another computer/);
-      assert.match(reason, /\.device-id/);
+      assert.match(reason, /another installation's shop key/);
+      assert.match(reason, /Import Shop Key/);
       assert.ok(reason.includes(app.dataDir), reason);
       await screenshot('books-from-another-computer');
     } finally {

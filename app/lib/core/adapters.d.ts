@@ -15,6 +15,8 @@ export interface CorePorts {
   cipher: {
     aesCbcEncrypt(key: Uint8Array, iv: Uint8Array, data: Uint8Array): Uint8Array;
     aesCbcDecrypt(key: Uint8Array, iv: Uint8Array, data: Uint8Array): Uint8Array | null;
+    aesGcmEncrypt(key: Uint8Array, nonce: Uint8Array, data: Uint8Array): Uint8Array;
+    aesGcmDecrypt(key: Uint8Array, nonce: Uint8Array, data: Uint8Array): Uint8Array | null;
     md5(data: Uint8Array): Uint8Array;
     sha256(data: Uint8Array): Uint8Array;
     pbkdf2HmacSha256(

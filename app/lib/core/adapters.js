@@ -1,7 +1,7 @@
 // The adapters the WebAssembly core reaches the world through (the `ports` object of the
 // module factory). Plain JavaScript with the storages passed in, so the same code runs in
 // the page and in Node tests.
-import { cbc } from '@noble/ciphers/aes.js';
+import { cbc, gcm } from '@noble/ciphers/aes.js';
 import { md5 } from '@noble/hashes/legacy.js';
 import { pbkdf2 } from '@noble/hashes/pbkdf2.js';
 import { sha256 } from '@noble/hashes/sha2.js';
@@ -68,6 +68,15 @@ export const cipherAdapter = {
   aesCbcDecrypt(key, iv, data) {
     try {
       return cbc(key, iv).decrypt(data);
+    } catch {
+      return null;
+    }
+  },
+  aesGcmEncrypt: (key, nonce, data) => gcm(key, nonce).encrypt(data),
+  // A wrong key or a changed byte fails the tag; the core treats null as "does not open".
+  aesGcmDecrypt(key, nonce, data) {
+    try {
+      return gcm(key, nonce).decrypt(data);
     } catch {
       return null;
     }

@@ -12,6 +12,7 @@
 #include "calendar/iso_timestamp.h"
 #include "text/text.h"
 #include "vault/device_key.h"
+#include "vault/sealed_books.h"
 #include "vault/secure_store.h"
 #include "vault/vault_cache.h"
 
@@ -544,7 +545,7 @@ std::shared_ptr<const Books> readBooks(Ports& ports) {
   BooksCache& last = ports.vault.slot<BooksCache>();
   constexpr std::array<std::string_view, 3> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,
                                                     ACC_SETTINGS_KEY};
-  BooksCache now{storePassphrase(ports.storage), {}, 0, nullptr, std::nullopt};
+  BooksCache now{keyInForce(ports), {}, 0, nullptr, std::nullopt};
   for (std::size_t i = 0; i < keys.size(); ++i) now.stored[i] = ports.storage.get(keys[i]);
   now.vouchersStamp = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
   const bool samePassphrase = last.books && last.passphrase == now.passphrase;

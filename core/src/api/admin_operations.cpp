@@ -1,6 +1,7 @@
 // Operations of the admin panel and the timed backup file.
 //
-//   buildBackupFile {}                      -> the backup file's text
+//   buildBackupFile {}                      -> the backup file's text, locked with the backup
+//                                              passphrase; null while none is set
 //   planAutoBackup {runtime}                -> {path, content} when a file is due now, else
 //                                              {reason}; runtime "desktop", "mobile" or
 //                                              "browser"
@@ -27,6 +28,7 @@
 #include "api/store_failure.h"
 #include "backup/auto_backup.h"
 #include "backup/backup_file.h"
+#include "backup/locked_backup.h"
 #include "gst/classification.h"
 #include "gst/states.h"
 #include "records/moments.h"
@@ -55,8 +57,8 @@ std::vector<Operation> adminOperations() {
   return {
       {"buildBackupFile",
        {},
-       "string",
-       [](const Json&, Ports& p) { return Json(buildBackupFile(p)); },
+       "string | null",
+       [](const Json&, Ports& p) { return nullable(buildLockedBackupFile(p)); },
        Access::ReadsOnly,
        Rights::Administrator},
       {"planAutoBackup",

@@ -8,6 +8,7 @@
 #include "json/depth.h"
 #include "store/admin_session.h"
 #include "vault/unreadable_value.h"
+#include "vault/vault_failure.h"
 
 namespace tallyhall {
 namespace {
@@ -80,6 +81,8 @@ std::string invoke(Ports& ports, std::string_view operation, std::string_view ar
     return errorResult(e.what());
   } catch (const UnreadableValue& e) {
     // Says which part of the books, and that nothing was changed: the caller rolls back.
+    return errorResult(e.what());
+  } catch (const VaultFailure& e) {
     return errorResult(e.what());
   } catch (const std::exception& e) {
     return errorResult(std::string("internal error: ") + e.what());

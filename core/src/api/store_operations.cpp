@@ -13,7 +13,8 @@
 //   restoreFromPersisted {snapshot}     -> refills an empty storage from a snapshot text;
 //                                          refused (ok false) when the text is no snapshot
 //   checkStoreKey {}                    -> refused when the stored values were written under
-//                                          another key
+//                                          another key (another installation's shop key, or
+//                                          another computer's device key)
 
 #include <cmath>
 
@@ -35,6 +36,7 @@
 #include "store/settings_store.h"
 #include "vault/device_key.h"
 #include "vault/persist_snapshot.h"
+#include "vault/sealed_books.h"
 
 namespace tallyhall {
 namespace {
@@ -412,8 +414,20 @@ std::vector<Operation> operationsOfTheStore() {
        {},
        "Outcome",
        [](const Json&, Ports& p) {
-         if (keyFitsStore(p, storePassphrase(p.storage)) != KeyFit::DoesNotFit) {
-           return Json{{"ok", true}};
+         switch (booksKey(p)) {
+           case BooksKey::Fits:
+             return Json{{"ok", true}};
+           case BooksKey::OtherShopKey:
+             return Json{
+                 {"ok", false},
+                 {"reason",
+                  "These books are locked with another installation's shop key: this computer "
+                  "cannot read them. Nothing was changed. On the computer that wrote them, "
+                  "export the shop key (Admin, Backup), then import it here with \"Import Shop "
+                  "Key\" below, or move these books out of the data folder to start with empty "
+                  "ones."}};
+           case BooksKey::OtherDevice:
+             break;
          }
          return Json{{"ok", false},
                      {"reason",

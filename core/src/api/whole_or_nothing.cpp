@@ -81,7 +81,7 @@ std::string invokeWholeOrNothing(Ports& ports, std::string_view operation,
                                  std::string_view argumentsJson) {
   StorageJournal journal(ports.storage);
   Ports journaled{journal,   ports.session, ports.clock, ports.random, ports.cipher,
-                  ports.log, ports.persist, ports.vault, ports.lists};
+                  ports.log, ports.persist, ports.vault, ports.lists,  ports.keys};
   std::string result = invoke(journaled, operation, argumentsJson);
   if (answerKeepsNothing(result)) {
     journal.undo();

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "backup/backup_file.h"
+#include "backup/locked_backup.h"
 #include "numeric/number_text.h"
 #include "records/moments.h"
 #include "store/settings_store.h"
@@ -94,8 +94,10 @@ AutoBackupPlan planAutoBackup(Ports& ports, BackupRuntime runtime) {
                   " min ago (interval " + formatNumber(interval) + " min)");
     }
   }
+  std::optional<std::string> locked = buildLockedBackupFile(ports);
+  if (!locked) return skip(std::string(kNoBackupPassphrase));
   const std::string name = backupFileName(interval, now, ports.clock.utcOffsetMinutes(now));
-  return {joinBackupPath(folder, name), buildBackupFile(ports), {}};
+  return {joinBackupPath(folder, name), std::move(*locked), {}};
 }
 
 AutoBackupResult finishAutoBackup(Ports& ports, std::string_view path, bool written,

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "accounting/books_store.h"
+#include "backup/backup_file.h"
+#include "backup/locked_backup.h"
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
@@ -10,7 +12,9 @@
 #include "store/main_store.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "vault/passphrase_lock.h"
 #include "vault/record_lists.h"
+#include "vault/sealed_books.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -152,14 +156,12 @@ WriteStatus takeClosingSnapshot(Ports& ports) {
   return takeSnapshot(ports, kOnClosingSuffix, "");
 }
 
-Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
-  const std::optional<std::string> raw = ports.storage.get(key);
-  if (!raw || raw->empty()) return {false};
-  const std::optional<std::string> plain = decryptValue(ports, *raw);
-  if (!plain) return {false};
-  const std::optional<Json> snapshot = parseJson(*plain);
-  if (!snapshot || !snapshot->is_object()) return {false};
+namespace {
 
+// Writes back the books `snapshot` holds, once today's are a snapshot of their own; `key`
+// names the stored snapshot it came from ("" for one from a file), which is never given up
+// to make room and whose lists kept in rows are copied back.
+Saved<bool> restoreSnapshot(Ports& ports, const Json& snapshot, std::string_view key) {
   // Today's books become a snapshot of their own first, so that the restore can be undone;
   // without one nothing is replaced.
   const Json today = getAppSettings(ports);
@@ -167,36 +169,71 @@ Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
   if (status != WriteStatus::Ok) return {false, status};
 
   const auto write = [&](WriteStatus written) { status = worse(status, written); };
-  if (const Json* settings = present(*snapshot, "app_settings")) {
+  if (const Json* settings = present(snapshot, "app_settings")) {
     write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY,
                       withBackupSettingsOf(*settings, today)));
-  } else if (const Json* legacy = present(*snapshot, "ticket_settings")) {
+  } else if (const Json* legacy = present(snapshot, "ticket_settings")) {
     write(writeRecord(ports, StoreCopy::Main, APP_SETTINGS_KEY,
                       withBackupSettingsOf(*legacy, today)));
   }
   for (const SharedList& list : kSharedLists) {
-    if (!keptInRows(*snapshot, list.member)) continue;
+    if (key.empty() || !keptInRows(snapshot, list.member)) continue;
     // Rows are only ever written where the storage keeps them, so they are there to copy.
     write(copyList(ports, list.copy, memberList(key, list.member), list.key));
   }
   for (const Section& section : kMainSections) {
-    if (const Json* value = present(*snapshot, section.member)) {
+    if (const Json* value = present(snapshot, section.member)) {
       write(isRecordListKey(section.key)
                 ? replaceList(ports, StoreCopy::Main, section.key, *value)
                 : writeRecord(ports, StoreCopy::Main, section.key, *value));
     }
   }
-  if (const Json* groups = present(*snapshot, "acc_groups")) write(saveGroups(ports, *groups));
-  if (const Json* ledgers = present(*snapshot, "acc_ledgers")) write(saveLedgers(ports, *ledgers));
-  if (const Json* vouchers = present(*snapshot, "acc_vouchers")) {
+  if (const Json* groups = present(snapshot, "acc_groups")) write(saveGroups(ports, *groups));
+  if (const Json* ledgers = present(snapshot, "acc_ledgers")) write(saveLedgers(ports, *ledgers));
+  if (const Json* vouchers = present(snapshot, "acc_vouchers")) {
     write(saveVouchers(ports, *vouchers));
   }
   // Whole, not laid over today's: the active year, the closures and the serials go back with
   // the vouchers they describe.
-  if (const Json* settings = present(*snapshot, "acc_settings")) {
+  if (const Json* settings = present(snapshot, "acc_settings")) {
     write(replaceAccountingSettings(ports, *settings));
   }
   return {true, status};
+}
+
+}  // namespace
+
+Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key) {
+  // Looked up first: old books are converted by it, and the snapshot read as stored after.
+  const std::string keyName = keyInForce(ports);
+  const std::optional<std::string> raw = ports.storage.get(key);
+  if (!raw || raw->empty()) return {false};
+  const std::optional<std::string> plain = decryptValueUnder(ports, keyName, *raw);
+  if (!plain) return {false};
+  const std::optional<Json> snapshot = parseJson(*plain);
+  if (!snapshot || !snapshot->is_object()) return {false};
+  return restoreSnapshot(ports, *snapshot, key);
+}
+
+FileRestore restoreBackupFile(Ports& ports, std::string_view fileText,
+                              std::string_view passphrase) {
+  const Unlocked unlocked =
+      unlockText(ports, fileText, kLockedBackupFormat, passphrase, "a backup file");
+  if (!unlocked.text) return {false, unlocked.problem};
+  const std::optional<Json> record = parseJson(*unlocked.text);
+  if (!record || !record->is_object() || record->value("schema", "") != kBackupFileSchema) {
+    return {false,
+            "The backup file opened but holds no books Tallyhall can read. Nothing was "
+            "changed."};
+  }
+  const Saved<bool> restored = restoreSnapshot(ports, *record, "");
+  if (!restored.value) {
+    return {false,
+            "The backup could not be restored: today's books could not be kept aside "
+            "first. Nothing was changed. Delete old in-store backups and try again.",
+            restored.status};
+  }
+  return {true, {}, restored.status};
 }
 
 }  // namespace tallyhall

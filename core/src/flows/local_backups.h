@@ -3,6 +3,7 @@
 // Making and restoring in-store snapshots: every domain's records in one value (see
 // store/local_backups.h for keeping, listing and deleting them).
 
+#include <string>
 #include <string_view>
 
 #include "json/json.h"
@@ -29,5 +30,16 @@ Json buildBackupSnapshot(Ports& ports);
 // replaced. False, without writing, for a missing, unreadable or malformed snapshot; the
 // status tells whether every write was stored.
 Saved<bool> restoreLocalBackup(Ports& ports, std::string_view key);
+
+struct FileRestore {
+  bool ok = false;
+  std::string reason;  // when not ok
+  WriteStatus status = WriteStatus::Ok;
+};
+
+// Unlocks a backup file (backup/locked_backup.h) with `passphrase` and brings back the books
+// it holds, which carries the same sections as a snapshot, as restoreLocalBackup does. A wrong
+// passphrase, a damaged file or one that is no backup changes nothing.
+FileRestore restoreBackupFile(Ports& ports, std::string_view fileText, std::string_view passphrase);
 
 }  // namespace tallyhall

@@ -5,10 +5,12 @@
 // (localStorage, Date, crypto.getRandomValues, @noble). None of them throws.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace tallyhall {
@@ -79,6 +81,14 @@ class Cipher {
   virtual std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key,
                                                 std::span<const std::uint8_t> iv,
                                                 std::span<const std::uint8_t> ciphertext) = 0;
+  // AES-256-GCM with a 12-byte nonce: the ciphertext followed by the 16-byte tag. Decryption
+  // gives nullopt when the tag does not match (another key, or any byte changed).
+  virtual Bytes aes256GcmEncrypt(std::span<const std::uint8_t> key,
+                                 std::span<const std::uint8_t> nonce,
+                                 std::span<const std::uint8_t> plaintext) = 0;
+  virtual std::optional<Bytes> aes256GcmDecrypt(std::span<const std::uint8_t> key,
+                                                std::span<const std::uint8_t> nonce,
+                                                std::span<const std::uint8_t> sealed) = 0;
   virtual Bytes md5(std::span<const std::uint8_t> data) = 0;
   virtual Bytes sha256(std::span<const std::uint8_t> data) = 0;
   virtual Bytes pbkdf2HmacSha256(std::span<const std::uint8_t> password,
@@ -128,6 +138,23 @@ class RecordLists {
   // The list `to` becomes a copy of `from`, sharing its stored values rather than storing
   // them again (an in-store snapshot of the books costs a small row per record).
   virtual WriteStatus copy(std::string_view from, std::string_view to) = 0;
+  // Every stored value of every list, copies and kept history included, given to `rewrite`;
+  // a value it answers replaces that one wherever it is used, nullopt keeps it. For changing
+  // the format the records are stored in, without unsharing what copies share.
+  virtual WriteStatus rewriteValues(
+      const std::function<std::optional<std::string>(const std::string&)>& rewrite) = 0;
+};
+
+// Where the installation's data key is kept, away from the data it protects (the user's
+// keyring, or a file in the user's configuration folder). Adapters remember nothing: the
+// vault keeps the key it loaded.
+class DataKeyStore {
+ public:
+  virtual ~DataKeyStore() = default;
+  // The kept key, nullopt when none is kept yet, or why the place cannot be read.
+  virtual std::variant<std::optional<Bytes>, std::string> load() = 0;
+  // Keeps `key` in place of any kept before; nullopt, or why it could not be kept.
+  virtual std::optional<std::string> save(std::span<const std::uint8_t> key) = 0;
 };
 
 // Asks the persistence mirror to copy the storage into the data file soon.
@@ -153,6 +180,9 @@ struct Ports {
   VaultCache& vault;
   // Rows for the growing lists, where the storage has them (see RecordLists).
   RecordLists* lists = nullptr;
+  // The data key's place. Where there is none (the browser, which has no place for a key
+  // away from its storage) values are written in the passphrase format.
+  DataKeyStore* keys = nullptr;
 };
 
 }  // namespace tallyhall

@@ -6,6 +6,7 @@
 #include "json/json_writer.h"
 #include "vault/device_key.h"
 #include "vault/parsed_form.h"
+#include "vault/sealed_books.h"
 #include "vault/stored_value.h"
 #include "vault/unreadable_value.h"
 #include "vault/vault_cache.h"
@@ -92,8 +93,7 @@ std::vector<ListRow> rowsOf(Ports& ports, const std::string& passphrase, const J
       taken.insert(id);
     }
     texts.push_back(toJsonText(record));
-    rows.push_back({std::move(id),
-                    encryptWithPassphrase(ports.cipher, ports.random, passphrase, texts.back())});
+    rows.push_back({std::move(id), encryptValueUnder(ports, passphrase, texts.back())});
   }
   return rows;
 }
@@ -148,9 +148,9 @@ const RowList* held(Ports& ports, std::string_view key, const std::string& passp
 
 // The list as the storage holds it now, read again only when another writer changed it.
 RowList& current(Ports& ports, StoreCopy copy, std::string_view key) {
+  const std::string passphrase = keyInForce(ports);
   RowLists& all = rowLists(ports);
   RowList& list = all.byKey[std::string(key)];
-  const std::string passphrase = storePassphrase(ports.storage);
   if (const std::optional<std::string> whole = ports.storage.get(key); whole && !whole->empty()) {
     // Written as one value (an import, an older writer): that is the list now.
     const SharedJson records = readSharedRecord(ports, copy, key);
@@ -202,7 +202,7 @@ void wrote(Ports& ports, RowList& list) {
 }
 
 std::string encrypted(Ports& ports, const RowList& list, std::string_view text) {
-  return encryptWithPassphrase(ports.cipher, ports.random, list.passphrase, text);
+  return encryptValueUnder(ports, list.passphrase, text);
 }
 
 }  // namespace
@@ -259,14 +259,13 @@ std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key) {
 
 std::size_t listSize(Ports& ports, StoreCopy copy, std::string_view key) {
   if (ports.lists == nullptr || ports.storage.get(key)) return readList(ports, copy, key)->size();
-  if (const RowList* list = held(ports, key, storePassphrase(ports.storage)))
-    return list->rowIds.size();
+  if (const RowList* list = held(ports, key, keyInForce(ports))) return list->rowIds.size();
   return ports.lists->count(key);
 }
 
 std::uint64_t heldListStamp(Ports& ports, std::string_view key) {
   if (ports.lists == nullptr) return 0;
-  const RowList* list = held(ports, key, storePassphrase(ports.storage));
+  const RowList* list = held(ports, key, keyInForce(ports));
   return list ? list->stamp : 0;
 }
 
@@ -277,7 +276,7 @@ WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key, c
                            withFirstElement(text, *readListText(ports, copy, key)));
   }
   const auto putRow = [&](const std::string& passphrase, ListRow& row) {
-    row = {idOf(record), encryptWithPassphrase(ports.cipher, ports.random, passphrase, text)};
+    row = {idOf(record), encryptValueUnder(ports, passphrase, text)};
     if (row.id.empty()) row.id = randomUuidV4(ports.random);
     WriteStatus status = ports.lists->putFirst(key, row);
     if (status == WriteStatus::Failed) {
@@ -288,11 +287,11 @@ WriteStatus putFirstInList(Ports& ports, StoreCopy copy, std::string_view key, c
     return status;
   };
   ListRow row;
-  if (!held(ports, key, storePassphrase(ports.storage)) && !ports.storage.get(key)) {
+  if (!held(ports, key, keyInForce(ports)) && !ports.storage.get(key)) {
     // Not read yet: years of sales are not decrypted to add one. The list is read, with
     // this record, when it is first asked for.
     const std::uint64_t before = ports.lists->version();
-    const WriteStatus status = putRow(storePassphrase(ports.storage), row);
+    const WriteStatus status = putRow(keyInForce(ports), row);
     if (status == WriteStatus::Ok) {
       stillCurrent(ports, before);
       ports.persist.schedulePersist();
@@ -383,13 +382,12 @@ WriteStatus removeFromList(Ports& ports, StoreCopy copy, std::string_view key,
 WriteStatus replaceList(Ports& ports, StoreCopy copy, std::string_view key, const Json& records) {
   if (ports.lists == nullptr) return writeRecord(ports, copy, key, records);
   current(ports, copy, key);  // takes over a whole value first, so it cannot come back
-  return replaceRows(ports, key, records.is_array() ? records : Json::array(),
-                     storePassphrase(ports.storage));
+  return replaceRows(ports, key, records.is_array() ? records : Json::array(), keyInForce(ports));
 }
 
 std::optional<std::string> listAsStoredValue(Ports& ports, StoreCopy copy, std::string_view key) {
   if (ports.lists == nullptr) return ports.storage.get(key);
-  const std::string passphrase = storePassphrase(ports.storage);
+  const std::string passphrase = keyInForce(ports);
   if (held(ports, key, passphrase) || ports.storage.get(key)) {
     if (current(ports, copy, key).rowIds.empty()) return std::nullopt;
     return encryptValue(ports, *readListText(ports, copy, key));

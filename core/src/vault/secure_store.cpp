@@ -6,6 +6,7 @@
 #include "vault/device_key.h"
 #include "vault/known_values.h"
 #include "vault/parsed_form.h"
+#include "vault/sealed_books.h"
 #include "vault/stored_value.h"
 #include "vault/unreadable_value.h"
 #include "vault/vault_cache.h"
@@ -32,6 +33,7 @@ WriteStatus accountingWrite(Ports& ports, std::string_view key, std::string_view
 
 std::optional<std::string> decryptUnder(Ports& ports, const std::string& inForce,
                                         std::string_view stored) {
+  if (inForce == kDataKeyName) return openSealed(ports.cipher, dataKey(ports), stored);
   if (auto plain = decryptWithPassphrase(ports.cipher, inForce, stored)) return plain;
   if (inForce == installation::kFallbackPassphrase) return std::nullopt;
   return decryptWithPassphrase(ports.cipher, installation::kFallbackPassphrase, stored);
@@ -55,6 +57,8 @@ WriteStatus writeStored(Ports& ports, StoreCopy copy, std::string_view key,
 // stored text under the passphrase in force; nullptr when absent or unreadable.
 std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::string_view key) {
   KnownValues& knownValues = ports.vault.known();
+  // First: old books are converted by it, and the value is read as it is stored after that.
+  std::string passphrase = keyInForce(ports);
   const std::uint64_t version = ports.storage.version();
   if (auto unchanged = knownValues.unchangedSince(key, version)) return unchanged;
   std::optional<std::string> raw = ports.storage.get(key);
@@ -62,7 +66,6 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
     knownValues.forget(key);
     return nullptr;
   }
-  std::string passphrase = storePassphrase(ports.storage);
   if (auto known = knownValues.find(key, passphrase, *raw, version)) return known;
   if (std::optional<std::string> plain = decryptUnder(ports, passphrase, *raw)) {
     auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(*raw),
@@ -70,7 +73,7 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
     knownValues.remember(key, known, version);
     return known;
   }
-  if (!parseJson(*raw)) {
+  if (passphrase == kDataKeyName || !parseJson(*raw)) {
     // Damaged, or encrypted under another device's key: it stays as it is, and whoever
     // needed it fails instead of taking a default that the next write would store over it.
     throw UnreadableValue(std::string(key), {}, Unreadable::NotDecrypted);
@@ -80,7 +83,7 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
   // A plain value from before encryption: encrypt it in place (without a mirror request).
   // If that write fails, the plain value stays and is still returned, and the next read
   // tries again.
-  std::string encrypted = encryptWithPassphrase(ports.cipher, ports.random, passphrase, *raw);
+  std::string encrypted = encryptValueUnder(ports, passphrase, *raw);
   const WriteStatus status = copy == StoreCopy::Main ? safeSetItem(ports, key, encrypted)
                                                      : ports.storage.set(key, encrypted);
   auto known = std::make_shared<KnownValue>(std::move(passphrase), std::move(encrypted),
@@ -95,8 +98,8 @@ std::shared_ptr<KnownValue> currentValue(Ports& ports, StoreCopy copy, std::stri
 template <typename Remembered>
 WriteStatus writePlain(Ports& ports, StoreCopy copy, std::string_view key,
                        std::string_view plaintext, Remembered remembered) {
-  std::string passphrase = storePassphrase(ports.storage);
-  std::string stored = encryptWithPassphrase(ports.cipher, ports.random, passphrase, plaintext);
+  std::string passphrase = keyInForce(ports);
+  std::string stored = encryptValueUnder(ports, passphrase, plaintext);
   const WriteStatus status = writeStored(ports, copy, key, stored);
   if (status != WriteStatus::Ok) return status;
   ports.vault.known().remember(key, remembered(std::move(passphrase), std::move(stored)),
@@ -116,8 +119,16 @@ WriteStatus writeText(Ports& ports, StoreCopy copy, std::string_view key, std::s
 }  // namespace
 
 std::string encryptValue(Ports& ports, std::string_view plaintext) {
-  return encryptWithPassphrase(ports.cipher, ports.random, storePassphrase(ports.storage),
-                               plaintext);
+  return encryptValueUnder(ports, keyInForce(ports), plaintext);
+}
+
+std::string encryptValueUnder(Ports& ports, const std::string& keyName,
+                              std::string_view plaintext) {
+  if (keyName != kDataKeyName) {
+    return encryptWithPassphrase(ports.cipher, ports.random, keyName, plaintext);
+  }
+  markBooksSealed(ports);
+  return sealValue(ports.cipher, ports.random, dataKey(ports), plaintext);
 }
 
 std::optional<std::string> decryptValueUnder(Ports& ports, const std::string& passphrase,
@@ -131,7 +142,7 @@ std::uint64_t storedValueStamp(Ports& ports, StoreCopy copy, std::string_view ke
 }
 
 std::optional<std::string> decryptValue(Ports& ports, std::string_view stored) {
-  return decryptUnder(ports, storePassphrase(ports.storage), stored);
+  return decryptUnder(ports, keyInForce(ports), stored);
 }
 
 std::vector<std::string> listBackupKeys(const KeyValueStorage& storage) {

@@ -72,15 +72,19 @@ Json readRecordForUpdate(Ports& ports, StoreCopy copy, std::string_view key, con
 
 inline constexpr std::string_view kBackupKeyPrefix = "tl_backup_";
 
-// `plaintext` encrypted under the passphrase in force.
+// `plaintext` encrypted under the key in force (vault/sealed_books.h): sealed under the data
+// key where the installation has one, else under the passphrase in force.
 std::string encryptValue(Ports& ports, std::string_view plaintext);
+// The same under a key name the caller already looked up with keyInForce.
+std::string encryptValueUnder(Ports& ports, const std::string& keyName, std::string_view plaintext);
 
-// The plaintext of a stored text: tried with the device passphrase, then the fallback (only
-// the fallback when no device key is set), so values written before the device key existed
-// stay readable.
+// The plaintext of a stored text under the key in force. Under the data key only a sealed
+// value that opens is read; under a passphrase it is tried with the device passphrase, then
+// the fallback (only the fallback when no device key is set), so values written before the
+// device key existed stay readable.
 std::optional<std::string> decryptValue(Ports& ports, std::string_view stored);
 
-// The same under a passphrase the caller already looked up.
+// The same under a key name the caller already looked up (keyInForce, or a passphrase).
 std::optional<std::string> decryptValueUnder(Ports& ports, const std::string& passphrase,
                                              std::string_view stored);
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::string_view kSaltedHeader = "Salted__";
 constexpr std::size_t kSaltSize = 8;
+constexpr std::size_t kNonceSize = 12;
+constexpr std::size_t kTagSize = 16;
 
 struct KeyAndIv {
   Bytes key;
@@ -73,6 +75,34 @@ std::optional<std::string> decryptWithPassphrase(Cipher& cipher, std::string_vie
   const std::string_view text(reinterpret_cast<const char*>(plain->data()), plain->size());
   if (!isValidUtf8(text) || !text.starts_with(kStoreMarker)) return std::nullopt;
   return std::string(text.substr(kStoreMarker.size()));
+}
+
+bool isSealed(std::string_view stored) {
+  return stored.starts_with(kSealedTag);
+}
+
+std::string sealValue(Cipher& cipher, Random& random, std::span<const std::uint8_t> key,
+                      std::string_view plaintext) {
+  std::array<std::uint8_t, kNonceSize> nonce{};
+  random.fill(nonce);
+  const Bytes sealed = cipher.aes256GcmEncrypt(key, nonce, asBytes(plaintext));
+  Bytes whole(nonce.begin(), nonce.end());
+  whole.insert(whole.end(), sealed.begin(), sealed.end());
+  return std::string(kSealedTag) + encodeBase64(whole);
+}
+
+std::optional<std::string> openSealed(Cipher& cipher, std::span<const std::uint8_t> key,
+                                      std::string_view stored) {
+  if (!isSealed(stored)) return std::nullopt;
+  const std::optional<Bytes> whole = decodeBase64(stored.substr(kSealedTag.size()));
+  if (!whole || whole->size() < kNonceSize + kTagSize) return std::nullopt;
+  const std::span<const std::uint8_t> all(*whole);
+  const std::optional<Bytes> plain =
+      cipher.aes256GcmDecrypt(key, all.first(kNonceSize), all.subspan(kNonceSize));
+  if (!plain) return std::nullopt;
+  std::string text(plain->begin(), plain->end());
+  if (!isValidUtf8(text)) return std::nullopt;
+  return text;
 }
 
 }  // namespace tallyhall

@@ -43,8 +43,9 @@ std::string unreadableValueMessage(std::string_view key, std::string_view row, U
                  ? ") is damaged or was written on another computer with another key."
                  : ") is damaged: it is not the record it should be.";
   message +=
-      " Nothing was changed. Put back the data folder this computer wrote (with its "
-      ".device-id), or restore a backup from Admin, Backup & Restore.";
+      " Nothing was changed. Put back the data folder this computer wrote, import the shop key "
+      "of the computer that wrote it (Admin, Backup), or restore a backup from Admin, Backup & "
+      "Restore.";
   return message;
 }
 

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 #include "commands/file_io.h"
 #include "commands/paths.h"
+#include "data_key_store.h"
 #include "encoding/utf8.h"
 #include "native_ports.h"
 #include "sqlite_storage.h"
@@ -19,7 +20,8 @@ CommandResult save_db(const CommandContext& context, std::string_view data) {
   if (auto* error = std::get_if<std::string>(&folder)) return CommandResult::failure(*error);
   const auto& dataDir = std::get<std::filesystem::path>(folder);
   if (auto error = createFolders(dataDir)) return CommandResult::failure(*error);
-  if (auto error = replaceFileAtomically(dataDir / kDataFileName, data))
+  if (auto error =
+          replaceFileAtomically(dataDir / kDataFileName, data, tallyhall::FileAccess::OwnerOnly))
     return CommandResult::failure(*error);
   return CommandResult::null();
 }
@@ -35,7 +37,9 @@ std::optional<std::string> save_db_from_database(const CommandContext& context) 
   if (auto* problem = std::get_if<std::string>(&opened)) return *problem;
   auto& storage = *std::get<std::unique_ptr<tallyhall::SqliteStorage>>(opened);
   tallyhall::NativeEnvironment env;
+  const std::unique_ptr<tallyhall::DataKeyStore> keys = tallyhall::installationKeyStore();
   tallyhall::Ports ports = env.portsOver(storage, &storage.lists());
+  ports.keys = keys.get();
   // Read as one view of the books, without holding up a window opened again meanwhile.
   if (auto problem = storage.beginReading()) return *problem;
   // A database whose books never arrived must not replace a data file that may hold them.
@@ -47,7 +51,7 @@ std::optional<std::string> save_db_from_database(const CommandContext& context) 
     return std::string(unreadable.what());
   }
   storage.rollback();
-  return replaceFileAtomically(dataDir / kDataFileName, snapshot);
+  return replaceFileAtomically(dataDir / kDataFileName, snapshot, tallyhall::FileAccess::OwnerOnly);
 }
 
 CommandResult get_data_path(const CommandContext& context) {

@@ -33,8 +33,11 @@ CommandResult readTextFileOrNull(const fs::path& path) {
 
 std::optional<std::string> createFolders(const fs::path& path) {
   std::error_code error;
-  fs::create_directories(path, error);
-  if (error) return error.message();
+  if (fs::is_directory(path, error)) return std::nullopt;
+  if (path.has_parent_path() && path.parent_path() != path) {
+    if (auto problem = createFolders(path.parent_path())) return problem;
+  }
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return osErrorText(errno);
   return std::nullopt;
 }
 

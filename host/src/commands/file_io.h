@@ -19,7 +19,8 @@ CommandResult readTextFileOrNull(const std::filesystem::path& path);
 // Replaced as one step, shared with the command-line tool (see atomic_file.h).
 using tallyhall::replaceFileAtomically;
 
-// Creates the folder with all missing parents; the error text on failure.
+// Creates the folder with all missing parents, each one its owner's alone (0700): they hold
+// the books and their backups. The error text on failure.
 std::optional<std::string> createFolders(const std::filesystem::path& path);
 
 std::string osErrorText(int errorNumber);

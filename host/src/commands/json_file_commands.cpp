@@ -21,7 +21,8 @@ CommandResult write_file(const CommandContext&, std::string_view path, std::stri
   if (file.has_parent_path()) {
     if (auto error = createFolders(file.parent_path())) return CommandResult::failure(*error);
   }
-  if (auto error = replaceFileAtomically(file, content)) return CommandResult::failure(*error);
+  if (auto error = replaceFileAtomically(file, content, tallyhall::FileAccess::OwnerOnly))
+    return CommandResult::failure(*error);
   return CommandResult::null();
 }
 
