@@ -190,7 +190,7 @@ TEST(Payments, AShortPaymentIsAskedAboutBeforeItIsKeptAsADue) {
     const Json saved = shop.checkout(shop.cart(1, c.fields), true);
     ASSERT_EQ(saved["ok"], true) << saved.dump();
     EXPECT_EQ(saved["sale"]["balance"], c.balance);
-    EXPECT_EQ(saved["sale"]["invoice_number"], "20250305-INV-0001");  // the question used none
+    EXPECT_EQ(saved["sale"]["invoice_number"], "INV/24-25/0001");  // the question used none
     EXPECT_EQ(shop.entriesOf("sales"), std::vector<std::string>{c.entries});
   }
   // Paid in full, or sold on credit on purpose: nothing to ask.
