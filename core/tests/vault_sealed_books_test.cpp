@@ -267,9 +267,9 @@ TEST(SealedBooks, AKillDuringTheConversionLeavesBooksThatOpenAndFinishIt) {
     Ports ports = books.ports;
     Ports killable{dying,     ports.session, ports.clock, ports.random, ports.cipher,
                    ports.log, ports.persist, ports.vault, ports.lists,  ports.keys};
-    // A writing operation: the conversion runs in its transaction.
-    invokeInTransaction(*books.storage, killable, "saveAppSettings",
-                        R"({"fields":{"header_title":"Asha Stores"}})");
+    // A writing operation any page may call: the conversion runs in its transaction.
+    invokeInTransaction(*books.storage, killable, "addProduct",
+                        R"({"fields":{"name":"Cardamom","price":12}})");
     ::_exit(3);  // not reached when the conversion wrote its fourth value
   }
   int status = 0;
