@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core_version.h"
+#include "files_test_support.h"
 #include "json/json.h"
 #include "sqlite_storage.h"
 #include "vault/persist_snapshot.h"
@@ -26,12 +27,7 @@ struct Outcome {
   std::string err;
 };
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::fileContent;
 
 std::string quoted(const std::string& text) {
   std::string out = "'";
@@ -51,7 +47,7 @@ Outcome tool(const std::vector<std::string>& args) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.out.append(buffer, n);
   const int raw = pclose(pipe);
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  outcome.err = slurp(errFile);
+  outcome.err = fileContent(errFile);
   return outcome;
 }
 
@@ -118,14 +114,14 @@ TEST_F(TallyhallTool, WritesTheDataFileOnlyWhenTheStorageChanged) {
   const Outcome added = call("addProduct", R"({"fields":{"name":"Chai","price":12}})");
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(parseJson(added.out).value()["name"], "Chai");
-  const std::string written = slurp(dataFile());
+  const std::string written = fileContent(dataFile());
   const Json snapshot = parseJson(written).value();
   EXPECT_TRUE(snapshot.contains("tl__device_mid"));
   EXPECT_TRUE(snapshot["tl_pos_products"].get<std::string>().starts_with("U2FsdGVkX1"));
 
   const auto modified = fs::last_write_time(dataFile());
   EXPECT_EQ(parseJson(call("getProducts").out).value()[0]["price"], 12);
-  EXPECT_EQ(slurp(dataFile()), written);
+  EXPECT_EQ(fileContent(dataFile()), written);
   EXPECT_EQ(fs::last_write_time(dataFile()), modified);
 
   // The stored value is under the device passphrase, as the desktop host would write it.
@@ -156,7 +152,7 @@ TEST_F(TallyhallTool, UnreadableDataFileIsRefusedAndKept) {
     std::ofstream(dataFile()) << content;
     const Outcome outcome = call("addProduct", R"({"fields":{"name":"x"}})");
     EXPECT_EQ(outcome.status, 2) << content;
-    EXPECT_EQ(slurp(dataFile()), content);
+    EXPECT_EQ(fileContent(dataFile()), content);
   }
 }
 
@@ -231,7 +227,7 @@ TEST_F(TallyhallTool, ReadsASealedDataFileWithTheUsersKey) {
     std::ofstream(alone / "tallyhall-data.enc")
         << buildPersistSnapshot(*std::get<std::unique_ptr<SqliteStorage>>(opened));
   }
-  EXPECT_NE(slurp(alone / "tallyhall-data.enc").find("TL2:"), std::string::npos);
+  EXPECT_NE(fileContent(alone / "tallyhall-data.enc").find("TL2:"), std::string::npos);
   const Outcome products = tool({"--data-dir", alone.string(), "call", "getProducts"});
   ASSERT_EQ(products.status, 0) << products.err;
   EXPECT_EQ(parseJson(products.out).value_or(Json())[0]["name"], "Chai");

@@ -1,10 +1,14 @@
 #pragma once
 
-// Running the real readers (openpyxl, qpdf, pdftotext) over files the writers produce.
+// Running the real readers (openpyxl, qpdf, pdftotext) over files the writers produce, and
+// reading back what is on disk.
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace tallyhall::testing {
@@ -37,6 +41,20 @@ inline std::string writeScratchFile(const std::string& name, const std::string& 
   const std::string path = scratchPath(name);
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
+}
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string fileContent(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The permission bits (as 0600); 0 when the path cannot be read.
+inline unsigned fileMode(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 }  // namespace tallyhall::testing

@@ -7,24 +7,15 @@
 #include <sstream>
 
 #include "atomic_file.h"
+#include "files_test_support.h"
 
 namespace tallyhall {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-unsigned modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
+using testing::fileContent;
+using testing::fileMode;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
@@ -52,23 +43,23 @@ TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsWhatItWas) {
   // A new file gets the usual mode; an existing one keeps its own.
   const fs::path fresh = dir / "fresh.enc";
   ASSERT_EQ(replaceFileAtomically(fresh, "{\"tl_a\":\"1\"}"), std::nullopt);
-  EXPECT_EQ(contentOf(fresh), "{\"tl_a\":\"1\"}");
-  EXPECT_EQ(modeOf(fresh), 0666u & ~static_cast<unsigned>(mask));
+  EXPECT_EQ(fileContent(fresh), "{\"tl_a\":\"1\"}");
+  EXPECT_EQ(fileMode(fresh), 0666u & ~static_cast<unsigned>(mask));
 
   const fs::path shared = dir / "shared.enc";
   std::ofstream(shared) << "old";
   fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(replaceFileAtomically(shared, "new"), std::nullopt);
-  EXPECT_EQ(contentOf(shared), "new");
-  EXPECT_EQ(modeOf(shared), 0640u);
+  EXPECT_EQ(fileContent(shared), "new");
+  EXPECT_EQ(fileMode(shared), 0640u);
 
   // A link (the books kept on another disk, say) stays a link to the replaced file.
   const fs::path link = dir / "link.enc";
   fs::create_symlink("shared.enc", link);
   ASSERT_EQ(replaceFileAtomically(link, "through the link"), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(contentOf(shared), "through the link");
-  EXPECT_EQ(modeOf(shared), 0640u);
+  EXPECT_EQ(fileContent(shared), "through the link");
+  EXPECT_EQ(fileMode(shared), 0640u);
 
   EXPECT_EQ(entries(), (std::vector<std::string>{"fresh.enc", "link.enc", "shared.enc"}));
 }

@@ -19,6 +19,7 @@
 #include "atomic_file.h"
 #include "data_key_store.h"
 #include "encoding/base64.h"
+#include "files_test_support.h"
 #include "json/json.h"
 #include "native_ports.h"
 #include "owner_calls.h"
@@ -42,17 +43,8 @@ const char* const kEverything[] = {
     "getLedgers",      "getReceiptConfig", "listLocalBackups",
 };
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-unsigned modeOf(const fs::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
+using testing::fileContent;
+using testing::fileMode;
 
 fs::path freshFolder(const std::string& name) {
   const fs::path dir = fs::path(TH_TEST_TMP) / ("sealed-" + name);
@@ -155,14 +147,15 @@ TEST(SealedBooks, ACopiedDatabaseReadsAsNothingWithoutTheKey) {
   }
   // Nothing of the books is in the file in clear, and neither the device identifier beside it
   // nor another installation's key reads it.
-  const std::string bytes = slurp(dir / kDatabaseFileName) + slurp(dir / "tallyhall.db-wal");
+  const std::string bytes =
+      fileContent(dir / kDatabaseFileName) + fileContent(dir / "tallyhall.db-wal");
   // "U2FsdGVkX1" begins every value of the passphrase format: none is left, not even in the
   // file's free pages, to be read with the device identifier.
   for (const char* secret :
        {"Asha", "9876543210", "Chai", "Shop rent", "U2FsdGVkX1", "GST from an old version"}) {
     EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
   }
-  const std::string deviceId = slurp(dir / ".device-id");
+  const std::string deviceId = fileContent(dir / ".device-id");
   MemoryKeyStore otherKeys;
   otherKeys.kept = keyOf(7);
   for (DataKeyStore* thief :
@@ -391,24 +384,24 @@ TEST(SealedBooks, TheBooksTheirCopiesAndTheKeyAreTheOwnersAlone) {
         books.answer("saveAppSettings", {{"fields", {{"header_title", "x"}}}}).contains("error"),
         false);
     for (const char* file : {"tallyhall.db", "tallyhall.db-wal", "tallyhall.db-shm"}) {
-      EXPECT_EQ(modeOf(dir / file), 0600u) << file;
+      EXPECT_EQ(fileMode(dir / file), 0600u) << file;
     }
   }
   // A database an earlier version left readable by all is made private when opened.
   ::chmod((dir / "tallyhall.db").c_str(), 0644);
   { auto reopened = SqliteStorage::open(dir / kDatabaseFileName); }
-  EXPECT_EQ(modeOf(dir / "tallyhall.db"), 0600u);
+  EXPECT_EQ(fileMode(dir / "tallyhall.db"), 0600u);
 
   const fs::path copy = dir / "backup.json";
   std::ofstream(copy) << "old";
   ::chmod(copy.c_str(), 0644);
   ASSERT_EQ(replaceFileAtomically(copy, "locked", FileAccess::OwnerOnly), std::nullopt);
-  EXPECT_EQ(modeOf(copy), 0600u);
+  EXPECT_EQ(fileMode(copy), 0600u);
 
   FileKeyStore first(dir / "config" / "com.corvane.app" / "data-key");
   ASSERT_EQ(first.save(keyOf(1)), std::nullopt);
-  EXPECT_EQ(modeOf(dir / "config" / "com.corvane.app"), 0700u);
-  EXPECT_EQ(modeOf(dir / "config" / "com.corvane.app" / "data-key"), 0600u);
+  EXPECT_EQ(fileMode(dir / "config" / "com.corvane.app"), 0700u);
+  EXPECT_EQ(fileMode(dir / "config" / "com.corvane.app" / "data-key"), 0600u);
   ::umask(mask);
 }
 
@@ -428,7 +421,7 @@ TEST(SealedBooks, ADamagedKeyFileIsToldAndKept) {
   const Json answer = books.answer("saveAppSettings", {{"fields", {{"header_title", "x"}}}});
   ASSERT_TRUE(answer.contains("error")) << answer;
   EXPECT_NE(answer["error"].get<std::string>().find("key"), std::string::npos);
-  EXPECT_EQ(slurp(file), "not a key\n");
+  EXPECT_EQ(fileContent(file), "not a key\n");
 }
 
 }  // namespace

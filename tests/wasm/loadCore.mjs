@@ -31,7 +31,7 @@ export async function loadCore({ storage = new MemoryStorage(), session = new Me
   const rights = new Map(
     callModule(module, 'operationDeclarations', {}).operations.map(({ name, rights }) => [name, rights]),
   );
-  let session = null;
+  let ownerSession = null;
   const signInAsOwner = () => {
     if (callModule(module, 'isDefaultAdminCredentials', {})) {
       const factory = callModule(module, 'verifyAdminLogin', { username: 'admin', password: installation.defaultAdminPassword });
@@ -42,7 +42,7 @@ export async function loadCore({ storage = new MemoryStorage(), session = new Me
     }
     const answer = callModule(module, 'verifyAdminLogin', { username: 'admin', password: OWN_PASSWORD });
     if (!answer.signedIn) throw new Error(`cannot sign in as the owner: ${answer.reason}`);
-    session = answer.session;
+    ownerSession = answer.session;
   };
   return {
     storage,
@@ -50,8 +50,8 @@ export async function loadCore({ storage = new MemoryStorage(), session = new Me
     persistRequests: () => persistRequests,
     call: (operation, args = {}) => {
       if (rights.get(operation) === 'anyone') return callModule(module, operation, args);
-      if (session === null) signInAsOwner();
-      return callModule(module, operation, { ...args, session });
+      if (ownerSession === null) signInAsOwner();
+      return callModule(module, operation, { ...args, session: ownerSession });
     },
   };
 }
