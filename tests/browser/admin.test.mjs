@@ -387,7 +387,7 @@ describe('the Backup tab with a desktop host', () => {
     await page.getByRole('status').filter({ hasText: 'Restored successfully' }).waitFor();
     assert.deepEqual(await sales(), ['KEPT-1']);
     const labels = await page.locator('.admin-backups__label').allInnerTexts();
-    assert.equal(labels.length, 2);
+    assert.equal(labels.length, 2, labels.join(' / '));
     assert.match(labels[0], / \(before a restore\)$/);
 
     await restoreNewest(page);
