@@ -386,9 +386,13 @@ describe('the Backup tab with a desktop host', () => {
     await restoreNewest(page);
     await page.getByRole('status').filter({ hasText: 'Restored successfully' }).waitFor();
     assert.deepEqual(await sales(), ['KEPT-1']);
-    const labels = await page.locator('.admin-backups__label').allInnerTexts();
-    assert.equal(labels.length, 2, labels.join(' / '));
-    assert.match(labels[0], / \(before a restore\)$/);
+    // Besides the snapshot taken when the sales page was left, the one created and the one the
+    // restore kept of today's records.
+    const kept = await page.evaluate(() =>
+      window.tallyhallCall('listLocalBackups').filter((backup) => !backup.key.endsWith('_closing')),
+    );
+    assert.equal(kept.length, 2, kept.map((backup) => backup.key).join(' / '));
+    assert.match(kept[0].label, / \(before a restore\)$/);
 
     await restoreNewest(page);
     await eventually(async () => (await sales()).length === 2, { message: "today's sales back" });
