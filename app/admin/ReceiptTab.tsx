@@ -1,5 +1,5 @@
-import { useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
+import { StateSelect } from '../lib/StateSelect';
 import type { AdminAppSettings, InvoiceConfig, ReceiptConfig } from './adminData';
 import { Card, Help, ImagePicker, Switch, TextField } from './fields';
 
@@ -28,9 +28,7 @@ const REGISTRATIONS = [
 // takes the state from it.
 function GstRegistration(props: { receipt: ReceiptConfig; setReceipt: (fields: Partial<ReceiptConfig>) => void }) {
   const { receipt, setReceipt } = props;
-  const [states] = useState(() => callCore('gstStates'));
-  const stateFromGstin = receipt.gstin.trim().length >= 2;
-  const shownState = stateFromGstin ? receipt.gstin.trim().slice(0, 2) : (receipt.state_code ?? '');
+  const stateFromGstin = callCore('gstStateShown', { gstin: receipt.gstin, stateCode: '' }).fromGstin;
   return (
     <div class="admin-subsection" aria-label="GST Registration">
       <h3 class="admin-subsection__title">GST Registration</h3>
@@ -49,22 +47,12 @@ function GstRegistration(props: { receipt: ReceiptConfig; setReceipt: (fields: P
             ))}
           </select>
         </label>
-        <label class="field">
-          <span class="field__label">State</span>
-          <select
-            aria-label="State"
-            value={shownState}
-            disabled={stateFromGstin}
-            onChange={(event) => setReceipt({ state_code: event.currentTarget.value })}
-          >
-            <option value="">Choose…</option>
-            {states.map((state) => (
-              <option key={state.code} value={state.code}>
-                {state.code} {state.name}
-              </option>
-            ))}
-          </select>
-        </label>
+        <StateSelect
+          gstin={receipt.gstin}
+          stateCode={receipt.state_code ?? ''}
+          blankLabel="Choose…"
+          onChoose={(state_code) => setReceipt({ state_code })}
+        />
       </div>
       <Help>
         {stateFromGstin ? 'The state is the one your GSTIN begins with. ' : ''}Regular switches tax on; Composition and Unregistered

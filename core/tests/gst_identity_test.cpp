@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gst/gstin.h"
+#include "gst/registration_entry.h"
 #include "gst/states.h"
 
 namespace tallyhall {
@@ -57,6 +58,27 @@ TEST(Gstin, TypedTextIsTidiedAndEachFaultIsNamed) {
     EXPECT_EQ(check.refusal, c.refusal) << c.typed;
   }
   EXPECT_EQ(gstinStateCode("29AABCR1718E1ZL"), "29");
+}
+
+TEST(Gstin, AFormShowsTheStateTheGstinBeginsWithEvenBeforeItChecksOut) {
+  struct Case {
+    const char* gstin;
+    const char* chosen;
+    bool fromGstin;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"", "32", false, "32"},                 // no GSTIN: the choice stands
+      {" 2", "32", false, "32"},               // one character names nothing yet
+      {" 29AABCR1718E1ZK", "32", true, "29"},  // wrong check character, state already known
+      {"99AAPFU0939F1ZV", "32", true, ""},     // no such state: nothing chosen for the user
+      {"28AAPFU0939F1ZV", "", true, ""},       // a state code no longer in use
+  };
+  for (const Case& c : cases) {
+    const StateShown shown = stateShownFor(c.gstin, c.chosen);
+    EXPECT_EQ(shown.fromGstin, c.fromGstin) << c.gstin;
+    EXPECT_EQ(shown.stateCode, c.shown) << c.gstin;
+  }
 }
 
 TEST(GstStates, UnionTerritoriesWithoutALegislaturePayUtgst) {

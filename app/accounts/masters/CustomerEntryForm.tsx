@@ -3,6 +3,7 @@
 // the GSTIN; the form shows its reason and keeps what was typed.
 import { useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
+import { StateSelect } from '../../lib/StateSelect';
 import type { Customer } from '../../pos/records';
 
 const EMPTY = { name: '', phone: '', address: '', gstin: '', stateCode: '' };
@@ -23,12 +24,11 @@ export function CustomerEntryForm(props: { editing: Customer | null; onSaved: (n
   const { editing } = props;
   const [typed, setTyped] = useState<Typed>(() => typedOf(editing));
   const [error, setError] = useState('');
-  const [states] = useState(() => callCore('gstStates'));
-  const set = (field: keyof Typed) => (event: { currentTarget: HTMLInputElement | HTMLSelectElement }) => {
-    setTyped({ ...typed, [field]: event.currentTarget.value });
+  const edit = (fields: Partial<Typed>) => {
+    setTyped({ ...typed, ...fields });
     setError('');
   };
-  const stateFromGstin = typed.gstin.trim().length >= 2;
+  const set = (field: keyof Typed) => (event: { currentTarget: HTMLInputElement }) => edit({ [field]: event.currentTarget.value });
 
   const submit = (event: Event) => {
     event.preventDefault();
@@ -56,17 +56,7 @@ export function CustomerEntryForm(props: { editing: Customer | null; onSaved: (n
         <span class="field__label">GSTIN</span>
         <input type="text" placeholder="If registered" value={typed.gstin} onInput={set('gstin')} />
       </label>
-      <label class="field">
-        <span class="field__label">State</span>
-        <select aria-label="State" value={stateFromGstin ? typed.gstin.trim().slice(0, 2) : typed.stateCode} disabled={stateFromGstin} onChange={set('stateCode')}>
-          <option value="">Not given</option>
-          {states.map((state) => (
-            <option key={state.code} value={state.code}>
-              {state.code} {state.name}
-            </option>
-          ))}
-        </select>
-      </label>
+      <StateSelect gstin={typed.gstin} stateCode={typed.stateCode} blankLabel="Not given" onChoose={(stateCode) => edit({ stateCode })} />
       <div class="customer-entry__actions">
         {editing && (
           <button type="button" class="button" onClick={props.onCancel}>

@@ -15,6 +15,7 @@
 //                                              breaks the GST rule, what to tell the cashier
 //   taxSettingsExample {settings, symbol}   -> "₹100 item → ₹118.00 with GST 18%"
 //   gstStates {}, gstUnits {}               -> the states and unit codes a form offers
+//   gstStateShown {gstin, stateCode}        -> the state a form shows beside a GSTIN
 //   backupIntervalFromInput {text}          -> the interval in minutes the typed text means
 //   getChannelConfig {channel}, saveChannelConfig {channel, record}
 //                                           -> a messaging channel's record (always disabled)
@@ -30,6 +31,7 @@
 #include "backup/backup_file.h"
 #include "backup/locked_backup.h"
 #include "gst/classification.h"
+#include "gst/registration_entry.h"
 #include "gst/states.h"
 #include "records/moments.h"
 
@@ -112,6 +114,15 @@ std::vector<Operation> adminOperations() {
            if (state.current) list.push_back({{"code", state.code}, {"name", state.name}});
          }
          return list;
+       },
+       Access::ReadsOnly},
+      {"gstStateShown",
+       {"gstin: string", "stateCode: string"},
+       "GstStateShown",
+       [](const Json& a, Ports&) {
+         const StateShown shown =
+             stateShownFor(requireString(a, "gstin"), requireString(a, "stateCode"));
+         return Json{{"fromGstin", shown.fromGstin}, {"stateCode", shown.stateCode}};
        },
        Access::ReadsOnly},
       {"gstUnits",

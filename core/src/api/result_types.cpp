@@ -426,6 +426,11 @@ export interface GstStateChoice {
   name: string;
 }
 
+export interface GstStateShown {
+  fromGstin: boolean;
+  stateCode: string;
+}
+
 export interface GstUnitChoice {
   code: string;
   name: string;

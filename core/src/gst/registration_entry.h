@@ -20,4 +20,13 @@ struct RegistrationEntry {
 // choice is overruled by the GSTIN's own state.
 RegistrationEntry checkRegistrationEntry(std::string_view gstin, std::string_view stateCode);
 
+// The state a form shows while the GSTIN is still being typed: from its first two characters
+// as soon as there are two (before the whole number checks out, so a typo in the last
+// character does not make the state jump), otherwise the state chosen.
+struct StateShown {
+  bool fromGstin = false;  // the choice is locked to the GSTIN's state
+  std::string stateCode;   // empty when the GSTIN's first two characters name no state
+};
+StateShown stateShownFor(std::string_view gstin, std::string_view chosenStateCode);
+
 }  // namespace tallyhall
