@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "accounting_test_support.h"
 #include "api/invoke.h"
 #include "memory_record_lists.h"
@@ -105,6 +109,16 @@ TEST(RestoreSnapshot, BringsTheBooksBackWholeKeepsTodaysBackupAndSignInAndCanBeU
     ASSERT_EQ(shop.call("restoreLocalBackup", Json{{"key", listed[0]["key"]}}), true);
     EXPECT_EQ(shop.books(), now);
     EXPECT_EQ(shop.call("listLocalBackups").size(), 3u);
+
+    // One the window takes as it closes is told apart from the owner's own.
+    ASSERT_EQ(shop.call("takeClosingSnapshot"), Json::object());
+    std::vector<std::string> labels;
+    for (const Json& entry : shop.call("listLocalBackups")) labels.push_back(entry["label"]);
+    EXPECT_EQ(
+        std::count_if(labels.begin(), labels.end(),
+                      [](const std::string& label) { return label.ends_with(" (on closing)"); }),
+        1)
+        << testing::PrintToString(labels);
   }
 }
 

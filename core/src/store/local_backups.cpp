@@ -32,6 +32,7 @@ std::vector<LocalBackupEntry> listLocalBackups(Ports& ports) {
     // A key whose suffix is not a time cannot be dated; it is listed without a moment.
     std::string label = ms ? enInLabel(localDateTime(ports.clock, *ms)) : std::string();
     if (key.ends_with(kBeforeRestoreSuffix)) label += " (before a restore)";
+    if (key.ends_with(kOnClosingSuffix)) label += " (on closing)";
     entries.push_back({std::move(key), ms ? isoTimestamp(*ms) : std::string(), std::move(label)});
   }
   return entries;

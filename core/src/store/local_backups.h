@@ -29,7 +29,8 @@ struct LocalBackupEntry {
   std::string key;
   std::string timestamp;  // ISO-8601 of the key's milliseconds
   // Local "en-IN" form, e.g. "05 Mar 2025, 02:34:05 pm", followed by " (before a restore)"
-  // for a snapshot taken just before one.
+  // for a snapshot taken just before one, or " (on closing)" for one the window took as it
+  // closed.
   std::string label;
 };
 
