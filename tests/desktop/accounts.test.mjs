@@ -7,7 +7,6 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import installation from '../../config/installation.json' with { type: 'json' };
 import { appOrigin, DesktopApp, repoRoot } from './desktop_app.mjs';
 
 const CLI = join(repoRoot, 'build/core/tallyhall');
@@ -45,14 +44,8 @@ describe('the back office in the desktop window', () => {
     );
     // Closing the year is the administrator's: the owner signs in on this page first, replacing
     // the factory password as the first sign-in must.
-    await app.run(
-      `window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
-       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });
-       const signIn = window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[1] });
-       if (!signIn.signedIn) throw new Error(signIn.reason);`,
-      installation.defaultAdminPassword,
-      'ledger-and-till-9',
-    );
+    await app.replaceFactoryPassword('ledger-and-till-9');
+    await app.signInAsOwner('ledger-and-till-9');
     await app.click('.acc-panel[aria-label="Fiscal Year"] .button--primary');
     await app.waitFor(`return document.querySelector('[role="dialog"]')?.textContent.includes("You're about to close")`, {
       what: 'the close dialog',

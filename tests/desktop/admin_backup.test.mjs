@@ -9,7 +9,6 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { after, before, describe, test } from 'node:test';
 
-import installation from '../../config/installation.json' with { type: 'json' };
 import { DesktopApp, appOrigin } from './desktop_app.mjs';
 
 const PASSWORD = 'chai-time-42';
@@ -49,17 +48,7 @@ async function until(condition, what, timeoutMs = 10000) {
 describe('backups in the desktop window', () => {
   const app = new DesktopApp();
   const folder = join(app.root, 'backups');
-  // Each call signs the page in first, as the owner: the session lives only as long as the
-  // page's document, and the administrator's operations need one.
-  const call = (operation, args = {}) =>
-    app.run(
-      `const answer = window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[2] });
-       if (!answer.signedIn) throw new Error(answer.reason);
-       return window.tallyhallCall(arguments[0], arguments[1]);`,
-      operation,
-      args,
-      PASSWORD,
-    );
+  const call = (operation, args = {}) => app.asOwner(PASSWORD, operation, args);
   const backupFiles = () => (existsSync(folder) ? readdirSync(folder).sort() : []);
 
   // A real pointer click on the element an XPath finds.
@@ -89,12 +78,7 @@ describe('backups in the desktop window', () => {
   before(async () => {
     await app.start();
     await app.waitFor(`return document.querySelector('.pos-screen') !== null`, { what: 'the sales screen' });
-    await app.run(
-      `window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
-       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });`,
-      installation.defaultAdminPassword,
-      PASSWORD,
-    );
+    await app.replaceFactoryPassword(PASSWORD);
     assert.deepEqual(await call('setBackupPassphrase', { passphrase: BACKUP_PASSPHRASE }), { ok: true });
   });
   after(() => app.dispose());

@@ -12,6 +12,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+import installation from '../../config/installation.json' with { type: 'json' };
 
 export const repoRoot = resolve(import.meta.dirname, '../..');
 export const builtExecutable = join(repoRoot, 'build/host/corvane');
@@ -152,6 +153,33 @@ export class DesktopApp {
       }
       return outcome?.value;
     });
+  }
+
+  // The owner's first sign-in replaces the factory password, as the admin panel insists.
+  replaceFactoryPassword(password) {
+    return this.run(
+      `window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
+       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });`,
+      installation.defaultAdminPassword,
+      password,
+    );
+  }
+
+  // Signs the page in as the owner, then calls `operation`: a session lives only as long as the
+  // page's document, and the administrator's operations need one.
+  asOwner(password, operation, args = {}) {
+    return this.run(
+      `const answer = window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
+       if (!answer.signedIn) throw new Error(answer.reason);
+       return arguments[1] === null ? null : window.tallyhallCall(arguments[1], arguments[2]);`,
+      password,
+      operation,
+      args,
+    );
+  }
+
+  signInAsOwner(password) {
+    return this.asOwner(password, null);
   }
 
   // The driver's id of the first element matching `value`: a CSS selector, or with `using`

@@ -9,7 +9,6 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import installation from '../../config/installation.json' with { type: 'json' };
 import { DesktopApp } from './desktop_app.mjs';
 
 const F2 = '\uE032';
@@ -21,15 +20,7 @@ describe('GST invoices in the desktop window', () => {
   const app = new DesktopApp({ extraEnv: { CORVANE_TEST_PRINT_DIR: printDir } });
   let printed = 0;
   const call = (operation, args = {}) => app.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
-  const asOwner = (operation, args) =>
-    app.run(
-      `const answer = window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[2] });
-       if (!answer.signedIn) throw new Error(answer.reason);
-       return window.tallyhallCall(arguments[0], arguments[1]);`,
-      operation,
-      args,
-      PASSWORD,
-    );
+  const asOwner = (operation, args) => app.asOwner(PASSWORD, operation, args);
   const addToCart = (name, times) =>
     app.run(
       `const add = document.querySelector('button[aria-label^="Add ' + arguments[0] + ' to cart"]');
@@ -47,12 +38,7 @@ describe('GST invoices in the desktop window', () => {
     await app.start();
     await app.command('POST', '/window/rect', { width: 1366, height: 768 });
     await app.waitFor(`return document.querySelector('.pos-screen') !== null`, { what: 'the sales screen' });
-    await app.run(
-      `window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
-       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });`,
-      installation.defaultAdminPassword,
-      PASSWORD,
-    );
+    await app.replaceFactoryPassword(PASSWORD);
     const receipt = await asOwner('saveReceiptConfig', {
       fields: { shop_name: 'Kala Stores', address: 'FC Road, Pune', gstin: '27AAPFU0939F1ZV', registration: 'regular' },
     });
