@@ -15,26 +15,27 @@ bool environmentFlag(const char* name) {
   return value && std::strcmp(value, "1") == 0;
 }
 
-// The engine the environment asks for, and with the database the folder of the web process
-// extension that carries the native core. A missing extension stops the start: the pages
-// would otherwise quietly fall back to the web view's storage and show empty books.
+// The engine the environment asks for, and the folder of the web process extension: it carries
+// the bridge to the native commands in both engines, and with the database the native core. A
+// missing extension stops the start: the pages would otherwise quietly fall back to the web
+// view's storage and show empty books, or lose the way to the data file.
 std::optional<std::string> chooseStorage(AppContext& context) {
   const char* requested = std::getenv("CORVANE_STORAGE");
   const std::string engine = requested && *requested ? requested : "database";
   if (engine == "webview") {
     context.storage = StorageEngine::WebView;
-    return std::nullopt;
-  }
-  if (engine != "database")
+  } else if (engine == "database") {
+    context.storage = StorageEngine::Database;
+  } else {
     return "CORVANE_STORAGE must be \"database\" or \"webview\", not \"" + engine + "\"";
-  context.storage = StorageEngine::Database;
+  }
   if (!context.commands.executable)
     return std::string("the executable's folder is unknown, so the web extension cannot be found");
   context.webExtensionsDir = context.commands.executable->parent_path() / kWebExtensionsFolder;
   std::error_code error;
   if (!std::filesystem::is_regular_file(context.webExtensionsDir / kWebExtensionFile, error)) {
     return "the web extension " + (context.webExtensionsDir / kWebExtensionFile).string() +
-           " is missing (CORVANE_STORAGE=webview starts without it)";
+           " is missing";
   }
   return std::nullopt;
 }

@@ -84,6 +84,25 @@ describe('a fresh start', () => {
       return document.documentElement.getAttribute('data-theme')`);
     assert.ok(['light', 'dark'].includes(theme));
   });
+
+  test('only the application\'s own documents reach the native commands and the core', async () => {
+    const reach = await app.run(`
+      const seen = (w) => ({ bridge: typeof w.hostBridge, handler: typeof w.webkit?.messageHandlers?.corvane, core: typeof w.tallyhallNative });
+      const frame = (set) => new Promise((done) => {
+        const element = document.createElement('iframe');
+        element.addEventListener('load', () => done(element), { once: true });
+        set(element);
+        document.body.appendChild(element);
+      });
+      const written = await frame((element) => { element.srcdoc = '<p>not ours</p>'; });
+      const blank = await frame(() => {});
+      const found = { page: seen(window), srcdoc: seen(written.contentWindow), blank: seen(blank.contentWindow) };
+      written.remove();
+      blank.remove();
+      return found;`);
+    const none = { bridge: 'undefined', handler: 'undefined', core: 'undefined' };
+    assert.deepEqual(reach, { page: { bridge: 'object', handler: 'undefined', core: 'object' }, srcdoc: none, blank: none });
+  });
 });
 
 describe('across restarts', () => {

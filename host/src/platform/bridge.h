@@ -1,23 +1,21 @@
 #pragma once
 // window.hostBridge: the pages' one way to the native commands.
 //
-// `hostBridge.invoke(command, args)` posts {command, args} to the "corvane" message handler and
-// returns its promise: resolved with the command's result (a text or null), rejected with the
-// command's error text as a plain string. The pages detect the desktop host by the presence of
-// `window.hostBridge`, so the name is a contract with them.
+// The web process extension puts `hostBridge.invoke(command, args)` on the application's own
+// documents only (never on an about:blank pop-up, a blob: or data: document) and passes each
+// call to the window as a user message (see bridge_messages.h). Its promise resolves with the
+// command's result (a text or null) and rejects with the command's error text as a plain
+// string. The pages detect the desktop host by the presence of `window.hostBridge`, so the
+// name is a contract with them.
 
 #include <webkit2/webkit2.h>
-
-#include <string_view>
 
 #include "commands/command_context.h"
 
 namespace corvane {
 
-std::string_view hostBridgeScript();
-
-// Injects the script at document start in every frame and answers its messages on the
-// event-loop thread, one at a time. `commands` must outlive the manager.
-void installHostBridge(WebKitUserContentManager* manager, const CommandContext* commands);
+// Answers the calls from `view`'s pages on the event-loop thread, one at a time. `commands`
+// must outlive the view.
+void answerHostBridge(WebKitWebView* view, const CommandContext* commands);
 
 }  // namespace corvane

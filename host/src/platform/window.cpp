@@ -186,7 +186,9 @@ WebKitWebContext* createWebContext(const AppContext& app) {
   return context;
 }
 
-// Hands the web process extension its data folder before the first page loads.
+// Hands the web process extension its data folder before the first page loads, and whether
+// it carries the native core (with the database) or only the bridge (with the web view's
+// storage).
 void onInitializeWebExtensions(WebKitWebContext* context, gpointer data) {
   auto* app = static_cast<AppContext*>(data);
   webkit_web_context_set_web_extensions_directory(context, app->webExtensionsDir.c_str());
@@ -194,7 +196,8 @@ void onInitializeWebExtensions(WebKitWebContext* context, gpointer data) {
   const auto* path = std::get_if<std::filesystem::path>(&folder);
   const std::string problem = path ? "" : std::get<std::string>(folder);
   webkit_web_context_set_web_extensions_initialization_user_data(
-      context, g_variant_new("(ss)", path ? path->c_str() : "", problem.c_str()));
+      context, g_variant_new("(ssb)", path ? path->c_str() : "", problem.c_str(),
+                             app->storage == StorageEngine::Database));
 }
 
 // A centred window opens on the primary monitor (the first one where none is primary), sized
@@ -217,23 +220,19 @@ void runMainWindow(AppContext& app) {
   main->app = &app;
 
   WebKitWebContext* context = createWebContext(app);
-  if (app.storage == StorageEngine::Database) {
-    g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(onInitializeWebExtensions),
-                     &app);
-  }
+  g_signal_connect(context, "initialize-web-extensions", G_CALLBACK(onInitializeWebExtensions),
+                   &app);
   registerAppScheme(context, &app.assets);
   main->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   auto* printing = new DocumentPrinting{GTK_WINDOW(main->window), app.testPrintDir};
   app.commands.print = [printing](const std::string& html, const PageLayout& layout) {
     return printDocumentHtml(*printing, html, layout);
   };
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  installHostBridge(content, &app.commands);
 
-  main->view = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                   "is-controlled-by-automation", app.automation ? TRUE : FALSE, nullptr));
-  g_object_unref(content);
+  main->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                            "is-controlled-by-automation",
+                                            app.automation ? TRUE : FALSE, nullptr));
+  answerHostBridge(main->view, &app.commands);
   // The pages are flat screens of text and lists that gain nothing from GL compositing, and
   // where the GL is a software one (virtual machines, remote desktops, machines without a
   // usable graphics driver) each composited frame of the sales screen took over a second on a
