@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "encoding/base64.h"
 #include "native_ports.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
@@ -26,9 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The identifier the books are encrypted under, written beside each fixture as
-// "SIZE.device-id" for the window bench to put beside its copy as ".device-id".
-constexpr const char* kBenchDeviceId = "5b0c7d52-3a8e-4f61-9d2b-7e4a1c9f0b36";
+// The data key the books are sealed under, the same at every opening; written beside each
+// fixture as "SIZE.data-key" (the key file's Base64 text) for the window bench to put where
+// the window looks for its key.
+const Bytes kBenchDataKey(32, 0x5b);
 
 double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -40,8 +42,8 @@ double msSince(std::chrono::steady_clock::time_point start) {
 struct Shop {
   explicit Shop(const fs::path& file) : storage(openOrExit(file)) {
     env.clock = NativeClock(*parseIsoTimestamp("2025-06-01T04:30:00.000Z"), 330);
-    // Sealed under a data key, as the window seals them; the same key at every opening.
-    keys.kept = Bytes(32, 0x5b);
+    // Sealed under a data key, as the window seals them.
+    keys.kept = kBenchDataKey;
     ports.keys = &keys;
   }
   static std::unique_ptr<SqliteStorage> openOrExit(const fs::path& file) {
@@ -134,8 +136,7 @@ int main(int argc, char** argv) {
     std::vector<Json> products;
     {
       Shop shop(file);
-      shop.call("resolveDeviceId", toJsonText(Json{{"hostDeviceId", kBenchDeviceId}}));
-      std::ofstream(fs::path(file).replace_extension(".device-id")) << kBenchDeviceId << '\n';
+      std::ofstream(fs::path(file).replace_extension(".data-key")) << encodeBase64(kBenchDataKey);
       products = catalogue(shop);
       const int have =
           static_cast<int>(parseJson(shop.call("countTransactions", "{}"))->get<int>());

@@ -1,10 +1,11 @@
 // The books of the capacity bench in the real desktop window: for each data folder that
 // scripts/bench/capacity --window prepared ($TMPDIR/tallyhall-capacity-SIZE-data, a copy of the
-// fixture database and its .device-id), the window starts on a copy of it and the figures
+// fixture database, its data key beside it as ...-data.data-key), the window starts on a copy
+// of it, with the key where the window keeps it, and the figures
 // are taken inside the page: F2 → saved banner, History → first sales painted, and the
 // year's trial balance and one day's day book through the window's core (the first call
 // opens the books). Start-up on the same folders is timed by scripts/bench/startup.
-import { cpSync, existsSync } from 'node:fs';
+import { chmodSync, copyFileSync, cpSync, existsSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { printFigure, timedSale } from './shop_fixture.mjs';
@@ -39,7 +40,14 @@ for (const size of sizes) {
     console.log(`${size}: no data folder at ${fixture}; run scripts/bench/capacity --window ${size}`);
     continue;
   }
-  const app = await openWindow({ beforeStart: (dataDir) => cpSync(fixture, dataDir, { recursive: true }) });
+  const app = await openWindow({
+    beforeStart: (dataDir, configDir) => {
+      cpSync(fixture, dataDir, { recursive: true });
+      mkdirSync(join(configDir, 'com.corvane.app'), { recursive: true, mode: 0o700 });
+      copyFileSync(`${fixture}.data-key`, join(configDir, 'com.corvane.app', 'data-key'));
+      chmodSync(join(configDir, 'com.corvane.app', 'data-key'), 0o600);
+    },
+  });
   try {
     await app.waitFor(`return document.querySelectorAll('.catalogue-tile').length > 0`, { timeoutMs: 120000, what: '/pos' });
     await openPath(app, '/pos', `return document.querySelectorAll('.catalogue-tile').length > 0`);

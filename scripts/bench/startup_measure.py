@@ -19,6 +19,18 @@ import time
 RUNS = 5
 
 
+def place_data_key(data, home):
+    # The books of a data folder D are sealed under the key kept beside it as "D.data-key";
+    # the window looks for its key in the user's configuration folder.
+    key = data.rstrip("/") + ".data-key"
+    if not os.path.exists(key):
+        return
+    folder = os.path.join(home, ".config", "com.corvane.app")
+    os.makedirs(folder, mode=0o700)
+    target = shutil.copy(key, os.path.join(folder, "data-key"))
+    os.chmod(target, 0o600)
+
+
 def one_start(command, marker, extra_env, copy_executable, data=None):
     # A web process still closing may write into the folder as it goes.
     with tempfile.TemporaryDirectory(prefix="corvane-bench-", ignore_cleanup_errors=True) as root:
@@ -34,6 +46,7 @@ def one_start(command, marker, extra_env, copy_executable, data=None):
                 shutil.copytree(extensions, os.path.join(root, "bin", "web-extensions"))
             if data:
                 shutil.copytree(data, os.path.join(root, "bin", "data"))
+                place_data_key(data, home)
         env = {
             "PATH": os.environ["PATH"],
             "DISPLAY": os.environ["DISPLAY"],
@@ -76,7 +89,8 @@ def median_of(label, command, marker, extra_env=None, copy_executable=False, dat
 
 def main():
     corvane, floor = sys.argv[1], sys.argv[2]
-    # Further arguments: data folders (a database and its .device-id) to start on as well.
+    # Further arguments: data folders (a database, its data key beside it as D.data-key) to
+    # start on as well.
     for data in sys.argv[3:]:
         median_of(f"corvane, database of {os.path.basename(data)}", [corvane], "first paint of /pos",
                   {"CORVANE_REPORT_FIRST_PAINT": "1"}, copy_executable=True, data=data)

@@ -9,12 +9,13 @@ export { appOrigin };
 // True when the bench was asked for the window (`--window`) rather than Chromium.
 export const inWindow = process.argv.includes('--window');
 
-// A started window with its core loaded. `beforeStart(dataDir)` may fill the data folder
-// beside the executable first. `dispose()` ends it and removes its folders.
+// A started window with its core loaded. `beforeStart(dataDir, configDir)` may first fill the
+// data folder beside the executable and the configuration folder, where the window keeps its
+// data key. `dispose()` ends it and removes its folders.
 export async function openWindow({ beforeStart } = {}) {
   if (!process.env.DISPLAY) throw new Error('the window needs a display: run the bench script with --window');
   const app = new DesktopApp();
-  beforeStart?.(app.dataDir);
+  beforeStart?.(app.dataDir, app.xdgConfigHome);
   await app.start();
   await app.waitFor(`return typeof window.tallyhallCall === 'function'`, { what: 'the core' });
   return app;
