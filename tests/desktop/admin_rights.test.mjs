@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { DesktopApp } from './desktop_app.mjs';
+import { DesktopApp, appOrigin } from './desktop_app.mjs';
 
 const REFUSED = /^Only the administrator may do this\. Sign in on the Admin page first, then try again\.$/;
 
@@ -50,5 +50,28 @@ describe('the administrator rights in the desktop window', () => {
     assert.equal(typeof (await attempt('getAppSettings')).answer, 'object');
     const signIn = await attempt('verifyAdminLogin', { username: 'mallory', password: 'taken-over' });
     assert.equal(signIn.answer.signedIn, false);
+  });
+
+  test('a sign-in on the Admin page holds on the Accounts page, and ends with the window', async () => {
+    const password = 'owner-of-the-till-7';
+    await app.replaceFactoryPassword(password);
+    await app.navigate(`${appOrigin}/admin`);
+    await app.waitFor(`return document.querySelector('.admin-login') !== null`, { what: 'the sign-in form' });
+    await app.type('.admin-login input[placeholder="Username"]', 'admin');
+    await app.type('.admin-login input[placeholder="Password"]', password);
+    await app.click(`//button[normalize-space(.)='Login']`, 'xpath');
+    await app.waitFor(`return document.querySelector('[role=tab]') !== null`, { what: 'the admin tabs' });
+
+    await app.navigate(`${appOrigin}/accounts`);
+    await app.waitFor(`return typeof window.tallyhallCall === 'function'`, { what: 'the accounts page' });
+    const added = await attempt('addLedger', { ledger: { name: 'Rent A/c', group_id: 'grp-indirect-exp' } });
+    assert.equal(added.answer?.name, 'Rent A/c', JSON.stringify(added));
+
+    await app.stop();
+    await app.start();
+    await app.navigate(`${appOrigin}/accounts`);
+    await app.waitFor(`return typeof window.tallyhallCall === 'function'`, { what: 'the accounts page' });
+    const later = await attempt('addLedger', { ledger: { name: 'Power A/c', group_id: 'grp-indirect-exp' } });
+    assert.match(later.refused ?? JSON.stringify(later), REFUSED);
   });
 });

@@ -155,11 +155,13 @@ export class DesktopApp {
     });
   }
 
-  // The owner's first sign-in replaces the factory password, as the admin panel insists.
+  // The owner's first sign-in replaces the factory password, as the admin panel insists, and
+  // signs out again: the window then holds no session.
   replaceFactoryPassword(password) {
     return this.run(
       `window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
-       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });`,
+       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });
+       window.tallyhallCall('adminLogout');`,
       installation.defaultAdminPassword,
       password,
     );

@@ -83,16 +83,34 @@ type CoreResult<Name extends OperationName> = CoreOperations[Name]['result'];
 type ArgumentList<Name extends OperationName> =
   {} extends CoreArguments<Name> ? [args?: CoreArguments<Name>] : [args: CoreArguments<Name>];
 
-// The administrator's session: the token the core issued at sign-in, held only in this
-// page's memory (never in its storage) and carried with every call while it lasts. Which
-// calls need it is the core's decision.
-let adminSession: string | null = null;
+// The administrator's session: the token the core issued at sign-in, carried with every call
+// while it lasts. Which calls need it is the core's decision. It is kept in the window's
+// session storage, so that signing in on the Admin page also holds on the Accounts page the
+// window goes to next, and ends with the window; never in its lasting storage. A token put
+// there by anyone else opens nothing: the core honours only tokens it issued itself.
+const SESSION_KEY = 'tl_admin_session';
+
+function sessionStore(): Storage | null {
+  try {
+    return typeof window === 'undefined' ? null : window.sessionStorage;
+  } catch {
+    return null; // storage switched off: the session lasts as long as the page
+  }
+}
+
+let adminSession: string | null = sessionStore()?.getItem(SESSION_KEY) ?? null;
+
+function keepSession(token: string | null): void {
+  adminSession = token;
+  if (token === null) sessionStore()?.removeItem(SESSION_KEY);
+  else sessionStore()?.setItem(SESSION_KEY, token);
+}
 
 function noteSession(operation: OperationName, result: unknown): void {
-  if (operation === 'adminLogout') adminSession = null;
+  if (operation === 'adminLogout') keepSession(null);
   if (operation !== 'verifyAdminLogin') return;
   const signIn = result as CoreResult<'verifyAdminLogin'>;
-  if (signIn.signedIn) adminSession = signIn.session;
+  if (signIn.signedIn) keepSession(signIn.session);
 }
 
 export function callCore<Name extends OperationName>(
