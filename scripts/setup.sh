@@ -12,6 +12,7 @@ DEBIAN_PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev
   # the data key in the user's keyring (Secret Service)
   libsecret-1-dev
+  gnome-keyring  # a real keyring for the tests of that path
   # the layout check of the C++ sources (.clang-format)
   clang-format
   # running and testing the desktop host and the pages

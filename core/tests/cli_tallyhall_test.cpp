@@ -214,6 +214,48 @@ TEST_F(TallyhallTool, ACopiedDataFolderReadsAsNothingWithoutTheUsersKey) {
             "Chai");
 }
 
+// Where a Secret Service answers on the session bus, the key goes to the user's keyring, not
+// to a file: the books then read only in that user's unlocked session. A real keyring daemon
+// on a private bus, with its own home, so the tester's own keyring is never touched.
+TEST_F(TallyhallTool, KeepsItsKeyInTheUsersKeyringWhereOneAnswers) {
+  ASSERT_EQ(std::system("command -v gnome-keyring-daemon dbus-run-session >/dev/null"), 0)
+      << "the keyring test needs gnome-keyring and dbus (scripts/setup.sh installs them)";
+  { auto created = SqliteStorage::open(dir / kDatabaseFileName); }
+  const fs::path home = dir.string() + "-home";
+  fs::remove_all(home);
+  fs::create_directories(home);
+  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  const std::string data = quoted(dir.string());
+  const std::string session =
+      "export HOME=" + quoted(home.string()) +
+      " XDG_DATA_HOME=" + quoted((home / "share").string()) +
+      " XDG_RUNTIME_DIR=" + quoted(home.string()) +
+      " XDG_CACHE_HOME=" + quoted((home / "cache").string()) + "; " +
+      "eval \"$(printf unlock | gnome-keyring-daemon --unlock --components=secrets --daemonize)\" "
+      ">/dev/null; " +
+      // Asked before it holds its name, the bus would start a second, locked daemon.
+      "for i in $(seq 100); do dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+      "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets "
+      "| grep -q true && break; sleep 0.05; done; " +
+      kTool + " --data-dir " + data +
+      " call addProduct '{\"fields\":{\"name\":\"Chai\",\"price\":12}}' >/dev/null && " + kTool +
+      " --data-dir " + data + " call getProducts >" + quoted((home / "products.json").string());
+  // The daemon may print to the session's output too, so the answer goes to a file.
+  ASSERT_EQ(std::system(("dbus-run-session -- bash -c " + quoted(session) + " >/dev/null 2>" +
+                         quoted((home / "session.err").string()))
+                            .c_str()),
+            0)
+      << fileContent(home / "session.err");
+  const std::string inSession = fileContent(home / "products.json");
+  EXPECT_EQ(parseJson(inSession).value_or(Json())[0]["name"], "Chai") << inSession;
+
+  EXPECT_FALSE(fs::exists(home / "config" / "com.corvane.app" / "data-key"))
+      << "the key went to a file although the keyring answered";
+  const Outcome outside = tool({"--data-dir", dir.string(), "call", "getProducts"});
+  EXPECT_EQ(outside.status, 2);
+  EXPECT_NE(outside.err.find("cannot be read"), std::string::npos) << outside.err;
+}
+
 // The data file the window writes at close holds the values sealed, as its database does: the
 // tool reads it, where no database is beside it, with the same user's key.
 TEST_F(TallyhallTool, ReadsASealedDataFileWithTheUsersKey) {
