@@ -38,14 +38,14 @@ async function signIn(page, { username = 'admin', password = NEW_PASSWORD, remem
   await page.getByRole('button', { name: 'Login' }).click();
 }
 
-// A shop whose factory password has been replaced, signed in.
+// A shop whose factory password has been replaced, signed in: the session holds across the
+// reload, as it does across the window's pages.
 async function signedInShop(options) {
   const context = await newShop(options);
   const { page, errors, alerts } = await openAdmin(context);
   await signInAsOwner(page);
   await page.reload();
   await page.waitForSelector('.admin-screen');
-  await signIn(page);
   await page.getByRole('button', { name: 'Logout' }).waitFor();
   return { context, page, errors, alerts };
 }
@@ -110,12 +110,12 @@ describe('the admin sign-in', () => {
     await context.close();
   });
 
-  test('a session lives in the page alone: a new window asks again, and a planted token opens nothing', async () => {
+  test('a session lives in the window: its pages keep it, a new window asks again, and a planted token opens nothing', async () => {
     const context = await newShop();
     const { page } = await openAdmin(context);
     await signInAsOwner(page);
     await page.reload();
-    await page.waitForSelector('.admin-screen');
+    await page.getByRole('button', { name: 'Logout' }).click();
     await signIn(page, { remember: true });
     await page.getByRole('button', { name: 'Logout' }).waitFor();
     const stored = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.startsWith('tl_admin_')));

@@ -88,7 +88,7 @@ type ArgumentList<Name extends OperationName> =
 // session storage, so that signing in on the Admin page also holds on the Accounts page the
 // window goes to next, and ends with the window; never in its lasting storage. A token put
 // there by anyone else opens nothing: the core honours only tokens it issued itself.
-const SESSION_KEY = 'tl_admin_session';
+const SESSION_KEY = 'tl_admin_session_token';
 
 function sessionStore(): Storage | null {
   try {
