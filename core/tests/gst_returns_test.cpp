@@ -9,6 +9,7 @@
 #include "records/moments.h"
 #include "returns/filing_check.h"
 #include "returns/gstr1.h"
+#include "returns/gstr3b.h"
 #include "returns/portal_files.h"
 #include "store/main_store.h"
 #include "store/sales_store.h"
@@ -188,6 +189,205 @@ TEST(GstReturns, AnInvoiceIsB2cLargeOnlyAboveTheLimitOfItsDate) {
     EXPECT_EQ(returned.b2cl.size(), c.large ? 1u : 0u) << c.name << " value " << invoice.value;
     EXPECT_EQ(returned.b2cs.size(), c.large ? 0u : 1u) << c.name;
   }
+}
+
+// An invoice of the shop's state or Karnataka, one line per rate, taxed as the checkout taxes.
+GstInvoice invoiceOf(const char* number, CalendarDate date, const char* place,
+                     std::vector<InvoiceLine> lines, const char* buyerGstin = "") {
+  GstInvoice invoice;
+  invoice.saleId = std::string("sale ") + number;
+  invoice.number = number;
+  invoice.date = date;
+  invoice.placeOfSupply = place;
+  invoice.buyerGstin = buyerGstin;
+  for (InvoiceLine& line : lines) {
+    const long long taxable = line.tax.taxable;
+    line.tax = taxAtRate(line.tax.rate, taxable, "27", place);
+    invoice.rates.push_back(line.tax);
+    invoice.value += taxable + line.tax.tax();
+  }
+  invoice.lines = std::move(lines);
+  return invoice;
+}
+
+InvoiceLine lineOf(const char* name, const char* hsn, double rate, long long taxable,
+                   const char* kind = "taxable") {
+  InvoiceLine line;
+  line.name = name;
+  line.hsn = hsn;
+  line.unit = "NOS";
+  line.supplyKind = kind;
+  line.quantity = 1;
+  line.tax.rate = rate;
+  line.tax.taxable = taxable;
+  return line;
+}
+
+// Table 12 is one list before the May 2025 period and a B2B and a B2C list from it.
+TEST(GstReturns, TheHsnSummarySplitsIntoB2bAndB2cFromTheMay2025Period) {
+  const ReturnShop shop{kShopGstin, "27", false, {12}};
+  const struct {
+    ReturnPeriod period;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {{2025, 4, 1}, {"data"}},
+      {{2025, 3, 3}, {"data"}},
+      {{2025, 5, 1}, {"hsn_b2b", "hsn_b2c"}},
+      {{2025, 6, 3}, {"hsn_b2b", "hsn_b2c"}},
+  };
+  for (const auto& c : cases) {
+    const CalendarDate date{c.period.year, c.period.lastMonth, 10};
+    const std::vector<GstInvoice> invoices = {
+        invoiceOf("A/1", date, "29", {lineOf("Chair", "9403", 12, 1000'00)}, kBuyerGstin),
+        invoiceOf("A/2", date, "27", {lineOf("Chair", "9403", 12, 500'00)})};
+    const Json file = Json::parse(gstr1JsonText(gstr1(invoices, shop, c.period)));
+    std::vector<std::string> keys;
+    for (const auto& [key, rows] : file["hsn"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, c.keys) << returnPeriodKey(c.period);
+    if (c.keys.size() == 1) {
+      // One row for the HSN, unit and rate, both sales in it.
+      EXPECT_EQ(file["hsn"]["data"][0]["txval"], 1500) << file["hsn"];
+    } else {
+      EXPECT_EQ(file["hsn"]["hsn_b2b"][0]["txval"], 1000);
+      EXPECT_EQ(file["hsn"]["hsn_b2c"][0]["txval"], 500);
+    }
+  }
+}
+
+// Numbers issued and not kept (the gaps of a series) are reported as cancelled.
+TEST(GstReturns, TheDocumentsIssuedCountEachSeriesWithItsMissingNumbersCancelled) {
+  const CalendarDate day{2025, 8, 14};
+  std::vector<GstInvoice> invoices;
+  for (const char* number :
+       {"INV/25-26/0004", "INV/25-26/0001", "INV/25-26/0002", "CR/0009", "CR/0010"}) {
+    invoices.push_back(invoiceOf(number, day, "27", {lineOf("Chair", "9403", 12, 100'00)}));
+  }
+  const Gstr1 returned = gstr1(invoices, {kShopGstin, "27", false, {12}}, {2025, 8, 1});
+  const Json file = Json::parse(gstr1JsonText(returned));
+  EXPECT_EQ(file["doc_issue"], Json::parse(R"({"doc_det":[{"doc_num":1,"docs":[
+      {"num":1,"from":"CR/0009","to":"CR/0010","totnum":2,"cancel":0,"net_issue":2},
+      {"num":2,"from":"INV/25-26/0001","to":"INV/25-26/0004","totnum":4,"cancel":1,
+       "net_issue":3}]}]})"));
+}
+
+// Nil-rated, exempt and non-GST parts go to table 8 by inter/intra-state and B2B/B2C, with
+// every amount present, and to 3.1(c) and (e); only the taxable part is in 3.1(a).
+TEST(GstReturns, NilRatedExemptAndNonGstSuppliesFillTheNilTableAndTheSummary) {
+  const CalendarDate day{2025, 8, 14};
+  const std::vector<GstInvoice> invoices = {
+      invoiceOf(
+          "A/1", day, "27",
+          {lineOf("Milk", "0401", 0, 40'00, "nil_rated"),
+           lineOf("Ticket", "9996", 0, 400'00, "exempt"), lineOf("Lamp", "9405", 18, 100'00)}),
+      invoiceOf("A/2", day, "29", {lineOf("Petrol", "2710", 0, 1000'00, "non_gst")}, kBuyerGstin),
+  };
+  const Gstr1 returned = gstr1(invoices, {kShopGstin, "27", false, {18}}, {2025, 8, 1});
+  const Json file = Json::parse(gstr1JsonText(returned));
+  EXPECT_EQ(file["nil"], Json::parse(R"({"inv":[
+      {"sply_ty":"INTRB2B","nil_amt":0,"expt_amt":0,"ngsup_amt":1000},
+      {"sply_ty":"INTRAB2B","nil_amt":0,"expt_amt":0,"ngsup_amt":0},
+      {"sply_ty":"INTRB2C","nil_amt":0,"expt_amt":0,"ngsup_amt":0},
+      {"sply_ty":"INTRAB2C","nil_amt":40,"expt_amt":400,"ngsup_amt":0}]})"));
+  EXPECT_FALSE(file.contains("b2b"));  // nothing taxable to the registered buyer
+  const Gstr3b summary = gstr3b(returned, Books{});
+  EXPECT_EQ(summary.outward.taxable, 100'00);
+  EXPECT_EQ(summary.outward.cgst, 9'00);
+  EXPECT_EQ(summary.nilExempt, 440'00);
+  EXPECT_EQ(summary.nonGst, 1000'00);
+}
+
+// Each fault the portal would refuse or a return would carry wrongly is named with its sale.
+TEST(GstReturns, TheCheckBeforeFilingNamesEachFaultWithItsInvoice) {
+  const CalendarDate day{2025, 8, 14};
+  const ReturnShop shop{kShopGstin, "27", false, {5, 18}};
+  GstInvoice wrongTax = invoiceOf("T/1", day, "27", {lineOf("Lamp", "9405", 18, 100'00)});
+  wrongTax.rates[0].cgst += 1;  // 9.01 where 9.00 is due
+  GstInvoice igstWithinState = invoiceOf("T/2", day, "29", {lineOf("Lamp", "9405", 18, 100'00)});
+  igstWithinState.placeOfSupply = "27";
+  GstInvoice beforeTheSplit = invoiceOf("T/3", day, "27", {lineOf("Lamp", "9405", 18, 100'00)});
+  beforeTheSplit.placeOfSupply.clear();
+  const struct {
+    const char* name;
+    GstInvoice invoice;
+    std::vector<FindingKind> expected;
+  } cases[] = {
+      {"clean", invoiceOf("C/1", day, "27", {lineOf("Lamp", "9405", 18, 100'00)}), {}},
+      {"no HSN",
+       invoiceOf("C/2", day, "27", {lineOf("Lamp", "", 18, 100'00)}),
+       {FindingKind::MissingHsn}},
+      {"two digits",
+       invoiceOf("C/3", day, "27", {lineOf("Lamp", "94", 18, 100'00)}),
+       {FindingKind::ShortHsn}},
+      {"non-GST needs none",
+       invoiceOf("C/4", day, "27", {lineOf("Fuel", "", 0, 100'00, "non_gst")}),
+       {}},
+      {"mistyped GSTIN",
+       invoiceOf("C/5", day, "29", {lineOf("Lamp", "9405", 18, 100'00)}, "29AABCR1718E1ZM"),
+       {FindingKind::InvalidGstin}},
+      {"17 characters",
+       invoiceOf("INV/2025-26/00001", day, "27", {lineOf("Lamp", "9405", 18, 100'00)}),
+       {FindingKind::LongInvoiceNumber}},
+      {"repeated in the year",
+       invoiceOf("R/1", day, "27", {lineOf("Lamp", "9405", 18, 100'00)}),
+       {FindingKind::RepeatedInvoiceNumber}},
+      {"no place of supply", beforeTheSplit, {FindingKind::NoPlaceOfSupply}},
+      {"12 % in a 5 and 18 % shop",
+       invoiceOf("C/6", day, "27", {lineOf("Chair", "9403", 12, 100'00)}),
+       {FindingKind::RateOutsideList}},
+      {"a paisa too much", wrongTax, {FindingKind::TaxMismatch}},
+      {"IGST within the state", igstWithinState, {FindingKind::TaxMismatch}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> yearNumbers = {c.invoice.number, "R/1", "X/9"};
+    std::vector<FindingKind> kinds;
+    for (const Finding& finding : filingCheck({c.invoice}, yearNumbers, shop)) {
+      kinds.push_back(finding.kind);
+      EXPECT_EQ(finding.saleId, c.invoice.saleId) << c.name;
+      EXPECT_FALSE(finding.message.empty()) << c.name;
+    }
+    EXPECT_EQ(kinds, c.expected) << c.name;
+  }
+  // Six digits for a shop above ₹5 crore.
+  const ReturnShop large{kShopGstin, "27", true, {18}};
+  const GstInvoice four = invoiceOf("L/1", day, "27", {lineOf("Lamp", "9405", 18, 100'00)});
+  EXPECT_EQ(filingCheck({four}, {"L/1"}, large).at(0).kind, FindingKind::ShortHsn);
+}
+
+// A sale stored before the tax by head posts its tax to the one output ledger and carries no
+// place of supply: the return leaves it out, the check names it, and the tie to the books
+// lists the ledger's tax beside the return's nothing instead of hiding it.
+TEST(GstReturns, ASaleBeforeTheSplitIsNamedByTheCheckAndListedAgainstTheBooks) {
+  ReturnsShop shop;
+  shop.sell({item("Lamp", 100, 1, 18, "9405", "NOS")});
+  const Json old = Json::parse(R"({"created_at":"2025-08-02T05:00:00.000Z",
+      "invoice_number":"20250802-INV-0001","date":"02/08/2025","time":"10:30:00",
+      "items":[{"id":"p","name":"Lamp","sku":"","price":100,"icon":"x","description":"",
+                "quantity":1,"kind":"product"}],
+      "subtotal":100,"tax_enabled":true,"tax_rate":18,"tax_amount":18,"total":118,
+      "received":118,"balance":0,"total_qty":1,"payment_mode":"Cash","pay_later":false,
+      "customer":{"name":"","phone":"","address":""},"currency":"INR","currency_symbol":"₹"})");
+  const Json stored = shop.call("addTransaction", {{"sale", old}});
+  ASSERT_TRUE(stored.contains("id")) << stored;
+  EXPECT_EQ(shop.call("postPOSTransaction", {{"transaction", stored}}), Json()) << stored;
+
+  const Json view = shop.call("gstReturns", {{"period", "082025"}});
+  EXPECT_EQ(view["invoices"], 2);
+  EXPECT_EQ(view["tiesToBooks"], false);
+  const Json& ties = view["gstr3b"][3]["rows"];
+  EXPECT_EQ(ties[1], Json::parse(R"(["CGST","Output CGST",9,9,0])"));
+  EXPECT_EQ(ties[4], Json::parse(R"(["GST Output","GST Output",0,18,18])")) << ties;
+  EXPECT_EQ(view["check"]["rows"].size(), 1u) << view["check"];
+  EXPECT_EQ(view["check"]["rows"][0][0], "noPlaceOfSupply");
+  EXPECT_EQ(view["check"]["saleIds"][0], stored["id"]);
+  // Only the sale under the split is filed.
+  EXPECT_EQ(shop.file("exportGstr3bJson", "082025")["sup_details"]["osup_det"]["txval"], 100);
+
+  // A quarter covers its three months; a quarter must end in March, June, September or
+  // December.
+  EXPECT_EQ(shop.call("gstReturns", {{"period", "092025"}, {"quarterly", true}})["invoices"], 2);
+  EXPECT_TRUE(
+      shop.call("gstReturns", {{"period", "082025"}, {"quarterly", true}}).contains("error"));
+  EXPECT_EQ(shop.call("gstReturns", {{"period", "072025"}})["invoices"], 0);
 }
 
 }  // namespace
