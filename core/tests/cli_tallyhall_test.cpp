@@ -297,10 +297,13 @@ TEST_F(TallyhallTool, WritesTheMonthsGstReturnFilesForAScript) {
   const Json summary = parseJson(fileContent(gstr3b)).value_or(Json());
   EXPECT_EQ(summary["sup_details"]["osup_det"]["txval"], 12500);
 
-  const Outcome refused = tool(
-      {"--data-dir", dir.string(), "gst-returns", "082025", "--quarterly", "--out", out.string()});
+  const Outcome quarter = tool({"--data-dir", dir.string(), "--utc-offset", "+05:30", "gst-returns",
+                                "082025", "--quarterly", "--out", out.string()});
+  EXPECT_EQ(quarter.status, 0) << quarter.err;
+  EXPECT_TRUE(fs::exists(out / "GSTR1_27AAPFU0939F1ZV_092025.json"));
+  const Outcome refused = tool({"--data-dir", dir.string(), "gst-returns", "2025-08"});
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("quarter"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("MMYYYY"), std::string::npos) << refused.err;
 }
 
 TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {

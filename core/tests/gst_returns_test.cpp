@@ -382,11 +382,11 @@ TEST(GstReturns, ASaleBeforeTheSplitIsNamedByTheCheckAndListedAgainstTheBooks) {
   // Only the sale under the split is filed.
   EXPECT_EQ(shop.file("exportGstr3bJson", "082025")["sup_details"]["osup_det"]["txval"], 100);
 
-  // A quarter covers its three months; a quarter must end in March, June, September or
-  // December.
-  EXPECT_EQ(shop.call("gstReturns", {{"period", "092025"}, {"quarterly", true}})["invoices"], 2);
-  EXPECT_TRUE(
-      shop.call("gstReturns", {{"period", "082025"}, {"quarterly", true}}).contains("error"));
+  // A quarter covers its three months and is filed under its last.
+  const Json quarter = shop.call("gstReturns", {{"period", "082025"}, {"quarterly", true}});
+  EXPECT_EQ(quarter["invoices"], 2);
+  EXPECT_EQ(quarter["period"], "092025");
+  EXPECT_TRUE(shop.call("gstReturns", {{"period", "132025"}}).contains("error"));
   EXPECT_EQ(shop.call("gstReturns", {{"period", "072025"}})["invoices"], 0);
 }
 

@@ -12,15 +12,13 @@
 namespace tallyhall {
 namespace {
 
-// {period: "MMYYYY", quarterly?: true}: a month, or the quarter ending with it.
+// {period: "MMYYYY", quarterly?: true}: a month, or the quarter it falls in.
 ReturnPeriod periodArgument(const Json& arguments) {
   const bool quarterly = optionalBool(arguments, "quarterly");
   const std::optional<ReturnPeriod> period =
       returnPeriodFrom(requireString(arguments, "period"), quarterly);
   if (!period) {
-    throw ArgumentError(quarterly ? "argument 'period' must be MMYYYY of a quarter's last month "
-                                    "(03, 06, 09 or 12)"
-                                  : "argument 'period' must be a month as MMYYYY");
+    throw ArgumentError("argument 'period' must be a month as MMYYYY, such as 082025");
   }
   return *period;
 }

@@ -19,8 +19,8 @@ std::optional<ReturnPeriod> returnPeriodFrom(std::string_view mmyyyy, bool quart
   const int month = (mmyyyy[0] - '0') * 10 + (mmyyyy[1] - '0');
   const int year = std::stoi(std::string(mmyyyy.substr(2)));
   if (month < 1 || month > 12 || year < 2017) return std::nullopt;
-  if (quarterly && month % 3 != 0) return std::nullopt;
-  return ReturnPeriod{year, month, quarterly ? 3 : 1};
+  if (!quarterly) return ReturnPeriod{year, month, 1};
+  return ReturnPeriod{year, (month + 2) / 3 * 3, 3};
 }
 
 std::string returnPeriodKey(const ReturnPeriod& period) {

@@ -20,8 +20,8 @@ struct ReturnPeriod {
   int firstMonth() const { return lastMonth - months + 1; }
 };
 
-// "082025" alone, or with `quarterly` the quarter ending then ("092025"); nullopt for text
-// that names no month or, for a quarter, a month that ends none.
+// "082025" alone, or with `quarterly` the quarter it falls in (July–September, "092025");
+// nullopt for text that names no month.
 std::optional<ReturnPeriod> returnPeriodFrom(std::string_view mmyyyy, bool quarterly);
 
 // "MMYYYY" of the period's last month: the return's `fp` and `ret_period`.
