@@ -865,12 +865,14 @@ export interface StatisticsView {
 
 // --- the GST returns -------------------------------------------------------------------------
 
-// One section as a table: amounts in rupees; saleIds[i] names the sale of row i, or is empty.
+// One section as a table: amounts in rupees (money[i]: column i holds amounts); saleIds[i]
+// names the sale of row i, or is empty.
 export interface ReturnTable {
   id: string;
   title: string;
   note: string;
   columns: string[];
+  money: boolean[];
   rows: ExportRow[];
   saleIds: string[];
   count: number;

@@ -39,10 +39,13 @@ Json rowJson(const Row& row) {
 Json tableJson(const ReturnTable& table) {
   Json rows = Json::array();
   for (const Row& row : table.rows) rows.push_back(rowJson(row));
-  return Json{{"id", table.id},          {"title", table.title},
-              {"note", table.note},      {"columns", table.columns},
-              {"rows", std::move(rows)}, {"saleIds", table.saleIds},
-              {"count", table.count},    {"totals", rowJson(table.totals)}};
+  Json money = Json::array();
+  for (std::size_t i = 0; i < table.columns.size(); ++i)
+    money.push_back(moneyColumn(table.columns[i]));
+  return Json{
+      {"id", table.id},           {"title", table.title},      {"note", table.note},
+      {"columns", table.columns}, {"money", std::move(money)}, {"rows", std::move(rows)},
+      {"saleIds", table.saleIds}, {"count", table.count},      {"totals", rowJson(table.totals)}};
 }
 
 Json tablesJson(const std::vector<ReturnTable>& tables) {

@@ -87,6 +87,15 @@ ReturnTable plainTable(std::string id, std::string title, std::vector<std::strin
 
 }  // namespace
 
+bool moneyColumn(std::string_view name) {
+  for (const std::string_view money :
+       {"Taxable value", "IGST", "CGST", "SGST/UTGST", "Cess", "Invoice value", "Nil rated",
+        "Exempt", "Non-GST", "In the return", "In the books", "Difference"}) {
+    if (name == money) return true;
+  }
+  return false;
+}
+
 std::vector<ReturnTable> gstr1Tables(const Gstr1& returned) {
   std::vector<ReturnTable> tables;
 

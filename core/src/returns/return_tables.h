@@ -26,6 +26,9 @@ struct ReturnTable {
   Row totals;                        // under the columns; empty when a sum means nothing
 };
 
+// Whether a column of these tables holds amounts of money (rupees), not rates or counts.
+bool moneyColumn(std::string_view name);
+
 std::vector<ReturnTable> gstr1Tables(const Gstr1& returned);
 std::vector<ReturnTable> gstr3bTables(const Gstr3b& summary);
 ReturnTable findingsTable(const std::vector<Finding>& findings);
