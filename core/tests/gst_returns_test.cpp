@@ -3,6 +3,7 @@
 #include "accounting/books_store.h"
 #include "api/invoke.h"
 #include "encoding/base64.h"
+#include "files_test_support.h"
 #include "native_ports.h"
 #include "owner_calls.h"
 #include "pos/cart_state.h"
@@ -151,9 +152,28 @@ TEST(GstReturns, TheWorkedExamplesFileAsWorkedOutByHand) {
   }
   EXPECT_EQ(view["gstr3b"][3]["rows"][1], Json::parse(R"(["CGST","Output CGST",279.5,279.5,0])"));
 
-  // The workbook holds a sheet per section, read back by the writer's own test reader.
+  // The workbook, read back by openpyxl: a sheet per section, whose totals are the files'.
   const Json workbook = shop.call("exportGstReturnsWorkbook", {{"period", "082025"}});
   EXPECT_EQ(workbook["fileName"], "GST_Returns_082025.xlsx");
+  const auto bytes = decodeBase64(workbook["base64"].get<std::string>());
+  const std::string path =
+      testing::writeScratchFile("gst-returns.xlsx", std::string(bytes->begin(), bytes->end()));
+  const testing::CommandResult read = testing::runCommand(
+      "/usr/bin/python3 -c 'import json, sys, openpyxl\n"
+      "book = openpyxl.load_workbook(sys.argv[1])\n"
+      "print(json.dumps({s.title: [list(r) for r in s.iter_rows(values_only=True)][-1] "
+      "for s in book.worksheets}))' " +
+      path);
+  ASSERT_EQ(read.exitCode, 0) << read.output;
+  const Json lastRows = Json::parse(read.output);
+  std::vector<std::string> sheets;
+  for (const auto& [name, row] : lastRows.items()) sheets.push_back(name);
+  EXPECT_EQ(sheets, (std::vector<std::string>{"b2b", "b2cl", "b2cs", "nil", "hsn_b2b", "hsn_b2c",
+                                              "doc_issue", "gstr3b_3_1", "gstr3b_3_2", "gstr3b_4",
+                                              "gstr3b_books", "check"}));
+  EXPECT_EQ(lastRows["b2cs"], Json::parse(R"(["Total",null,null,3379.97,0,279.5,279.5,0])"));
+  EXPECT_EQ(lastRows["b2b"], Json::parse(R"(["Total",null,null,null,null,null,12500,1500,0,0,0])"));
+  EXPECT_EQ(lastRows["doc_issue"], Json::parse(R"(["Total",null,null,2,0,2])"));
 }
 
 // The B2C-large limit: strictly more than ₹1,00,000 from 1 August 2024, ₹2,50,000 before,
