@@ -397,7 +397,7 @@ TEST(GstReturns, ASaleBeforeTheSplitIsNamedByTheCheckAndListedAgainstTheBooks) {
   EXPECT_EQ(ties[1], Json::parse(R"(["CGST","Output CGST",9,9,0])"));
   EXPECT_EQ(ties[4], Json::parse(R"(["GST Output","GST Output",0,18,18])")) << ties;
   EXPECT_EQ(view["check"]["rows"].size(), 1u) << view["check"];
-  EXPECT_EQ(view["check"]["rows"][0][0], "noPlaceOfSupply");
+  EXPECT_EQ(view["check"]["rows"][0][0], "No place of supply");
   EXPECT_EQ(view["check"]["saleIds"][0], stored["id"]);
   // Only the sale under the split is filed.
   EXPECT_EQ(shop.file("exportGstr3bJson", "082025")["sup_details"]["osup_det"]["txval"], 100);

@@ -2,6 +2,7 @@
 // month, the tab shows their sections, and the GSTR-1 file it downloads carries exactly the
 // rows worked out by hand.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -12,6 +13,7 @@ import { appOrigin, DesktopApp } from './desktop_app.mjs';
 
 const F2 = '\uE032';
 const PASSWORD = 'kala-stores-27';
+const SHOTS = join(import.meta.dirname, '../../build/screenshots/gst');
 
 describe('GST returns in the desktop window', () => {
   const app = new DesktopApp();
@@ -112,6 +114,8 @@ describe('GST returns in the desktop window', () => {
     assert.equal(rows.hsn_b2c.length, 2);
     assert.ok(!(await app.run(`return document.querySelector('[data-section="check"]') !== null`)), 'nothing to fix');
     assert.ok(await app.run(`return document.querySelector('.gst-returns .acc-ok')?.textContent.includes('nothing to fix')`));
+    mkdirSync(SHOTS, { recursive: true });
+    execFileSync('sh', ['-c', `xwd -root -silent | /usr/bin/convert xwd:- png:${join(SHOTS, 'gst-returns-tab.png')}`]);
 
     await app.run(`[...document.querySelectorAll('.gst-returns button')].find((b) => b.textContent === 'GSTR-1 JSON').click();`);
     const file = join(saveDir, `GSTR1_27AAPFU0939F1ZV_${fp}.json`);

@@ -62,24 +62,24 @@ void checkTax(const GstInvoice& invoice, const ReturnShop& shop, std::vector<Fin
 
 }  // namespace
 
-std::string_view findingKindName(FindingKind kind) {
+std::string_view findingKindLabel(FindingKind kind) {
   switch (kind) {
     case FindingKind::MissingHsn:
-      return "missingHsn";
+      return "No HSN/SAC";
     case FindingKind::ShortHsn:
-      return "shortHsn";
+      return "HSN/SAC too short";
     case FindingKind::InvalidGstin:
-      return "invalidGstin";
+      return "Invalid GSTIN";
     case FindingKind::LongInvoiceNumber:
-      return "longInvoiceNumber";
+      return "Invoice number too long";
     case FindingKind::RepeatedInvoiceNumber:
-      return "repeatedInvoiceNumber";
+      return "Invoice number repeated";
     case FindingKind::NoPlaceOfSupply:
-      return "noPlaceOfSupply";
+      return "No place of supply";
     case FindingKind::RateOutsideList:
-      return "rateOutsideList";
+      return "Rate not in the shop's list";
     case FindingKind::TaxMismatch:
-      return "taxMismatch";
+      return "Tax does not match";
   }
   return "";
 }

@@ -23,7 +23,8 @@ enum class FindingKind {
   TaxMismatch,            // a head other than taxable value × rate, half up to the paisa
 };
 
-std::string_view findingKindName(FindingKind kind);  // "missingHsn", …
+// "No HSN/SAC", "Tax does not match", …: the finding's heading on the screen and sheet.
+std::string_view findingKindLabel(FindingKind kind);
 
 struct Finding {
   FindingKind kind;

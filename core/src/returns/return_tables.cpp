@@ -241,7 +241,7 @@ ReturnTable findingsTable(const std::vector<Finding>& findings) {
       "check", "Check before filing", {}, {"Finding", "Invoice", "What to do"}, {}, {}, 0, {}};
   for (const Finding& finding : findings) {
     table.rows.push_back(
-        {std::string(findingKindName(finding.kind)), finding.invoiceNumber, finding.message});
+        {std::string(findingKindLabel(finding.kind)), finding.invoiceNumber, finding.message});
     table.saleIds.push_back(finding.saleId);
   }
   table.count = static_cast<long long>(findings.size());
