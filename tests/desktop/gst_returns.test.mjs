@@ -165,5 +165,11 @@ describe('GST returns in the desktop window', () => {
       },
       doc_issue: { doc_det: [{ doc_num: 1, docs: [{ num: 1, from: walkIn, to: registered, totnum: 2, cancel: 0, net_issue: 2 }] }] },
     });
+
+    // A sale the tab names opens on the sales screen, ready to be put right.
+    await app.run(`[...document.querySelectorAll('[data-section="b2b"] a')].find((a) => a.textContent === 'Open sale').click();`);
+    await app.waitFor(`return document.querySelector('[aria-label="Invoice ${registered}"]') !== null`, {
+      what: 'the sale opened from the tab',
+    });
   });
 });
