@@ -134,6 +134,17 @@ TEST(GstReturns, TheWorkedExamplesFileAsWorkedOutByHand) {
             Json::parse(R"({"txval":15879.97,"iamt":1500.00,"camt":279.50,"samt":279.50,
                             "csamt":0})"));
   EXPECT_EQ(gstr3b["inter_sup"]["unreg_details"], Json::array());
+  // The members the portal's GSTR-3B file has, in its order.
+  std::vector<std::string> members;
+  for (const auto& [key, value] : gstr3b.items()) members.push_back(key);
+  EXPECT_EQ(members,
+            (std::vector<std::string>{"gstin", "ret_period", "sup_details", "eco_dtls", "inter_sup",
+                                      "itc_elg", "inward_sup", "intr_ltfee"}));
+  members.clear();
+  for (const auto& [key, value] : gstr3b["sup_details"].items()) members.push_back(key);
+  EXPECT_EQ(members, (std::vector<std::string>{"osup_det", "osup_zero", "osup_nil_exmp", "isup_rev",
+                                               "osup_nongst"}));
+  EXPECT_EQ(gstr3b["itc_elg"]["itc_avl"].size(), 5u);
   EXPECT_EQ(gstr3b["intr_ltfee"]["intr_details"],
             Json::parse(R"({"iamt":0,"camt":0,"samt":0,"csamt":0})"));
 
@@ -194,7 +205,7 @@ TEST(GstReturns, AnInvoiceIsB2cLargeOnlyAboveTheLimitOfItsDate) {
       {"₹2,00,000 on 1 August 2024", {2024, 8, 1}, "29", 200000'00, true},
       {"₹5,00,000 within the state", {2025, 8, 14}, "27", 500000'00, false},
   };
-  const ReturnShop shop{kShopGstin, "27", false, {5}};
+  const ReturnShop shop{kShopGstin, "regular", "27", false, {5}};
   for (const auto& c : cases) {
     GstInvoice invoice;
     invoice.saleId = c.name;
@@ -245,7 +256,7 @@ InvoiceLine lineOf(const char* name, const char* hsn, double rate, long long tax
 
 // Table 12 is one list before the May 2025 period and a B2B and a B2C list from it.
 TEST(GstReturns, TheHsnSummarySplitsIntoB2bAndB2cFromTheMay2025Period) {
-  const ReturnShop shop{kShopGstin, "27", false, {12}};
+  const ReturnShop shop{kShopGstin, "regular", "27", false, {12}};
   const struct {
     ReturnPeriod period;
     std::vector<std::string> keys;
@@ -282,7 +293,7 @@ TEST(GstReturns, TheDocumentsIssuedCountEachSeriesWithItsMissingNumbersCancelled
        {"INV/25-26/0004", "INV/25-26/0001", "INV/25-26/0002", "CR/0009", "CR/0010"}) {
     invoices.push_back(invoiceOf(number, day, "27", {lineOf("Chair", "9403", 12, 100'00)}));
   }
-  const Gstr1 returned = gstr1(invoices, {kShopGstin, "27", false, {12}}, {2025, 8, 1});
+  const Gstr1 returned = gstr1(invoices, {kShopGstin, "regular", "27", false, {12}}, {2025, 8, 1});
   const Json file = Json::parse(gstr1JsonText(returned));
   EXPECT_EQ(file["doc_issue"], Json::parse(R"({"doc_det":[{"doc_num":1,"docs":[
       {"num":1,"from":"CR/0009","to":"CR/0010","totnum":2,"cancel":0,"net_issue":2},
@@ -301,7 +312,7 @@ TEST(GstReturns, NilRatedExemptAndNonGstSuppliesFillTheNilTableAndTheSummary) {
            lineOf("Ticket", "9996", 0, 400'00, "exempt"), lineOf("Lamp", "9405", 18, 100'00)}),
       invoiceOf("A/2", day, "29", {lineOf("Petrol", "2710", 0, 1000'00, "non_gst")}, kBuyerGstin),
   };
-  const Gstr1 returned = gstr1(invoices, {kShopGstin, "27", false, {18}}, {2025, 8, 1});
+  const Gstr1 returned = gstr1(invoices, {kShopGstin, "regular", "27", false, {18}}, {2025, 8, 1});
   const Json file = Json::parse(gstr1JsonText(returned));
   EXPECT_EQ(file["nil"], Json::parse(R"({"inv":[
       {"sply_ty":"INTRB2B","nil_amt":0,"expt_amt":0,"ngsup_amt":1000},
@@ -319,7 +330,7 @@ TEST(GstReturns, NilRatedExemptAndNonGstSuppliesFillTheNilTableAndTheSummary) {
 // Each fault the portal would refuse or a return would carry wrongly is named with its sale.
 TEST(GstReturns, TheCheckBeforeFilingNamesEachFaultWithItsInvoice) {
   const CalendarDate day{2025, 8, 14};
-  const ReturnShop shop{kShopGstin, "27", false, {5, 18}};
+  const ReturnShop shop{kShopGstin, "regular", "27", false, {5, 18}};
   GstInvoice wrongTax = invoiceOf("T/1", day, "27", {lineOf("Lamp", "9405", 18, 100'00)});
   wrongTax.rates[0].cgst += 1;  // 9.01 where 9.00 is due
   GstInvoice igstWithinState = invoiceOf("T/2", day, "29", {lineOf("Lamp", "9405", 18, 100'00)});
@@ -368,7 +379,7 @@ TEST(GstReturns, TheCheckBeforeFilingNamesEachFaultWithItsInvoice) {
     EXPECT_EQ(kinds, c.expected) << c.name;
   }
   // Six digits for a shop above ₹5 crore.
-  const ReturnShop large{kShopGstin, "27", true, {18}};
+  const ReturnShop large{kShopGstin, "regular", "27", true, {18}};
   const GstInvoice four = invoiceOf("L/1", day, "27", {lineOf("Lamp", "9405", 18, 100'00)});
   EXPECT_EQ(filingCheck({four}, {"L/1"}, large).at(0).kind, FindingKind::ShortHsn);
 }
@@ -407,6 +418,13 @@ TEST(GstReturns, ASaleBeforeTheSplitIsNamedByTheCheckAndListedAgainstTheBooks) {
   EXPECT_EQ(quarter["invoices"], 2);
   EXPECT_EQ(quarter["period"], "092025");
   EXPECT_TRUE(shop.call("gstReturns", {{"period", "132025"}}).contains("error"));
+
+  // A shop under composition is told these are not its returns.
+  EXPECT_EQ(view["notice"], "");
+  shop.call("saveReceiptConfig", {{"fields", {{"registration", "composition"}}}});
+  EXPECT_TRUE(
+      shop.call("gstReturns", {{"period", "082025"}})["notice"].get<std::string>().starts_with(
+          "The shop is registered under composition"));
   EXPECT_EQ(shop.call("gstReturns", {{"period", "072025"}})["invoices"], 0);
 }
 

@@ -57,7 +57,11 @@ Json tablesJson(const std::vector<ReturnTable>& tables) {
 Json returnsView(const GstReturns& returns) {
   const ReturnPeriod& period = returns.gstr1.period;
   std::string notice;
-  if (returns.shop.gstin.empty()) {
+  if (returns.shop.registration == "composition") {
+    notice =
+        "The shop is registered under composition: it files CMP-08 and GSTR-4, not "
+        "GSTR-1 and GSTR-3B. These figures are for reference only.";
+  } else if (returns.shop.gstin.empty()) {
     notice =
         "The shop has no GSTIN in its settings, so the files carry none. Enter it on the "
         "Receipt tab of the admin panel before filing.";

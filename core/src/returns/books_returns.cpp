@@ -13,6 +13,7 @@ ReturnShop returnShop(Ports& ports) {
   const ReceiptConfig receipt = receiptConfigFromJson(getReceiptConfig(ports));
   ReturnShop shop;
   shop.gstin = receipt.gstin;
+  shop.registration = receipt.registration.kind;
   shop.stateCode = receipt.registration.state_code;
   shop.sixDigitHsn = receipt.registration.turnover_above_5cr;
   shop.rates.insert(taxSettingsFromJson(getTaxSettings(ports)).rate);
