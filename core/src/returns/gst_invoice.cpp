@@ -52,18 +52,20 @@ void shareRate(const RateTax& rate, const std::vector<std::size_t>& lineIndexes,
   share(rate.cess, &RateTax::cess);
 }
 
+// The rate a stored line was charged at: 0 for supplies other than taxable ones, else its
+// own rate or the sale's rate when it had none.
+double chargedRate(const LineItem& line, const Transaction& sale) {
+  const std::string kind = line.gst.supply_kind.value_or("");
+  if (!kind.empty() && kind != "taxable") return 0;
+  return line.tax_rate.value_or(sale.tax_rate);
+}
+
 }  // namespace
 
 CalendarDate invoiceDate(const Transaction& sale, const Clock& clock) {
   if (const auto date = dayFirstDate(sale.date)) return *date;
   const LocalDateTime at = localDateTime(clock, parseIsoTimestamp(sale.created_at).value_or(0));
   return {at.year, at.month, at.day};
-}
-
-double chargedRate(const LineItem& line, const Transaction& sale) {
-  const std::string kind = line.gst.supply_kind.value_or("");
-  if (!kind.empty() && kind != "taxable") return 0;
-  return line.tax_rate.value_or(sale.tax_rate);
 }
 
 GstInvoice gstInvoiceOf(const Transaction& sale, const Clock& clock) {
@@ -73,7 +75,6 @@ GstInvoice gstInvoiceOf(const Transaction& sale, const Clock& clock) {
   invoice.date = invoiceDate(sale, clock);
   invoice.placeOfSupply = sale.place_of_supply.value_or("");
   invoice.buyerGstin = upper(sale.customer.registration.gstin.value_or(""));
-  invoice.buyerName = sale.customer.name;
   invoice.value = toPaise(sale.total);
   for (const TaxBreakupRow& row : sale.tax_breakup) invoice.rates.push_back(rateFromRow(row));
 

@@ -35,8 +35,7 @@ struct GstInvoice {
   // Two digits; empty for a sale stored before the split by head, which no return can
   // carry until it is billed again.
   std::string placeOfSupply;
-  std::string buyerGstin;  // as stored, upper-cased; empty for the unregistered
-  std::string buyerName;
+  std::string buyerGstin;      // as stored, upper-cased; empty for the unregistered
   long long value = 0;         // the invoice total with its round-off, paise
   std::vector<RateTax> rates;  // the stored breakup, UTGST folded into `sgst`
   std::vector<InvoiceLine> lines;
@@ -48,9 +47,5 @@ struct GstInvoice {
 // day of the moment it was saved.
 CalendarDate invoiceDate(const Transaction& sale, const Clock& clock);
 GstInvoice gstInvoiceOf(const Transaction& sale, const Clock& clock);
-
-// The rate a stored line was charged at: 0 for supplies other than taxable ones, else its
-// own rate or the sale's rate when it had none.
-double chargedRate(const LineItem& line, const Transaction& sale);
 
 }  // namespace tallyhall

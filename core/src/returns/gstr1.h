@@ -33,8 +33,6 @@ struct RateFigures {
   long long cgst = 0;
   long long sgst = 0;
   long long cess = 0;
-
-  long long tax() const { return igst + cgst + sgst + cess; }
 };
 
 struct ReturnInvoice {
