@@ -15,6 +15,7 @@ import { DayBookScreen } from './statements/DayBookScreen';
 import { LedgerStatementScreen } from './statements/LedgerStatementScreen';
 import { ProfitLossScreen, TradingScreen } from './statements/ProfitLossScreen';
 import { TrialBalanceScreen } from './statements/TrialBalanceScreen';
+import { GstReturnsScreen } from './returns/GstReturnsScreen';
 import { VouchersScreen } from './vouchers/VouchersScreen';
 import StatisticsScreen from '../reports/ReportsScreen';
 import './accounts.css';
@@ -40,6 +41,7 @@ const TABS: Tab[] = [
   { id: 'pl', label: 'Profit & Loss', group: 'Reports' },
   { id: 'balance-sheet', label: 'Balance Sheet', group: 'Reports' },
   { id: 'sales-reports', label: 'Statistics', group: 'Reports' },
+  { id: 'gst-returns', label: 'GST Returns', group: 'Reports' },
 ];
 
 // Headings in order of first appearance, each with its tabs; tabs without a group first.
@@ -82,6 +84,8 @@ function TabScreen(props: { tab: string; symbol: string; onTab: (id: string) => 
       return <ProductsMaster />;
     case 'services':
       return <ServicesMaster />;
+    case 'gst-returns':
+      return <GstReturnsScreen symbol={symbol} />;
     default:
       return <StatisticsScreen symbol={symbol} />;
   }

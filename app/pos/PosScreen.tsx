@@ -158,6 +158,14 @@ export default function PosScreen() {
   // The history lists rows; the sale behind one is read when the cashier opens it.
   const selectSale = useCallback((id: string) => setSelectedSale(callCore('getTransaction', { id })), []);
 
+  // "/pos?sale=<id>" opens that sale in the history, for the screens that name one to fix.
+  useEffect(() => {
+    const asked = new URLSearchParams(window.location.search).get('sale');
+    if (!asked) return;
+    setHistoryOpen(true);
+    selectSale(asked);
+  }, [selectSale]);
+
   const editSale = (sale: Sale) => {
     fillCart(callCore('editTransaction', { sale }), true);
     setSelectedSale(null);

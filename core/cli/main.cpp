@@ -1,5 +1,6 @@
 // tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION [JSON]
 // tallyhall --data-dir DIR dump
+// tallyhall --data-dir DIR [--now …] [--utc-offset …] gst-returns MMYYYY [--quarterly] [--out DIR]
 // tallyhall ops [--json]
 //
 // Runs core operations against a data directory the way the desktop window does: on its
@@ -8,7 +9,9 @@
 // replaced (atomically) only when the storage changed. Exit status 0 on success, 2 with one
 // line on standard error for anything else. `ops` lists the operations with their
 // parameters and result types; `ops --json` prints the same declarations as JSON, the form
-// the pages' typed calls are generated from.
+// the pages' typed calls are generated from. `gst-returns` writes the GSTR-1 and GSTR-3B
+// JSON files of a month (or with --quarterly the quarter ending with it) into --out, the
+// current folder by default, as the GST Returns screen downloads them, and prints their paths.
 
 #include <exception>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include "atomic_file.h"
 #include "data_file.h"
 #include "data_key_store.h"
+#include "encoding/base64.h"
 #include "native_ports.h"
 #include "records/moments.h"
 #include "sqlite_storage.h"
@@ -44,7 +48,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION "
-    "[JSON] | tallyhall --data-dir DIR dump | tallyhall ops [--json]";
+    "[JSON] | tallyhall --data-dir DIR dump | tallyhall --data-dir DIR gst-returns MMYYYY "
+    "[--quarterly] [--out DIR] | tallyhall ops [--json]";
 
 struct Failure {
   std::string message;
@@ -217,6 +222,51 @@ class DataDirectory {
   std::unique_ptr<DataKeyStore> keys_;
 };
 
+// gst-returns MMYYYY [--quarterly] [--out DIR]: both JSON files of the period, written
+// where asked, each through the operation the screen's download calls.
+int gstReturns(const CommandLine& line) {
+  std::optional<std::string> period;
+  bool quarterly = false;
+  std::filesystem::path out = ".";
+  for (std::size_t i = 1; i < line.command.size(); ++i) {
+    const std::string& word = line.command[i];
+    if (word == "--quarterly") {
+      quarterly = true;
+    } else if (word == "--out" && i + 1 < line.command.size()) {
+      out = line.command[++i];
+    } else if (!period && !word.starts_with("--")) {
+      period = word;
+    } else {
+      throw Failure{kUsage};
+    }
+  }
+  if (!period) throw Failure{kUsage};
+  if (!line.dataDir) throw Failure{"--data-dir is required"};
+  std::error_code error;
+  if (!std::filesystem::is_directory(out, error)) {
+    throw Failure{"the folder to write to does not exist: " + out.string()};
+  }
+  NativeEnvironment env;
+  env.clock = NativeClock(line.nowMs, line.offsetMinutes);
+  DataDirectory directory(*line.dataDir, env);
+  Json arguments{{"period", *period}};
+  if (quarterly) arguments["quarterly"] = true;
+  for (const char* operation : {"exportGstr1Json", "exportGstr3bJson"}) {
+    const std::string result = directory.call(operation, toJsonText(arguments));
+    if (const auto reason = malformedCallReason(result)) throw Failure{*reason};
+    const Json file = parseJson(result).value_or(Json::object());
+    const auto bytes = decodeBase64(file.value("base64", ""));
+    if (!bytes) throw Failure{std::string(operation) + " gave no file"};
+    const std::filesystem::path path = out / file.value("fileName", "");
+    if (const auto problem =
+            replaceFileAtomically(path, std::string(bytes->begin(), bytes->end()))) {
+      throw Failure{"cannot write " + path.string() + ": " + *problem};
+    }
+    std::cout << path.string() << '\n';
+  }
+  return 0;
+}
+
 int run(const std::vector<std::string>& args) {
   const CommandLine line = parseCommandLine(args);
   if (!line.command.empty() && line.command[0] == "ops") {
@@ -230,6 +280,7 @@ int run(const std::vector<std::string>& args) {
     }
     throw Failure{kUsage};
   }
+  if (!line.command.empty() && line.command[0] == "gst-returns") return gstReturns(line);
   const bool isCall = !line.command.empty() && line.command[0] == "call" &&
                       (line.command.size() == 2 || line.command.size() == 3);
   const bool isDump = line.command.size() == 1 && line.command[0] == "dump";

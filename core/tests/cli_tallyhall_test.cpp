@@ -307,6 +307,47 @@ TEST_F(TallyhallTool, ReadsWhileAWindowHoldsTheWriteLock) {
   window.rollback();
 }
 
+// An accountant's script files without the window: both JSON files of the month, from the
+// sales the counter stored, named as the screen names its downloads.
+TEST_F(TallyhallTool, WritesTheMonthsGstReturnFilesForAScript) {
+  const auto at = [&](const std::string& op, const std::string& json) {
+    const Outcome outcome = tool({"--data-dir", dir.string(), "--now", "2025-08-14T06:00:00Z",
+                                  "--utc-offset", "+05:30", "call", op, json});
+    EXPECT_EQ(outcome.status, 0) << op << ": " << outcome.err;
+    return parseJson(outcome.out).value_or(Json());
+  };
+  at("saveTaxSettings", R"({"fields":{"enabled":true,"rate":12}})");
+  at("saveReceiptConfig",
+     R"({"fields":{"gstin":"27AAPFU0939F1ZV","registration":"regular","state_code":"27"}})");
+  const Json sold = at("checkout", R"({"cart":{"lines":[{"id":"f","name":"Furniture",
+      "price":1250,"quantity":10,"kind":"product","tax_rate":12,"hsn":"9403","unit":"NOS"}],
+      "customer":{"name":"Rao","phone":"","address":"","gstin":"29AABCR1718E1ZL"},
+      "paymentMode":"Cash"}})");
+  ASSERT_EQ(sold["ok"], true) << sold;
+
+  const fs::path out = dir / "returns";
+  fs::create_directories(out);
+  const Outcome written = tool({"--data-dir", dir.string(), "--utc-offset", "+05:30", "gst-returns",
+                                "082025", "--out", out.string()});
+  ASSERT_EQ(written.status, 0) << written.err;
+  const fs::path gstr1 = out / "GSTR1_27AAPFU0939F1ZV_082025.json";
+  const fs::path gstr3b = out / "GSTR3B_27AAPFU0939F1ZV_082025.json";
+  EXPECT_EQ(written.out, gstr1.string() + "\n" + gstr3b.string() + "\n");
+  const Json first = parseJson(fileContent(gstr1)).value_or(Json());
+  EXPECT_EQ(first["fp"], "082025");
+  EXPECT_EQ(first["b2b"][0]["inv"][0]["itms"][0]["itm_det"]["iamt"], 1500);
+  const Json summary = parseJson(fileContent(gstr3b)).value_or(Json());
+  EXPECT_EQ(summary["sup_details"]["osup_det"]["txval"], 12500);
+
+  const Outcome quarter = tool({"--data-dir", dir.string(), "--utc-offset", "+05:30", "gst-returns",
+                                "082025", "--quarterly", "--out", out.string()});
+  EXPECT_EQ(quarter.status, 0) << quarter.err;
+  EXPECT_TRUE(fs::exists(out / "GSTR1_27AAPFU0939F1ZV_092025.json"));
+  const Outcome refused = tool({"--data-dir", dir.string(), "gst-returns", "2025-08"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("MMYYYY"), std::string::npos) << refused.err;
+}
+
 TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {
   const Outcome ops = tool({"ops"});
   EXPECT_EQ(ops.status, 0);

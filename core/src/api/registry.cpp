@@ -21,6 +21,7 @@ std::vector<Operation> allOperations() {
   append(all, adminOperations());
   append(all, mastersOperations());
   append(all, reportsOperations());
+  append(all, returnsOperations());
   append(all, secretsOperations());
   return all;
 }

@@ -17,6 +17,7 @@ std::vector<Operation> posHistoryOperations();
 std::vector<Operation> adminOperations();
 std::vector<Operation> mastersOperations();
 std::vector<Operation> reportsOperations();
+std::vector<Operation> returnsOperations();
 std::vector<Operation> secretsOperations();
 
 std::vector<Operation> allOperations();

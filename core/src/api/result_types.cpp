@@ -867,6 +867,35 @@ export interface StatisticsView {
   products?: Products;
   ledger?: { groups: LedgerGroup[] };
 }
+
+// --- the GST returns -------------------------------------------------------------------------
+
+// One section as a table: amounts in rupees (money[i]: column i holds amounts); saleIds[i]
+// names the sale of row i, or is empty.
+export interface ReturnTable {
+  id: string;
+  title: string;
+  note: string;
+  columns: string[];
+  money: boolean[];
+  rows: ExportRow[];
+  saleIds: string[];
+  count: number;
+  totals: ExportRow;
+}
+
+export interface GstReturnsView {
+  period: string;
+  label: string;
+  quarterly: boolean;
+  gstin: string;
+  invoices: number;
+  gstr1: ReturnTable[];
+  gstr3b: ReturnTable[];
+  check: ReturnTable;
+  tiesToBooks: boolean;
+  notice: string;
+}
 )ts";
 }
 
