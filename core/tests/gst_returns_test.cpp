@@ -187,6 +187,37 @@ TEST(GstReturns, TheWorkedExamplesFileAsWorkedOutByHand) {
   EXPECT_EQ(lastRows["doc_issue"], Json::parse(R"(["Total",null,null,2,0,2])"));
 }
 
+// The input tax in the books is shown beside table 4 for comparison, never put in the file:
+// the portal fills that table from GSTR-2B, and a figure from the books would be a claim.
+TEST(GstReturns, TheBooksInputTaxIsAnEstimateToCompareNeverFiled) {
+  ReturnsShop shop;
+  shop.sell({item("Rice", 95, 4, 5, "1006", "KGS")});
+  const Json entries =
+      Json::array({Json{{"ledger_id", "led-purchase"}, {"amount", 1000}, {"type", "debit"}},
+                   Json{{"ledger_id", "led-input-cgst"}, {"amount", 90}, {"type", "debit"}},
+                   Json{{"ledger_id", "led-input-sgst"}, {"amount", 90}, {"type", "debit"}},
+                   Json{{"ledger_id", "led-cash"}, {"amount", 1180}, {"type", "credit"}}});
+  const Json purchase = shop.call("addVoucher", {{"voucher",
+                                                  {{"type", "purchase"},
+                                                   {"date", "2025-08-10"},
+                                                   {"narration", "Stock"},
+                                                   {"entries", entries}}}});
+  ASSERT_TRUE(purchase.contains("id")) << purchase;
+
+  const Json view = shop.call("gstReturns", {{"period", "082025"}});
+  Json estimate;
+  for (const Json& table : view["gstr3b"]) {
+    if (table["id"] == "gstr3b_4") estimate = table["rows"][0];
+  }
+  EXPECT_EQ(estimate, Json::parse(R"(["All other ITC, from the input tax ledgers",0,0,90,90,0])"));
+
+  const Json gstr3b = shop.file("exportGstr3bJson", "082025");
+  for (const Json& row : gstr3b["itc_elg"]["itc_avl"]) {
+    EXPECT_EQ(row, Json({{"ty", row["ty"]}, {"iamt", 0}, {"camt", 0}, {"samt", 0}, {"csamt", 0}}));
+  }
+  EXPECT_EQ(gstr3b["itc_elg"]["itc_net"], Json::parse(R"({"iamt":0,"camt":0,"samt":0,"csamt":0})"));
+}
+
 // The B2C-large limit: strictly more than ₹1,00,000 from 1 August 2024, ₹2,50,000 before,
 // and only for an unregistered buyer in another state.
 TEST(GstReturns, AnInvoiceIsB2cLargeOnlyAboveTheLimitOfItsDate) {

@@ -273,14 +273,16 @@ std::string gstr3bJsonText(const Gstr3b& summary) {
       .endArray()
       .endObject();
 
+  // Table 4 stays zero in the file: the portal fills it from GSTR-2B, and the books' input
+  // tax is only an estimate to compare with on the screen and in the workbook, never a claim
+  // to file.
   out.key("itc_elg").beginObject().key("itc_avl").beginArray();
-  for (const char* type : {"IMPG", "IMPS", "ISRC", "ISD"}) typedHeads(out, type, none);
-  typedHeads(out, "OTH", summary.inputTaxEstimate);
+  for (const char* type : {"IMPG", "IMPS", "ISRC", "ISD", "OTH"}) typedHeads(out, type, none);
   out.endArray().key("itc_rev").beginArray();
   typedHeads(out, "RUL", none);
   typedHeads(out, "OTH", none);
   out.endArray();
-  headsObject(out, "itc_net", summary.inputTaxEstimate, false);
+  headsObject(out, "itc_net", none, false);
   out.key("itc_inelg").beginArray();
   typedHeads(out, "RUL", none);
   typedHeads(out, "OTH", none);
