@@ -49,6 +49,22 @@ std::optional<CalendarDate> parseIsoDate(std::string_view text) {
   return CalendarDate{number(0, 4), number(5, 2), number(8, 2)};
 }
 
+std::optional<CalendarDate> parseDayFirstDate(std::string_view text) {
+  if (text.size() != 10 || text[2] != '/' || text[5] != '/') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 3, 6};
+  const int lengths[3] = {2, 2, 4};
+  for (int part = 0; part < 3; ++part) {
+    for (int i = starts[part]; i < starts[part] + lengths[part]; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      parts[part] = parts[part] * 10 + (text[i] - '0');
+    }
+  }
+  const auto [day, month, year] = parts;
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return std::nullopt;
+  return CalendarDate{year, month, day};
+}
+
 CalendarDate dateOfMoment(double momentMs, int utcOffsetMinutes) {
   const double shifted = momentMs + utcOffsetMinutes * 60000.0;
   return civilFromDays(static_cast<long long>(std::floor(shifted / 86400000.0)));

@@ -27,6 +27,10 @@ std::string isoDate(const CalendarDate& date);
 // two digits.
 std::optional<CalendarDate> parseIsoDate(std::string_view text);
 
+// The date of exactly "DD/MM/YYYY", the local date the sales screen stores on a sale, when it
+// is a real calendar date.
+std::optional<CalendarDate> parseDayFirstDate(std::string_view text);
+
 // True when `text` begins with an ISO calendar date (the shape only).
 bool beginsWithIsoDate(std::string_view text);
 

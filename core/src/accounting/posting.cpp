@@ -171,9 +171,12 @@ std::vector<VoucherEntry> saleEntries(const SaleForPosting& sale) {
 }
 
 std::string salePostingDate(const SaleForPosting& sale) {
-  // Sales keep a day-first local date; only an ISO date is usable, else the UTC date of
-  // the moment the sale was first saved.
+  // The shop's own calendar day: the sales screen stores the local date day-first, and a sale
+  // rung up after midnight belongs to that day (its financial year, its month's return), not
+  // to the UTC date, which in India is the day before until 05:30. Only a sale without a
+  // readable date falls back on the UTC date of its first saving.
   if (beginsWithIsoDate(sale.date)) return sale.date.substr(0, 10);
+  if (const auto local = parseDayFirstDate(sale.date)) return isoDate(*local);
   return sale.createdAt.substr(0, 10);
 }
 
