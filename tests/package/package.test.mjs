@@ -3,7 +3,7 @@
 // started in place as a user with fresh folders.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -80,6 +80,11 @@ describe('the installed window', () => {
 
   test('opens on /pos and keeps a sale in the user data folder, where the installed tool reads it', async () => {
     assert.equal(new URL(await app.url()).pathname, '/pos');
+    // The menu entry's StartupWMClass names the window's class, so a desktop groups the two.
+    const entry = readFileSync(join(unpacked, 'usr/share/applications/com.corvane.app.desktop'), 'utf8');
+    const wmClass = /^StartupWMClass=(.+)$/m.exec(entry)?.[1];
+    const tree = execFileSync('xwininfo', ['-root', '-tree'], { env: app.env(), encoding: 'utf8' });
+    assert.ok(tree.includes(`"Corvane": ("corvane" "${wmClass}")`), tree);
     await app.run(`window.tallyhallCall('addProduct', { fields: { name: 'Filter Coffee', sku: 'BEV-7', price: 35 } });`);
     await app.click('button[aria-label="Refresh products and data"]');
     await app.click('button[aria-label="Add Filter Coffee to cart, ₹35.00"]');
