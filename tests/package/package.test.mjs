@@ -3,7 +3,7 @@
 // started in place as a user with fresh folders.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -97,6 +97,11 @@ describe('the installed window', () => {
     const banner = await app.waitFor(`return document.querySelector('.pos-banner')?.textContent`, { what: 'the saved banner' });
     const invoiceNumber = /^Invoice (.+) saved$/.exec(banner)?.[1];
     assert.ok(invoiceNumber, banner);
+
+    // The AppStream screenshot, published with the release at the address the metadata names.
+    mkdirSync(join(repoRoot, 'build/screenshots'), { recursive: true });
+    const png = await app.command('GET', '/screenshot');
+    writeFileSync(join(repoRoot, 'build/screenshots/appstream-pos.png'), Buffer.from(png, 'base64'));
 
     assert.ok(existsSync(join(app.home, '.local/share/com.corvane.app/data/tallyhall.db')));
     assert.ok(!existsSync(join(unpacked, 'usr/lib/tallyhall/data')));
