@@ -78,6 +78,8 @@ Description: GST billing, point of sale and books of account for shops, offline
  command runs its operations from a shell.
 CONTROL
 find "$root" -type d -exec chmod 0755 {} +
+(cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$root/DEBIAN/md5sums"
+chmod 0644 "$root/DEBIAN/md5sums"
 deb="$out/tallyhall_${version}_${arch}.deb"
 dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
 echo "$deb"
