@@ -3,7 +3,7 @@ SHELL := /bin/bash
 # Debian's Emscripten finds its JavaScript tools (acorn) only through this path.
 export NODE_PATH := /usr/share/nodejs
 
-.PHONY: setup build run test clean
+.PHONY: setup build run test package clean
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +22,10 @@ run: setup build
 
 test: setup build
 	@python3 scripts/test/run_all.py
+
+# The Debian package, build/package/tallyhall_<version>_<arch>.deb, from the build above.
+package: setup build
+	@bash scripts/package.sh
 
 clean:
 	rm -rf build

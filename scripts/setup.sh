@@ -26,6 +26,8 @@ DEBIAN_PACKAGES=(
   openssl qpdf poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
   # the desktop database, for checks and copies (sqlite3 ".backup")
   sqlite3
+  # the Debian package (make package) and its checkers
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

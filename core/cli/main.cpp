@@ -1,7 +1,7 @@
-// tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION [JSON]
-// tallyhall --data-dir DIR dump
-// tallyhall --data-dir DIR [--now …] [--utc-offset …] gst-returns MMYYYY [--quarterly] [--out DIR]
-// tallyhall ops [--json]
+// tallyhall [--data-dir DIR] [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION [JSON]
+// tallyhall [--data-dir DIR] dump
+// tallyhall [--data-dir DIR] [--now …] [--utc-offset …] gst-returns MMYYYY [--quarterly] [--out
+// DIR] tallyhall ops [--json] | help [OPERATION] | --help | --version
 //
 // Runs core operations against a data directory the way the desktop window does: on its
 // database (tallyhall.db) when there is one, each call as one transaction, so it is safe to
@@ -12,6 +12,8 @@
 // the pages' typed calls are generated from. `gst-returns` writes the GSTR-1 and GSTR-3B
 // JSON files of a month (or with --quarterly the quarter ending with it) into --out, the
 // current folder by default, as the GST Returns screen downloads them, and prints their paths.
+// Without --data-dir the tool works on the data folder the window beside it uses
+// (data_folder.h), so an installed shop needs no path.
 
 #include <exception>
 #include <filesystem>
@@ -27,7 +29,9 @@
 #include "api/invoke.h"
 #include "api/whole_or_nothing.h"
 #include "atomic_file.h"
+#include "core_version.h"
 #include "data_file.h"
+#include "data_folder.h"
 #include "data_key_store.h"
 #include "encoding/base64.h"
 #include "native_ports.h"
@@ -47,9 +51,12 @@ namespace tallyhall {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION "
-    "[JSON] | tallyhall --data-dir DIR dump | tallyhall --data-dir DIR gst-returns MMYYYY "
-    "[--quarterly] [--out DIR] | tallyhall ops [--json]";
+    "usage: tallyhall [--data-dir DIR] [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION "
+    "[JSON] | tallyhall [--data-dir DIR] dump | tallyhall [--data-dir DIR] gst-returns MMYYYY "
+    "[--quarterly] [--out DIR] | tallyhall ops [--json] | tallyhall help [OPERATION] "
+    "(tallyhall --help explains)";
+
+constexpr char kOptionNames[] = "--data-dir, --now, --utc-offset, --help, --version";
 
 struct Failure {
   std::string message;
@@ -59,7 +66,9 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<double> nowMs;
   std::optional<int> offsetMinutes;
-  std::vector<std::string> command;  // "call" OPERATION [JSON], "dump" or "ops" [--json]
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> command;  // "call" OPERATION [JSON], "dump", "ops" [--json], "help"
 };
 
 std::optional<int> parseOffset(const std::string& text) {
@@ -92,8 +101,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       const std::string text = value(option);
       line.offsetMinutes = parseOffset(text);
       if (!line.offsetMinutes) throw Failure{"--utc-offset is not of the form +HH:MM: " + text};
+    } else if (option == "--help") {
+      line.help = true;
+    } else if (option == "--version") {
+      line.version = true;
     } else {
-      throw Failure{"unknown option " + option};
+      throw Failure{"unknown option " + option + "; the options are " + kOptionNames};
     }
   }
   line.command.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
@@ -111,6 +124,87 @@ void listOperations() {
     }
     std::cout << ") -> " << operation.result << '\n';
   }
+}
+
+// The folder the window beside this tool keeps its books in; nullopt when it has none.
+std::optional<std::filesystem::path> windowDataFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const auto window = error ? std::nullopt : windowBesideTool(self);
+  const auto folder = dataFolderFor(window, userApplicationDataFolder());
+  if (const auto* path = std::get_if<std::filesystem::path>(&folder)) return *path;
+  return std::nullopt;
+}
+
+void printHelp() {
+  const auto folder = windowDataFolder();
+  std::cout
+      << "usage: tallyhall [OPTION...] COMMAND\n"
+         "\n"
+         "Runs the operations of Tallyhall's core on the books in a data folder, as the window\n"
+         "does. Each call is one transaction, so it is safe while the window is open.\n"
+         "\n"
+         "Commands:\n"
+         "  call OPERATION [JSON]  run one operation with its arguments (a JSON object, {} when\n"
+         "                         left out) and print its answer as JSON\n"
+         "  dump                   print every stored value, decrypted, as JSON\n"
+         "  gst-returns MMYYYY [--quarterly] [--out DIR]\n"
+         "                         write the month's (or its quarter's) GSTR-1 and GSTR-3B JSON\n"
+         "                         files into DIR (the current folder by default)\n"
+         "  ops [--json]           list the operations with their arguments and result types\n"
+         "  help [OPERATION]       this text, or one operation's arguments and result type\n"
+         "\n"
+         "Options:\n"
+         "  --data-dir DIR         the data folder (tallyhall.db, or tallyhall-data.enc); by\n"
+         "                         default the window's: "
+      << (folder ? folder->string() : std::string("unknown, as HOME is not set")) << "\n"
+      << "  --now ISO-8601         the moment the operation runs at, e.g. 2025-03-05T10:00:00Z\n"
+         "  --utc-offset +HH:MM    the local time's offset from UTC (default: the system's)\n"
+         "  --help                 print this text\n"
+         "  --version              print the version\n"
+         "\n"
+         "Exit status: 0 on success, 2 with one line on standard error otherwise.\n";
+}
+
+// The TypeScript declaration of a result type, as the pages see it: from its "export" line to
+// the blank line after it. Empty for a type without one (a plain JSON kind).
+std::string resultDeclaration(const std::string& types, std::string name) {
+  if (name.ends_with("[]")) name.resize(name.size() - 2);
+  for (const std::string& start : {"export interface " + name + " ", "export type " + name + " "}) {
+    std::size_t at = types.find(start);
+    if (at != std::string::npos && (at == 0 || types[at - 1] == '\n')) {
+      const std::size_t end = types.find("\n\n", at);
+      return types.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    }
+  }
+  return {};
+}
+
+void printOperationHelp(const std::string& name) {
+  const Operation* operation = findOperation(name);
+  if (operation == nullptr) {
+    throw Failure{"unknown operation '" + name + "'; tallyhall ops lists them"};
+  }
+  std::cout << "usage: tallyhall call " << operation->name << " '{";
+  for (std::size_t i = 0; i < operation->parameters.size(); ++i) {
+    std::cout << (i == 0 ? "" : ",") << '"' << operation->parameters[i].name << "\":…";
+  }
+  std::cout << "}'\n\nArguments:\n";
+  if (operation->parameters.empty()) std::cout << "  none\n";
+  for (const Parameter& parameter : operation->parameters) {
+    std::cout << "  " << parameter.name << ": " << kindName(parameter.kind)
+              << (parameter.required ? "" : " (optional)") << '\n';
+  }
+  const std::string rights = operation->rights == Rights::Anyone ? "anyone"
+                             : operation->rights == Rights::SignedIn
+                                 ? "a signed-in user (the tool signs in as the owner)"
+                                 : "the administrator (the tool signs in as the owner)";
+  std::cout << "\nResult: " << operation->result << "\n"
+            << "Who may call it: " << rights << "\n";
+  const Json declarations = operationDeclarations();
+  const std::string declaration =
+      resultDeclaration(declarations["types"].get<std::string>(), operation->result);
+  if (!declaration.empty()) std::cout << '\n' << declaration;
 }
 
 // The identifier in the data directory's device-identifier file, as the desktop host wrote it.
@@ -222,6 +316,19 @@ class DataDirectory {
   std::unique_ptr<DataKeyStore> keys_;
 };
 
+// --data-dir, else the folder of the window beside this tool.
+std::filesystem::path chosenDataDir(const CommandLine& line) {
+  if (line.dataDir) return *line.dataDir;
+  const std::optional<std::filesystem::path> dataDir = windowDataFolder();
+  std::error_code error;
+  if (!dataDir) throw Failure{"the data folder is unknown as HOME is not set: give --data-dir DIR"};
+  if (!std::filesystem::is_directory(*dataDir, error)) {
+    throw Failure{"the window's data folder " + dataDir->string() +
+                  " does not exist yet: start the window once, or give --data-dir DIR"};
+  }
+  return *dataDir;
+}
+
 // gst-returns MMYYYY [--quarterly] [--out DIR]: both JSON files of the period, written
 // where asked, each through the operation the screen's download calls.
 int gstReturns(const CommandLine& line) {
@@ -241,14 +348,13 @@ int gstReturns(const CommandLine& line) {
     }
   }
   if (!period) throw Failure{kUsage};
-  if (!line.dataDir) throw Failure{"--data-dir is required"};
   std::error_code error;
   if (!std::filesystem::is_directory(out, error)) {
     throw Failure{"the folder to write to does not exist: " + out.string()};
   }
   NativeEnvironment env;
   env.clock = NativeClock(line.nowMs, line.offsetMinutes);
-  DataDirectory directory(*line.dataDir, env);
+  DataDirectory directory(chosenDataDir(line), env);
   Json arguments{{"period", *period}};
   if (quarterly) arguments["quarterly"] = true;
   for (const char* operation : {"exportGstr1Json", "exportGstr3bJson"}) {
@@ -269,6 +375,18 @@ int gstReturns(const CommandLine& line) {
 
 int run(const std::vector<std::string>& args) {
   const CommandLine line = parseCommandLine(args);
+  if (line.version) {
+    std::cout << "tallyhall " << kCoreVersion << '\n';
+    return 0;
+  }
+  if (line.help || (line.command.size() == 1 && line.command[0] == "help")) {
+    printHelp();
+    return 0;
+  }
+  if (line.command.size() == 2 && line.command[0] == "help") {
+    printOperationHelp(line.command[1]);
+    return 0;
+  }
   if (!line.command.empty() && line.command[0] == "ops") {
     if (line.command.size() == 1) {
       listOperations();
@@ -285,7 +403,7 @@ int run(const std::vector<std::string>& args) {
                       (line.command.size() == 2 || line.command.size() == 3);
   const bool isDump = line.command.size() == 1 && line.command[0] == "dump";
   if (!isCall && !isDump) throw Failure{kUsage};
-  if (!line.dataDir) throw Failure{"--data-dir is required"};
+  const std::filesystem::path dataDir = chosenDataDir(line);
   if (isCall) {
     const std::string& operation = line.command[1];
     bool known = false;
@@ -297,7 +415,7 @@ int run(const std::vector<std::string>& args) {
   }
   NativeEnvironment env;
   env.clock = NativeClock(line.nowMs, line.offsetMinutes);
-  DataDirectory directory(*line.dataDir, env);
+  DataDirectory directory(dataDir, env);
   if (isDump) {
     directory.dump();
     return 0;

@@ -35,9 +35,9 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-Outcome tool(const std::vector<std::string>& args) {
+Outcome toolAt(const std::string& executable, const std::vector<std::string>& args) {
   const fs::path errFile = fs::path(TH_TEST_TMP) / "cli-stderr.txt";
-  std::string command = kTool;
+  std::string command = quoted(executable);
   for (const std::string& a : args) command += " " + quoted(a);
   command += " 2>" + errFile.string();
   Outcome outcome{};
@@ -49,6 +49,10 @@ Outcome tool(const std::vector<std::string>& args) {
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   outcome.err = fileContent(errFile);
   return outcome;
+}
+
+Outcome tool(const std::vector<std::string>& args) {
+  return toolAt(kTool, args);
 }
 
 void sqlite3Exec(const fs::path& database, const std::string& sql) {
@@ -93,8 +97,11 @@ TEST_F(TallyhallTool, RefusesBadInvocationsWithOneLineAndStatusTwo) {
       {{"--data-dir", d, "--now", "yesterday", "call", "getProducts"}, "--now"},
       {{"--data-dir", d, "--utc-offset", "5:30", "call", "getProducts"}, "--utc-offset"},
       {{"--data-dir", d}, "usage"},
-      {{"call", "getProducts"}, "--data-dir"},
       {{"--bogus"}, "unknown option"},
+      {{"--dta-dir", d, "call", "getProducts"},
+       "unknown option --dta-dir; the options are --data-dir, --now, --utc-offset, --help, "
+       "--version"},
+      {{"help", "chekout"}, "unknown operation 'chekout'"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = tool(c.args);
@@ -346,6 +353,64 @@ TEST_F(TallyhallTool, WritesTheMonthsGstReturnFilesForAScript) {
   const Outcome refused = tool({"--data-dir", dir.string(), "gst-returns", "2025-08"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("MMYYYY"), std::string::npos) << refused.err;
+}
+
+TEST_F(TallyhallTool, ExplainsItselfAndItsOperations) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"},
+       {"usage: tallyhall", "call OPERATION [JSON]", "dump", "gst-returns MMYYYY", "ops [--json]",
+        "help [OPERATION]", "--data-dir DIR", "by\n                         default the window's: ",
+        "--now", "--utc-offset", "--version"}},
+      {{"help"}, {"usage: tallyhall", "help [OPERATION]"}},
+      {{"help", "checkout"},
+       {"usage: tallyhall call checkout", "cart: object\n", "acceptDue: boolean (optional)",
+        "Result: CheckoutAnswer", "export type CheckoutAnswer ="}},
+      {{"help", "getProducts"},
+       {"Arguments:\n  none", "Result: CatalogueItem[]", "export interface CatalogueItem "}},
+      {{"--version"}, {std::string("tallyhall ") + kCoreVersion + "\n"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = tool(c.args);
+    EXPECT_EQ(outcome.status, 0) << c.args[0] << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    for (const std::string& text : c.shown) {
+      EXPECT_NE(outcome.out.find(text), std::string::npos) << text << " in:\n" << outcome.out;
+    }
+  }
+}
+
+// An installed tool (usr/bin beside usr/lib/tallyhall/corvane) works on the user's data
+// folder without being told, as the installed window does; nothing goes beside the program.
+TEST_F(TallyhallTool, WithoutADataFolderWorksOnTheInstalledWindowsOne) {
+  const fs::path root = dir / "root";
+  fs::create_directories(root / "usr" / "bin");
+  fs::create_directories(root / "usr" / "lib" / "tallyhall");
+  std::ofstream(root / "usr" / "lib" / "tallyhall" / "corvane") << "";
+  const fs::path installed = root / "usr" / "bin" / "tallyhall";
+  fs::copy_file(kTool, installed);
+  fs::permissions(installed, fs::perms::owner_all);
+  ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
+  const fs::path books = dir / "share" / "com.corvane.app" / "data";
+
+  const Outcome before = toolAt(installed, {"call", "getProducts"});
+  EXPECT_EQ(before.status, 2);
+  EXPECT_NE(before.err.find("the window's data folder " + books.string() + " does not exist yet"),
+            std::string::npos)
+      << before.err;
+  EXPECT_NE(toolAt(installed, {"--help"}).out.find("default the window's: " + books.string()),
+            std::string::npos);
+
+  fs::create_directories(books);
+  const Outcome added = toolAt(installed, {"call", "addProduct", R"({"fields":{"name":"Chai"}})"});
+  ::unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_TRUE(fs::exists(books / "tallyhall-data.enc"));
+  EXPECT_FALSE(fs::exists(root / "usr" / "lib" / "tallyhall" / "data"));
+  EXPECT_FALSE(fs::exists(root / "usr" / "bin" / "data"));
 }
 
 TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {

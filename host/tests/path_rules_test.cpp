@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "commands/paths.h"
 #include "test_support.h"
@@ -41,17 +42,35 @@ TEST(PathChars, EmptyAndControlCharactersAreRefused) {
   for (const auto& c : cases) EXPECT_EQ(validate_path_chars(c.text), c.error) << c.text;
 }
 
-TEST(AppDir, DataFolderNextToTheExecutableElseApplicationData) {
+TEST(AppDir, DataFolderNextToTheExecutableWhereWritableElseTheUsersOne) {
   testing::Sandbox sandbox;
+  const std::filesystem::path usersData = *sandbox.context.appDataDir / "data";
   EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), sandbox.dataDir());
 
+  // An installed window, even where its owner could write beside it, as root can.
+  const std::filesystem::path installed = sandbox.root.path() / "usr" / "lib" / "tallyhall";
+  std::filesystem::create_directories(installed);
+  sandbox.context.executable = installed / "corvane";
+  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), usersData);
+
+  // A copy in a folder this user cannot write to (root writes anywhere, so only for others).
+  const std::filesystem::path readOnly = sandbox.root.path() / "opt" / "corvane";
+  std::filesystem::create_directories(readOnly);
+  std::filesystem::permissions(
+      readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  sandbox.context.executable = readOnly / "corvane";
+  if (::geteuid() != 0) {
+    EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), usersData);
+  }
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(readOnly / "data");  // writable again: the copy's own
+  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), readOnly / "data");
+
   sandbox.context.executable.reset();
-  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)),
-            *sandbox.context.appDataDir);
+  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), usersData);
 
   sandbox.context.executable = "corvane";  // no parent folder
-  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)),
-            *sandbox.context.appDataDir);
+  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), usersData);
 
   sandbox.context.appDataDir.reset();
   EXPECT_TRUE(std::holds_alternative<std::string>(get_app_dir(sandbox.context)));

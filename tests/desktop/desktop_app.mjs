@@ -6,7 +6,7 @@
 
 import { spawn, execFileSync } from 'node:child_process';
 import {
-  chmodSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync,
+  chmodSync, copyFileSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, realpathSync, rmSync, writeFileSync,
 } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -32,20 +32,24 @@ async function freePort() {
 }
 
 export class DesktopApp {
-  constructor({ extraEnv = {} } = {}) {
+  // `installed` runs an installed window in place (as unpacked from the package) instead of a
+  // copy of the build's: its books go to the user's data folder.
+  constructor({ extraEnv = {}, installed = null } = {}) {
     this.root = mkdtempSync(join(tmpdir(), 'corvane-e2e-'));
     this.home = join(this.root, 'home');
     this.binDir = join(this.root, 'bin');
-    this.executable = join(this.binDir, 'corvane');
-    this.dataDir = join(this.binDir, 'data');
+    this.executable = installed ?? join(this.binDir, 'corvane');
     this.xdgDataHome = join(this.home, '.local/share');
     this.xdgConfigHome = join(this.home, '.config');
+    this.dataDir = installed ? join(this.xdgDataHome, 'com.corvane.app/data') : join(this.binDir, 'data');
     for (const dir of [this.binDir, this.xdgDataHome, this.xdgConfigHome, join(this.home, '.cache')]) {
       mkdirSync(dir, { recursive: true });
     }
-    copyFileSync(builtExecutable, this.executable);
-    chmodSync(this.executable, 0o755);
-    cpSync(builtExtensions, join(this.binDir, 'web-extensions'), { recursive: true });
+    if (!installed) {
+      copyFileSync(builtExecutable, this.executable);
+      chmodSync(this.executable, 0o755);
+      cpSync(builtExtensions, join(this.binDir, 'web-extensions'), { recursive: true });
+    }
     this.extraEnv = extraEnv;
     this.driver = null;
     this.session = null;
@@ -259,7 +263,8 @@ export class DesktopApp {
     }
     // The session bus and accessibility daemons it started never end by themselves.
     const ours = () => pidsWithDataHome(this.xdgDataHome);
-    const closing = () => ours().filter((pid) => isAppOrWebView(pid, this.executable));
+    const real = realpathSync(this.executable);
+    const closing = () => ours().filter((pid) => isAppOrWebView(pid, real));
     const until = Date.now() + 5000;
     while (closing().length > 0 && Date.now() < until) await sleep(100);
     for (const pid of ours()) {

@@ -1,15 +1,12 @@
 #include "commands/paths.h"
 
+#include "data_folder.h"
 #include "encoding/code_points.h"
 
 namespace corvane {
 
 std::variant<std::filesystem::path, std::string> get_app_dir(const CommandContext& context) {
-  if (context.executable && context.executable->has_parent_path() &&
-      !context.executable->parent_path().empty())
-    return context.executable->parent_path() / "data";
-  if (context.appDataDir) return *context.appDataDir;
-  return std::string("The per-user application data folder is unknown");
+  return tallyhall::dataFolderFor(context.executable, context.appDataDir);
 }
 
 bool isControlCharacter(char32_t c) {

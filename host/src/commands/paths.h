@@ -12,8 +12,9 @@
 
 namespace corvane {
 
-// The folder "data" next to the executable; the per-user application-data folder only when
-// the executable's folder is unknown. Holds the error text when neither is known.
+// The folder "data" next to the executable where it can be written, else "data" in the
+// per-user application-data folder (the rule of tallyhall::dataFolderFor). Holds the error
+// text when neither is known.
 std::variant<std::filesystem::path, std::string> get_app_dir(const CommandContext& context);
 
 // A control character is a code point below U+0020 or from U+007F to U+009F.

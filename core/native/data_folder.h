@@ -1,0 +1,30 @@
+#pragma once
+
+// Where the books live, one rule for the window and the command-line tool: the folder "data"
+// beside the window's executable where that place is writable (a portable copy, or a build
+// from source), else "data" in the user's application-data folder (an installed package,
+// whose files under /usr are no place for a shop's books).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tallyhall {
+
+// "$XDG_DATA_HOME/com.corvane.app" (XDG_DATA_HOME defaults to ~/.local/share), nullopt when
+// neither it nor HOME is set.
+std::optional<std::filesystem::path> userApplicationDataFolder();
+
+// The data folder of a window at `windowExecutable`, given the user's application-data
+// folder. The folder beside a packaged window (".../usr/lib/tallyhall/") is never used, even
+// where its owner could write there, as root can. The error text when neither is known.
+std::variant<std::filesystem::path, std::string> dataFolderFor(
+    const std::optional<std::filesystem::path>& windowExecutable,
+    const std::optional<std::filesystem::path>& applicationData);
+
+// The window this tool was installed or built with: "../lib/tallyhall/corvane" from a
+// packaged tool, "../host/corvane" from a build's; nullopt when neither is there.
+std::optional<std::filesystem::path> windowBesideTool(const std::filesystem::path& toolExecutable);
+
+}  // namespace tallyhall
