@@ -1,5 +1,6 @@
 // tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION [JSON]
 // tallyhall --data-dir DIR dump
+// tallyhall --data-dir DIR check-totals
 // tallyhall ops [--json]
 //
 // Runs core operations against a data directory the way the desktop window does: on its
@@ -8,7 +9,9 @@
 // replaced (atomically) only when the storage changed. Exit status 0 on success, 2 with one
 // line on standard error for anything else. `ops` lists the operations with their
 // parameters and result types; `ops --json` prints the same declarations as JSON, the form
-// the pages' typed calls are generated from.
+// the pages' typed calls are generated from. `check-totals` recomputes the ledgers' kept
+// totals from every voucher and prints where they differ; exit status 1 when they do (books
+// that had none get them, as at their first open).
 
 #include <exception>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "accounting/kept_totals.h"
 #include "api/declarations.h"
 #include "api/invoke.h"
 #include "api/whole_or_nothing.h"
@@ -44,7 +48,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tallyhall --data-dir DIR [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION "
-    "[JSON] | tallyhall --data-dir DIR dump | tallyhall ops [--json]";
+    "[JSON] | tallyhall --data-dir DIR dump | tallyhall --data-dir DIR check-totals | tallyhall "
+    "ops [--json]";
 
 struct Failure {
   std::string message;
@@ -54,7 +59,8 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<double> nowMs;
   std::optional<int> offsetMinutes;
-  std::vector<std::string> command;  // "call" OPERATION [JSON], "dump" or "ops" [--json]
+  // "call" OPERATION [JSON], "dump", "check-totals" or "ops" [--json]
+  std::vector<std::string> command;
 };
 
 std::optional<int> parseOffset(const std::string& text) {
@@ -193,6 +199,30 @@ class DataDirectory {
     std::cout << toJsonText(all) << '\n';
   }
 
+  // In one transaction, as a call: totals made for books that had none are kept.
+  TotalsCheck checkTotals() {
+    if (database_) {
+      if (const auto problem = database_->begin()) throw Failure{*problem};
+      Ports ports = this->ports();
+      const TotalsCheck check = checkLedgerTotals(ports);
+      if (database_->commit() != WriteStatus::Ok) {
+        throw Failure{"cannot write the database: " + database_->lastError()};
+      }
+      return check;
+    }
+    const std::string before = buildPersistSnapshot(env_.storage);
+    Ports ports = this->ports();
+    const TotalsCheck check = checkLedgerTotals(ports);
+    const std::string after = buildPersistSnapshot(env_.storage);
+    if (after != before) {
+      const std::filesystem::path file = directory_ / kDataFileName;
+      if (const auto problem = replaceFileAtomically(file, after, FileAccess::OwnerOnly)) {
+        throw Failure{"cannot write " + file.string() + ": " + *problem};
+      }
+    }
+    return check;
+  }
+
   std::string call(const std::string& operation, const std::string& argumentsText) {
     Ports ports = this->ports();
     const std::string arguments = asOwner(ports, operation, argumentsText);
@@ -233,7 +263,8 @@ int run(const std::vector<std::string>& args) {
   const bool isCall = !line.command.empty() && line.command[0] == "call" &&
                       (line.command.size() == 2 || line.command.size() == 3);
   const bool isDump = line.command.size() == 1 && line.command[0] == "dump";
-  if (!isCall && !isDump) throw Failure{kUsage};
+  const bool isCheck = line.command.size() == 1 && line.command[0] == "check-totals";
+  if (!isCall && !isDump && !isCheck) throw Failure{kUsage};
   if (!line.dataDir) throw Failure{"--data-dir is required"};
   if (isCall) {
     const std::string& operation = line.command[1];
@@ -250,6 +281,11 @@ int run(const std::vector<std::string>& args) {
   if (isDump) {
     directory.dump();
     return 0;
+  }
+  if (isCheck) {
+    const TotalsCheck check = directory.checkTotals();
+    std::cout << toJsonText(toJson(check)) << '\n';
+    return check.agree() ? 0 : 1;
   }
   const std::string result =
       directory.call(line.command[1], line.command.size() == 3 ? line.command[2] : "{}");
