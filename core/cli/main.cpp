@@ -1,7 +1,9 @@
 // tallyhall [--data-dir DIR] [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION [JSON]
 // tallyhall [--data-dir DIR] dump
-// tallyhall [--data-dir DIR] [--now …] [--utc-offset …] gst-returns MMYYYY [--quarterly] [--out
-// DIR] tallyhall ops [--json] | help [OPERATION] | --help | --version
+// tallyhall [--data-dir DIR] check-totals
+// tallyhall [--data-dir DIR] [--now …] [--utc-offset …] gst-returns MMYYYY
+//           [--quarterly] [--out DIR]
+// tallyhall ops [--json] | help [OPERATION] | --help | --version
 //
 // Runs core operations against a data directory the way the desktop window does: on its
 // database (tallyhall.db) when there is one, each call as one transaction, so it is safe to
@@ -12,6 +14,8 @@
 // the pages' typed calls are generated from. `gst-returns` writes the GSTR-1 and GSTR-3B
 // JSON files of a month (or with --quarterly the quarter ending with it) into --out, the
 // current folder by default, as the GST Returns screen downloads them, and prints their paths.
+// `check-totals` recomputes the ledgers' kept totals from every voucher and prints where they
+// differ; exit status 1 when they do (books that had none get them, as at their first open).
 // Without --data-dir the tool works on the data folder the window beside it uses
 // (data_folder.h), so an installed shop needs no path.
 
@@ -25,6 +29,7 @@
 #include <variant>
 #include <vector>
 
+#include "accounting/kept_totals.h"
 #include "api/declarations.h"
 #include "api/invoke.h"
 #include "api/whole_or_nothing.h"
@@ -52,7 +57,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tallyhall [--data-dir DIR] [--now ISO-8601] [--utc-offset +HH:MM] call OPERATION "
-    "[JSON] | tallyhall [--data-dir DIR] dump | tallyhall [--data-dir DIR] gst-returns MMYYYY "
+    "[JSON] | tallyhall [--data-dir DIR] dump | tallyhall [--data-dir DIR] check-totals | "
+    "tallyhall [--data-dir DIR] gst-returns MMYYYY "
     "[--quarterly] [--out DIR] | tallyhall ops [--json] | tallyhall help [OPERATION] "
     "(tallyhall --help explains)";
 
@@ -68,7 +74,8 @@ struct CommandLine {
   std::optional<int> offsetMinutes;
   bool help = false;
   bool version = false;
-  std::vector<std::string> command;  // "call" OPERATION [JSON], "dump", "ops" [--json], "help"
+  // "call" OPERATION [JSON], "dump", "check-totals", "gst-returns" …, "ops" [--json], "help"
+  std::vector<std::string> command;
 };
 
 std::optional<int> parseOffset(const std::string& text) {
@@ -148,6 +155,8 @@ void printHelp() {
          "  call OPERATION [JSON]  run one operation with its arguments (a JSON object, {} when\n"
          "                         left out) and print its answer as JSON\n"
          "  dump                   print every stored value, decrypted, as JSON\n"
+         "  check-totals           recompute the ledgers' kept totals from the vouchers and\n"
+         "                         print where they differ (exit status 1 when they do)\n"
          "  gst-returns MMYYYY [--quarterly] [--out DIR]\n"
          "                         write the month's (or its quarter's) GSTR-1 and GSTR-3B JSON\n"
          "                         files into DIR (the current folder by default)\n"
@@ -292,6 +301,30 @@ class DataDirectory {
     std::cout << toJsonText(all) << '\n';
   }
 
+  // In one transaction, as a call: totals made for books that had none are kept.
+  TotalsCheck checkTotals() {
+    if (database_) {
+      if (const auto problem = database_->begin()) throw Failure{*problem};
+      Ports ports = this->ports();
+      const TotalsCheck check = checkLedgerTotals(ports);
+      if (database_->commit() != WriteStatus::Ok) {
+        throw Failure{"cannot write the database: " + database_->lastError()};
+      }
+      return check;
+    }
+    const std::string before = buildPersistSnapshot(env_.storage);
+    Ports ports = this->ports();
+    const TotalsCheck check = checkLedgerTotals(ports);
+    const std::string after = buildPersistSnapshot(env_.storage);
+    if (after != before) {
+      const std::filesystem::path file = directory_ / kDataFileName;
+      if (const auto problem = replaceFileAtomically(file, after, FileAccess::OwnerOnly)) {
+        throw Failure{"cannot write " + file.string() + ": " + *problem};
+      }
+    }
+    return check;
+  }
+
   std::string call(const std::string& operation, const std::string& argumentsText) {
     Ports ports = this->ports();
     const std::string arguments = asOwner(ports, operation, argumentsText);
@@ -402,7 +435,8 @@ int run(const std::vector<std::string>& args) {
   const bool isCall = !line.command.empty() && line.command[0] == "call" &&
                       (line.command.size() == 2 || line.command.size() == 3);
   const bool isDump = line.command.size() == 1 && line.command[0] == "dump";
-  if (!isCall && !isDump) throw Failure{kUsage};
+  const bool isCheck = line.command.size() == 1 && line.command[0] == "check-totals";
+  if (!isCall && !isDump && !isCheck) throw Failure{kUsage};
   const std::filesystem::path dataDir = chosenDataDir(line);
   if (isCall) {
     const std::string& operation = line.command[1];
@@ -419,6 +453,11 @@ int run(const std::vector<std::string>& args) {
   if (isDump) {
     directory.dump();
     return 0;
+  }
+  if (isCheck) {
+    const TotalsCheck check = directory.checkTotals();
+    std::cout << toJsonText(toJson(check)) << '\n';
+    return check.agree() ? 0 : 1;
   }
   const std::string result =
       directory.call(line.command[1], line.command.size() == 3 ? line.command[2] : "{}");

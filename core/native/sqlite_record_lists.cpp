@@ -1,5 +1,8 @@
 #include "sqlite_record_lists.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -332,20 +335,31 @@ std::vector<std::string> SqliteRecordLists::lists() {
 }
 
 std::vector<ListRow> SqliteRecordLists::rows(std::string_view list) {
+  return rowsFrom(list, 0, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<ListRow> SqliteRecordLists::rowsFrom(std::string_view list, std::size_t offset,
+                                                 std::size_t limit) {
   std::vector<ListRow> out;
   try {
     const std::optional<View> view = viewNamed(db_, list);
-    Statement all(db_,
-                  view ? "SELECT r.id, v.value FROM tl_list_rows r JOIN tl_record_values v "
-                         "ON v.vid = r.vid WHERE r.list = ?1 AND r.born <= ?2 "
-                         "AND (r.died IS NULL OR r.died > ?2) ORDER BY r.pos"
-                       : "SELECT r.id, v.value FROM tl_list_rows r JOIN tl_record_values v "
-                         "ON v.vid = r.vid WHERE r.list = ?1 AND r.died IS NULL ORDER BY r.pos");
+    Statement all(db_, view
+                           ? "SELECT r.id, v.value FROM tl_list_rows r JOIN tl_record_values v "
+                             "ON v.vid = r.vid WHERE r.list = ?1 AND r.born <= ?2 "
+                             "AND (r.died IS NULL OR r.died > ?2) ORDER BY r.pos LIMIT ?3 OFFSET ?4"
+                           : "SELECT r.id, v.value FROM tl_list_rows r JOIN tl_record_values v "
+                             "ON v.vid = r.vid WHERE r.list = ?1 AND r.died IS NULL ORDER BY r.pos "
+                             "LIMIT ?3 OFFSET ?4");
     if (view) {
       all.bind(1, view->list).bind(2, view->generation);
     } else {
       all.bind(1, list);
     }
+    const auto bounded = [](std::size_t n) {
+      constexpr auto most = static_cast<std::size_t>(std::numeric_limits<sqlite3_int64>::max());
+      return static_cast<sqlite3_int64>(std::min(n, most));
+    };
+    all.bind(3, bounded(limit)).bind(4, bounded(offset));
     while (all.step()) out.push_back({all.text(0), all.text(1)});
   } catch (const StepFailed& failed) {
     // A list that cannot be read must not pass for an empty one: the operation fails with

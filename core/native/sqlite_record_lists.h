@@ -34,6 +34,8 @@ class SqliteRecordLists final : public RecordLists {
   std::vector<std::string> lists() override;
   std::vector<ListRow> rows(std::string_view list) override;
   std::size_t count(std::string_view list) override;
+  std::vector<ListRow> rowsFrom(std::string_view list, std::size_t offset,
+                                std::size_t limit) override;
   WriteStatus putFirst(std::string_view list, const ListRow& row) override;
   WriteStatus putLast(std::string_view list, const ListRow& row) override;
   WriteStatus replace(std::string_view list, const ListRow& row) override;

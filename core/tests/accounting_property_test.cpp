@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
 
 #include "accounting/books_store.h"
 #include "accounting/calendar.h"
+#include "accounting/kept_totals.h"
 #include "accounting/period.h"
 #include "accounting/posting.h"
 #include "accounting/statements.h"
 #include "accounting/year_closing.h"
 #include "accounting_test_support.h"
+#include "flows/local_backups.h"
 #include "memory_record_lists.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 #include "pos/sale_from_cart.h"
+#include "vault/secure_store.h"
 
 namespace tallyhall {
 namespace {
@@ -162,6 +166,33 @@ void expectBalanced(const Books& books, const PeriodRange& range, const std::str
   }
 }
 
+// The totals kept as the vouchers were posted agree with the vouchers to the paisa, and the
+// statements made from them are the statements made from the vouchers.
+void expectTotalsKept(Ports& ports, const PeriodRange& range, const std::string& where) {
+  const TotalsCheck check = checkLedgerTotals(ports);
+  EXPECT_TRUE(check.agree()) << where << " " << toJsonText(toJson(check));
+  const Books chart = readChart(ports);
+  const Books books = *readBooks(ports);
+  for (const PeriodRange& r : {PeriodRange{}, range}) {
+    EXPECT_EQ(toJson(trialBalanceFrom(keptBalances(ports, chart, r))),
+              toJson(trialBalance(books, r)))
+        << where;
+    EXPECT_EQ(toJson(profitAndLossFrom(keptBalances(ports, chart, r))),
+              toJson(profitAndLoss(books, r)))
+        << where;
+  }
+}
+
+// The id of one of the vouchers made by hand, if there is one.
+std::optional<std::string> handVoucher(Ports& ports, RandomBooks& random) {
+  std::vector<std::string> ids;
+  for (const Voucher& voucher : readBooks(ports)->vouchers) {
+    if (voucher.source == "manual") ids.push_back(voucher.id);
+  }
+  if (ids.empty()) return std::nullopt;
+  return ids[random.integer(0, static_cast<int>(ids.size()) - 1)];
+}
+
 // A ledger of its own under a group of its own, as the owner adds them: the ledger's id.
 std::string addHallLedger(Ports& ports) {
   const std::string hall = addGroup(ports, Json{{"name", "Hall Hire"},
@@ -221,9 +252,10 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
     std::vector<std::string> ledgers = ledgerIds(ports);
 
     std::map<std::string, Json> sales;  // posted sales by id
+    std::optional<std::pair<std::string, std::map<std::string, Json>>> snapshot;  // and its sales
     int salesMade = 0;
     for (int step = 0; step < 90; ++step) {
-      const int action = random.integer(0, 11);
+      const int action = random.integer(0, 14);
       if (action <= 3 || sales.empty()) {
         const std::string id = "s" + std::to_string(++salesMade);
         sales[id] = random.sale(id);
@@ -261,6 +293,30 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
         } else {
           EXPECT_NE(reset.reason.find("Hall A/c"), std::string::npos) << reset.reason;
         }
+      } else if (action == 12) {  // edit a voucher made by hand: new entries, another day
+        if (const auto id = handVoucher(ports, random)) {
+          EXPECT_EQ(updateVoucher(ports, *id,
+                                  Json{{"entries", entriesToJson(random.handEntries(ledgers))},
+                                       {"date", random.date()}}),
+                    WriteStatus::Ok);
+        }
+      } else if (action == 13) {  // delete a voucher made by hand
+        if (const auto id = handVoucher(ports, random)) {
+          EXPECT_EQ(deleteVoucher(ports, *id), WriteStatus::Ok);
+        }
+      } else if (action == 14) {  // take a snapshot of the books, or restore the last one
+        if (!snapshot || random.chance(0.5)) {
+          const std::vector<std::string> before = listBackupKeys(ports.storage);
+          ASSERT_EQ(takeClosingSnapshot(ports), WriteStatus::Ok);
+          for (const std::string& key : listBackupKeys(ports.storage)) {
+            if (std::find(before.begin(), before.end(), key) == before.end()) {
+              snapshot.emplace(key, sales);
+            }
+          }
+        } else if (restoreLocalBackup(ports, snapshot->first).value) {
+          sales = snapshot->second;
+          ledgers = ledgerIds(ports);
+        }
       } else if (random.chance(0.3)) {  // clear the books, then start them again
         EXPECT_EQ(clearAllAccounting(ports), WriteStatus::Ok);
         EXPECT_TRUE(getVouchers(ports).empty());
@@ -271,8 +327,9 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
       }
       const std::string from = random.date();
       const std::string to = std::max(from, random.date());
-      expectBalanced(readAll(), PeriodRange{from, to}, random.date(),
-                     "seed " + std::to_string(seed) + " step " + std::to_string(step));
+      const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+      expectBalanced(readAll(), PeriodRange{from, to}, random.date(), where);
+      expectTotalsKept(ports, PeriodRange{from, to}, where);
     }
 
     const Books books = readAll();
@@ -302,9 +359,11 @@ TEST(BooksProperty, RandomActivityKeepsTheBooksBalanced) {
     ASSERT_TRUE(closed.outcome.ok);
     expectBalanced(readAll(), PeriodRange{yearBefore.from, yearBefore.to}, yearBefore.to,
                    "after closing");
+    expectTotalsKept(ports, PeriodRange{yearBefore.from, yearBefore.to}, "after closing");
     EXPECT_EQ(profitAndLoss(readAll(), PeriodRange{yearBefore.from, yearBefore.to}).net_profit == 0,
               post || closed.closure->net_profit == 0);
     ASSERT_TRUE(reopenLastFinancialYear(ports).ok);
+    expectTotalsKept(ports, PeriodRange{yearBefore.from, yearBefore.to}, "after reopening");
 
     EXPECT_EQ(getVouchers(ports), vouchersBefore) << seed;
     Json settingsAfter = getAccountingSettings(ports);

@@ -439,5 +439,44 @@ TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {
   EXPECT_EQ(tool({"ops", "--yaml"}).status, 2);
 }
 
+// The tool recomputes the ledgers' kept totals from every voucher and says where they
+// disagree; books without totals get them, as at their first open.
+TEST_F(TallyhallTool, ChecksTheKeptTotalsAgainstTheVouchers) {
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteStorage>>(
+      SqliteStorage::open(dir / kDatabaseFileName)));
+  const Outcome added = call("addVoucher", R"({"voucher":{"type":"payment","date":"2025-03-01",
+      "entries":[{"ledger_id":"led-purchase","amount":40,"type":"debit"},
+                 {"ledger_id":"led-cash","amount":40,"type":"credit"}]}})");
+  ASSERT_EQ(added.status, 0) << added.err;
+  const auto check = [&] { return tool({"--data-dir", dir.string(), "check-totals"}); };
+
+  Outcome checked = check();
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  Json report = parseJson(checked.out).value_or(Json());
+  EXPECT_EQ(report["agree"], true) << checked.out;
+  EXPECT_EQ(report["made_now"], false) << checked.out;
+  EXPECT_EQ(report["vouchers"], 1);
+
+  sqlite3Exec(dir / kDatabaseFileName,
+              "DELETE FROM entries WHERE key = 'tl_acc_totals_2025-03-01'");
+  checked = check();
+  EXPECT_EQ(checked.status, 1) << checked.err;
+  report = parseJson(checked.out).value_or(Json());
+  EXPECT_EQ(report["agree"], false) << checked.out;
+  bool namesTheDay = false;
+  for (const Json& difference : report["differences"]) {
+    namesTheDay = namesTheDay || difference["date"] == "2025-03-01";
+  }
+  EXPECT_TRUE(namesTheDay) << checked.out;
+
+  sqlite3Exec(dir / kDatabaseFileName, "DELETE FROM entries WHERE key LIKE 'tl_acc_totals%'");
+  checked = check();
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  report = parseJson(checked.out).value_or(Json());
+  EXPECT_EQ(report["made_now"], true) << checked.out;
+  EXPECT_EQ(report["agree"], true) << checked.out;
+  EXPECT_EQ(check().out.find("\"made_now\":true"), std::string::npos) << "kept once made";
+}
+
 }  // namespace
 }  // namespace tallyhall

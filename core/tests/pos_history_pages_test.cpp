@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "api/invoke.h"
+#include "counted_lists.h"
 #include "native_ports.h"
 #include "pos/history_pages.h"
 #include "records/moments.h"
 #include "store/sales_store.h"
+#include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
@@ -39,20 +41,30 @@ TEST(HistoryPages, PagesAreCutFromTheStoredOrder) {
       {0, 2, {"5", "4"}}, {2, 2, {"3", "2"}}, {3, 10, {"2", "1"}},
       {5, 1, {}},         {9, 3, {}},         {0, 0, {}},
   };
-  NativeEnvironment env;
-  Ports ports = env.ports();
-  storeFiveSales(ports);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.offset << "+" << c.limit);
-    const HistoryPage page = historyPage(ports, c.offset, c.limit);
-    EXPECT_EQ(page.total, 5u);
-    std::vector<std::string> numbers;
-    for (const HistoryListRow& row : page.rows) {
-      numbers.push_back(row.invoice_number);
-      EXPECT_FALSE(row.id.empty());
-      EXPECT_EQ(row.row.totalText, "₹" + row.invoice_number + "0.00");
+  // In one stored value, and in rows as the window keeps them, where a fresh start reads only
+  // the page's sales.
+  for (const bool inRows : {false, true}) {
+    NativeEnvironment env;
+    CountedLists rows;
+    Ports ports = env.portsOver(env.storage, inRows ? &rows : nullptr);
+    storeFiveSales(ports);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.offset << "+" << c.limit << (inRows ? " in rows" : ""));
+      ports.vault.clear();
+      rows.handedOut = 0;
+      const HistoryPage page = historyPage(ports, c.offset, c.limit);
+      EXPECT_EQ(page.total, 5u);
+      if (inRows) {
+        EXPECT_EQ(rows.handedOut, c.numbers.size());
+      }
+      std::vector<std::string> numbers;
+      for (const HistoryListRow& row : page.rows) {
+        numbers.push_back(row.invoice_number);
+        EXPECT_FALSE(row.id.empty());
+        EXPECT_EQ(row.row.totalText, "₹" + row.invoice_number + "0.00");
+      }
+      EXPECT_EQ(numbers, c.numbers);
     }
-    EXPECT_EQ(numbers, c.numbers);
   }
 }
 

@@ -1,7 +1,8 @@
 // Capacity benchmark: books of N three-line sales rung up through the core's checkout over
 // the window's database (one transaction per operation), then per size, on a fresh
-// connection: History's first page and summaries, the year's trial balance and one day's
-// day book (first and repeated), the checkout's median time, ten in-store snapshots and the
+// connection: History's first page and summaries, the year's trial balance and profit and
+// loss, one day's day book and the accounts dashboard (first, each on a connection of its
+// own, and repeated), the checkout's median time, ten in-store snapshots and the
 // database's size. The fixture database of each size is kept in the temporary folder
 // ($TMPDIR, else /tmp) and reused by later runs.
 // Usage: capacity_bench SIZE...
@@ -167,15 +168,23 @@ int main(int argc, char** argv) {
     }
     const std::string year = R"({"range":{"from":"2024-04-01","to":"2025-03-31"}})";
     const std::string day = R"({"range":{"from":"2024-10-01","to":"2024-10-01"}})";
-    double tb[2], db[2];
-    for (int i = 0; i < 2; ++i) {
-      auto t = std::chrono::steady_clock::now();
-      open.call("getTrialBalance", year);
-      tb[i] = msSince(t);
-      t = std::chrono::steady_clock::now();
-      open.call("getDayBook", day);
-      db[i] = msSince(t);
-    }
+    // Each statement first on a connection of its own, as the first screen of a morning, then
+    // again on it.
+    const auto coldThenAgain = [&](const char* operation, const std::string& arguments,
+                                   double(&figures)[2]) {
+      Shop fresh(file);
+      fresh.env.clock.setNow(*parseIsoTimestamp("2025-03-31T10:00:00.000Z"));
+      for (double& figure : figures) {
+        const auto t = std::chrono::steady_clock::now();
+        fresh.call(operation, arguments);
+        figure = msSince(t);
+      }
+    };
+    double tb[2], pl[2], db[2], dash[2];
+    coldThenAgain("getTrialBalance", year, tb);
+    coldThenAgain("getProfitAndLoss", year, pl);
+    coldThenAgain("getDayBook", day, db);
+    coldThenAgain("getAccountsDashboard", "{}", dash);
     std::vector<double> checkouts;
     std::vector<double> checkoutsCpu;
     for (int i = 0; i < 21; ++i) {
@@ -200,11 +209,13 @@ int main(int argc, char** argv) {
         "sales=%d built_in_ms=%.0f checkout_median_ms=%.2f checkout_cpu_median_ms=%.2f "
         "history_first_ms=%.1f history_again_ms=%.1f history_chars=%zu summaries_first_ms=%.1f "
         "summaries_again_ms=%.1f trial_balance_year_first_ms=%.1f "
-        "trial_balance_year_again_ms=%.1f day_book_first_ms=%.1f day_book_again_ms=%.1f "
+        "trial_balance_year_again_ms=%.1f profit_and_loss_year_first_ms=%.1f "
+        "profit_and_loss_year_again_ms=%.1f day_book_first_ms=%.1f day_book_again_ms=%.1f "
+        "dashboard_first_ms=%.1f dashboard_again_ms=%.1f "
         "snapshot_median_ms=%.0f database_mb_with_ten_snapshots=%.1f\n",
         size, buildMs, median(checkouts), median(checkoutsCpu), historyFirst, historyAgain,
-        history.size(), summaries[0], summaries[1], tb[0], tb[1], db[0], db[1], median(snapshots),
-        dbMb);
+        history.size(), summaries[0], summaries[1], tb[0], tb[1], pl[0], pl[1], db[0], db[1],
+        dash[0], dash[1], median(snapshots), dbMb);
     std::fflush(stdout);
   }
   return 0;

@@ -8,6 +8,7 @@
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
 #include "accounting/group_parent.h"
+#include "accounting/kept_totals.h"
 #include "accounting/voucher_text.h"
 #include "calendar/iso_timestamp.h"
 #include "text/text.h"
@@ -322,8 +323,11 @@ Json getVouchers(Ports& ports) {
 }
 
 WriteStatus saveVouchers(Ports& ports, const Json& vouchers) {
-  return replaceList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY,
-                     vouchers.is_array() ? vouchers : Json::array());
+  const Json& list = vouchers.is_array() ? vouchers : Json::array();
+  const WriteStatus status = replaceList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, list);
+  std::deque<Voucher> typed;
+  for (const Json& voucher : list) typed.push_back(voucherFromJson(voucher));
+  return worse(status, rebuildLedgerTotals(ports, typed));
 }
 
 Saved<Json> addVoucher(Ports& ports, const Json& fields) {
@@ -341,28 +345,45 @@ Saved<Json> addVoucher(Ports& ports, const Json& fields) {
   voucher["id"] = newRecordId(ports);
   voucher["number"] = passed.empty() ? generated.value : passed;
   voucher["created_at"] = nowMoment(ports);
+  if (const WriteStatus made = ensureLedgerTotals(ports); made != WriteStatus::Ok) {
+    return {Json(), made};
+  }
   // Not read for this: a voucher is added without years of them being read first.
   const std::uint64_t before = heldListStamp(ports, ACC_VOUCHERS_KEY);
-  const WriteStatus status =
-      putFirstInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, voucher);
-  if (status == WriteStatus::Ok) addToOwnBooks(ports, before, voucher);
+  WriteStatus status = putFirstInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, voucher);
+  if (status == WriteStatus::Ok) {
+    addToOwnBooks(ports, before, voucher);
+    status = changeLedgerTotals(ports, {}, {voucherFromJson(voucher)});
+  }
   return {std::move(voucher), status};
 }
 
 WriteStatus updateVoucher(Ports& ports, std::string_view id, const Json& patch) {
-  bool done = false;  // only the first voucher with that id, as for groups and ledgers
-  return changeInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](Json& record) {
-    if (done || !record.is_object() || idOf(record) != id) return false;
-    shallowMerge(record, patch);
-    done = true;
-    return true;
-  });
+  if (const WriteStatus made = ensureLedgerTotals(ports); made != WriteStatus::Ok) return made;
+  std::vector<Voucher> before;
+  std::vector<Voucher> after;
+  const WriteStatus status =
+      changeInList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](Json& record) {
+        // only the first voucher with that id, as for groups and ledgers
+        if (!before.empty() || !record.is_object() || idOf(record) != id) return false;
+        before.push_back(voucherFromJson(record));
+        shallowMerge(record, patch);
+        after.push_back(voucherFromJson(record));
+        return true;
+      });
+  return status == WriteStatus::Ok ? changeLedgerTotals(ports, before, after) : status;
 }
 
 WriteStatus deleteVoucher(Ports& ports, std::string_view id) {
-  return removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
-    return record.is_object() && idOf(record) == id;
-  });
+  if (const WriteStatus made = ensureLedgerTotals(ports); made != WriteStatus::Ok) return made;
+  std::vector<Voucher> gone;
+  const WriteStatus status =
+      removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
+        const bool match = record.is_object() && idOf(record) == id;
+        if (match) gone.push_back(voucherFromJson(record));
+        return match;
+      });
+  return status == WriteStatus::Ok ? changeLedgerTotals(ports, gone, {}) : status;
 }
 
 WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
@@ -381,21 +402,32 @@ WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
   }
   const std::string key = sourceKey(source, sourceRef);
   if (!cache.sources->contains(key)) return WriteStatus::Ok;
+  if (const WriteStatus made = ensureLedgerTotals(ports); made != WriteStatus::Ok) return made;
   const std::uint64_t before = listStamp(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY);
   std::size_t count = 0;
   std::vector<std::size_t> gone;
+  std::vector<Voucher> removed;
   const WriteStatus status =
       removeFromList(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, [&](const Json& record) {
         const bool match = record.is_object() && memberEquals(record, "source", source) &&
                            memberEquals(record, "source_ref", sourceRef);
-        if (match) gone.push_back(count);
+        if (match) {
+          gone.push_back(count);
+          removed.push_back(voucherFromJson(record));
+        }
         ++count;
         return match;
       });
-  if (status == WriteStatus::Ok && !gone.empty()) {
-    removeFromOwnBooks(ports, before, count, gone, key);
-  }
-  return status;
+  if (status != WriteStatus::Ok) return status;
+  if (!gone.empty()) removeFromOwnBooks(ports, before, count, gone, key);
+  return changeLedgerTotals(ports, removed, {});
+}
+
+std::vector<Voucher> newestVouchers(Ports& ports, std::size_t count) {
+  const SharedJson page = readListPage(ports, StoreCopy::Accounting, ACC_VOUCHERS_KEY, 0, count);
+  std::vector<Voucher> newest;
+  for (const Json& voucher : *page) newest.push_back(voucherFromJson(voucher));
+  return newest;
 }
 
 // --- numbering ----------------------------------------------------------------------------
@@ -526,6 +558,7 @@ WriteStatus clearAllAccounting(Ports& ports) {
   // The vouchers go through their list: where the storage keeps them in rows, removing the
   // key alone left every voucher in place, pointing at ledgers that were gone.
   const WriteStatus status = saveVouchers(ports, Json::array());
+  dropLedgerTotals(ports);
   for (std::string_view key :
        {ACC_GROUPS_KEY, ACC_LEDGERS_KEY, ACC_VOUCHERS_KEY, ACC_SETTINGS_KEY}) {
     ports.storage.remove(key);
@@ -541,6 +574,11 @@ WriteStatus clearAllAccounting(Ports& ports) {
 // re-encrypts with a fresh salt, so any change, by this store or anyone else, is seen at
 // once: callers observe exactly what a fresh read would give. Single-threaded by contract,
 // like every caller of the core.
+Books readChart(Ports& ports) {
+  return booksFromJson(getGroups(ports), getLedgers(ports), Json::array(),
+                       getAccountingSettings(ports));
+}
+
 std::shared_ptr<const Books> readBooks(Ports& ports) {
   BooksCache& last = ports.vault.slot<BooksCache>();
   constexpr std::array<std::string_view, 3> keys = {ACC_GROUPS_KEY, ACC_LEDGERS_KEY,

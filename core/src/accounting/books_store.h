@@ -45,6 +45,10 @@ Saved<Json> addVoucher(Ports& ports, const Json& fields);
 [[nodiscard]] WriteStatus deleteVouchersBySource(Ports& ports, std::string_view source,
                                                  std::string_view sourceRef);
 
+// The first `count` vouchers of the list (the newest), without reading the others where the
+// storage keeps them in rows.
+std::vector<Voucher> newestVouchers(Ports& ports, std::size_t count);
+
 // Prefix-YYYYMMDD-serial, the serial one running count per type (never restarts), padded to
 // four digits and written in full beyond.
 std::string formatVoucherNumber(std::string_view prefix, const std::string& yyyymmdd,
@@ -77,6 +81,10 @@ Outcome resetChartOfAccounts(Ports& ports);
 // One consistent copy of the four values for the statements, shared by every call while the
 // stored values stay the same.
 std::shared_ptr<const Books> readBooks(Ports& ports);
+
+// The groups, ledgers and settings without a voucher: what the statements need beside the
+// kept totals (accounting/kept_totals.h), read without reading the vouchers.
+Books readChart(Ports& ports);
 
 // Settings defaults overlaid by a stored record, serials merged key by key.
 Json mergeAccountingSettings(const Json& stored);

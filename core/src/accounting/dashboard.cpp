@@ -17,10 +17,24 @@ double debitTotal(const Voucher& voucher) {
 }
 
 Json accountsDashboard(const Books& books, const CalendarDate& today) {
-  const ProfitAndLoss allTime = profitAndLoss(books, PeriodRange{});
-  const BalanceSheet sheet = balanceSheet(books, std::nullopt);
   const FinancialYear year = currentFinancialYear(books.settings, today);
-  const ProfitAndLoss yearProfit = profitAndLoss(books, PeriodRange{year.from, year.to});
+  DashboardBooks parts{books,
+                       ledgerBalances(books, PeriodRange{}),
+                       ledgerBalances(books, PeriodRange{year.from, year.to}),
+                       {},
+                       books.vouchers.size()};
+  for (std::size_t i = 0; i < books.vouchers.size() && i < 5; ++i) {
+    parts.newest.push_back(books.vouchers[i]);
+  }
+  return accountsDashboard(parts, today);
+}
+
+Json accountsDashboard(const DashboardBooks& parts, const CalendarDate& today) {
+  const Books& books = parts.chart;
+  const ProfitAndLoss allTime = profitAndLossFrom(parts.all_time);
+  const BalanceSheet sheet = balanceSheetFrom(parts.all_time);
+  const FinancialYear year = currentFinancialYear(books.settings, today);
+  const ProfitAndLoss yearProfit = profitAndLossFrom(parts.active_year);
 
   Json closures = Json::array();
   const auto& history = books.settings.fy_history;
@@ -29,8 +43,8 @@ Json accountsDashboard(const Books& books, const CalendarDate& today) {
     closures.push_back(toJson(*closure));
   }
   Json recent = Json::array();
-  for (std::size_t i = 0; i < books.vouchers.size() && i < 5; ++i) {
-    const Voucher& v = books.vouchers[i];
+  for (std::size_t i = 0; i < parts.newest.size() && i < 5; ++i) {
+    const Voucher& v = parts.newest[i];
     recent.push_back(Json{{"id", v.id},
                           {"number", v.number},
                           {"type", v.type},
@@ -54,7 +68,7 @@ Json accountsDashboard(const Books& books, const CalendarDate& today) {
             {"balanced", std::fabs(sheet.total_left - sheet.total_right) < 0.01}}},
       {"counts", Json{{"groups", books.groups.size()},
                       {"ledgers", books.ledgers.size()},
-                      {"vouchers", books.vouchers.size()}}},
+                      {"vouchers", parts.voucher_count}}},
       {"financial_year", toJson(year)},
       {"year_over", financialYearOver(year, today)},
       {"next_label", nextFinancialYearLabel(year.label)},

@@ -66,42 +66,29 @@ bool mentionsLedger(const Voucher& voucher, const std::string& ledgerId) {
 }  // namespace
 
 std::vector<LedgerBalance> ledgerBalances(const Books& books, const PeriodRange& range) {
+  return ledgerBalancesFrom(books, movementsOf(books.vouchers, range));
+}
+
+std::vector<LedgerBalance> ledgerBalancesFrom(const Books& books, const Movements& movements) {
   const Index groupIndex = indexById(books.groups);
-  struct Totals {
-    double debit = 0;
-    double credit = 0;
-  };
-  std::vector<Totals> totals(books.ledgers.size());
-  std::vector<const Group*> groupOf(books.ledgers.size(), nullptr);
-  Index ledgerIndex;
-  ledgerIndex.reserve(books.ledgers.size());
-  for (std::size_t i = 0; i < books.ledgers.size(); ++i) {
-    const Ledger& ledger = books.ledgers[i];
-    const auto group = groupIndex.find(ledger.group_id);
-    if (group == groupIndex.end()) continue;
-    groupOf[i] = &books.groups[group->second];
-    ledgerIndex.emplace(ledger.id, i);
-    (ledger.opening_type == Side::Debit ? totals[i].debit : totals[i].credit) +=
-        ledger.opening_balance;
-  }
-  for (const Voucher& voucher : books.vouchers) {
-    if (!range.contains(voucher.date)) continue;
-    for (const VoucherEntry& entry : voucher.entries) {
-      const auto found = ledgerIndex.find(entry.ledger_id);
-      if (found == ledgerIndex.end()) continue;
-      (entry.type == Side::Debit ? totals[found->second].debit : totals[found->second].credit) +=
-          entry.amount;
-    }
-  }
   std::vector<LedgerBalance> balances;
   balances.reserve(books.ledgers.size());
-  for (std::size_t i = 0; i < books.ledgers.size(); ++i) {
-    if (groupOf[i] == nullptr) continue;
-    const Ledger& ledger = books.ledgers[i];
-    balances.push_back(LedgerBalance{ledger.id, ledger.name, groupOf[i]->id, groupOf[i]->name,
-                                     groupOf[i]->nature, round2(totals[i].debit),
-                                     round2(totals[i].credit),
-                                     round2(totals[i].debit - totals[i].credit)});
+  std::unordered_set<std::string_view> moved;
+  for (const Ledger& ledger : books.ledgers) {
+    const auto found = groupIndex.find(ledger.group_id);
+    if (found == groupIndex.end()) continue;
+    const Group& group = books.groups[found->second];
+    Movement total;
+    (ledger.opening_type == Side::Debit ? total.debit : total.credit) = ledger.opening_balance;
+    // A ledger listed twice takes the vouchers' movements once, at its first place.
+    const auto movement = movements.find(ledger.id);
+    if (moved.insert(ledger.id).second && movement != movements.end()) {
+      total.debit += movement->second.debit;
+      total.credit += movement->second.credit;
+    }
+    balances.push_back(LedgerBalance{ledger.id, ledger.name, group.id, group.name, group.nature,
+                                     round2(total.debit), round2(total.credit),
+                                     round2(total.debit - total.credit)});
   }
   return balances;
 }
@@ -112,10 +99,14 @@ double natureAmount(const LedgerBalance& balance) {
 }
 
 TrialBalance trialBalance(const Books& books, const PeriodRange& range) {
+  return trialBalanceFrom(ledgerBalances(books, range));
+}
+
+TrialBalance trialBalanceFrom(const std::vector<LedgerBalance>& balances) {
   TrialBalance trial;
   double debitSum = 0;
   double creditSum = 0;
-  for (const LedgerBalance& balance : ledgerBalances(books, range)) {
+  for (const LedgerBalance& balance : balances) {
     if (balance.debit == 0 && balance.credit == 0) continue;
     TrialBalanceRow row{balance.ledger_id,
                         balance.ledger_name,
@@ -156,7 +147,10 @@ std::vector<StatementSection> buildSections(const std::vector<LedgerBalance>& ba
 }
 
 ProfitAndLoss profitAndLoss(const Books& books, const PeriodRange& range) {
-  const std::vector<LedgerBalance> balances = ledgerBalances(books, range);
+  return profitAndLossFrom(ledgerBalances(books, range));
+}
+
+ProfitAndLoss profitAndLossFrom(const std::vector<LedgerBalance>& balances) {
   ProfitAndLoss statement;
   statement.income = buildSections(balances, "income");
   statement.expense = buildSections(balances, "expense");
@@ -167,11 +161,14 @@ ProfitAndLoss profitAndLoss(const Books& books, const PeriodRange& range) {
 }
 
 TradingAccount tradingAccount(const Books& books, const PeriodRange& range) {
+  return tradingAccountFrom(books, ledgerBalances(books, range));
+}
+
+TradingAccount tradingAccountFrom(const Books& books, const std::vector<LedgerBalance>& balances) {
   const auto revenueGroups =
       groupsUnder(books, {DEFAULT_GROUP_IDS::sales_accounts, DEFAULT_GROUP_IDS::direct_income});
   const auto costGroups = groupsUnder(
       books, {DEFAULT_GROUP_IDS::purchase_accounts, DEFAULT_GROUP_IDS::direct_expenses});
-  const std::vector<LedgerBalance> balances = ledgerBalances(books, range);
   std::vector<bool> revenue(balances.size());
   std::vector<bool> cost(balances.size());
   for (std::size_t i = 0; i < balances.size(); ++i) {
@@ -188,8 +185,10 @@ TradingAccount tradingAccount(const Books& books, const PeriodRange& range) {
 }
 
 BalanceSheet balanceSheet(const Books& books, const std::optional<std::string>& asOf) {
-  const PeriodRange range{std::nullopt, asOf};
-  const std::vector<LedgerBalance> balances = ledgerBalances(books, range);
+  return balanceSheetFrom(ledgerBalances(books, PeriodRange{std::nullopt, asOf}));
+}
+
+BalanceSheet balanceSheetFrom(const std::vector<LedgerBalance>& balances) {
   BalanceSheet sheet;
   sheet.assets = buildSections(balances, "asset");
   sheet.liabilities = buildSections(balances, "liability");
@@ -197,7 +196,7 @@ BalanceSheet balanceSheet(const Books& books, const std::optional<std::string>& 
   sheet.asset_total = sumOfSubtotals(sheet.assets);
   sheet.liability_total = sumOfSubtotals(sheet.liabilities);
   sheet.equity_total = sumOfSubtotals(sheet.equity);
-  sheet.retained_pl = profitAndLoss(books, range).net_profit;
+  sheet.retained_pl = profitAndLossFrom(balances).net_profit;
   sheet.total_left = sheet.asset_total;
   sheet.total_right = round2(sheet.liability_total + sheet.equity_total + sheet.retained_pl);
   return sheet;

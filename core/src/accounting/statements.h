@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "accounting/ledger_totals.h"
 #include "accounting/period.h"
 #include "accounting/records.h"
 #include "json/json.h"
@@ -113,6 +114,9 @@ struct LedgerStatement {
 
 // In ledger-list order.
 std::vector<LedgerBalance> ledgerBalances(const Books& books, const PeriodRange& range);
+// The same from the vouchers' movements of the period (kept_totals.h), the books' own
+// vouchers unread: each ledger's opening balance plus its movements.
+std::vector<LedgerBalance> ledgerBalancesFrom(const Books& chart, const Movements& movements);
 // The statement amount of a balance for its nature (not rounded).
 double natureAmount(const LedgerBalance& balance);
 
@@ -121,6 +125,13 @@ ProfitAndLoss profitAndLoss(const Books& books, const PeriodRange& range);
 TradingAccount tradingAccount(const Books& books, const PeriodRange& range);
 // As of a date (inclusive), or of everything when absent.
 BalanceSheet balanceSheet(const Books& books, const std::optional<std::string>& asOf);
+
+// The same statements from the balances of their period (for the balance sheet, everything up
+// to its date).
+TrialBalance trialBalanceFrom(const std::vector<LedgerBalance>& balances);
+ProfitAndLoss profitAndLossFrom(const std::vector<LedgerBalance>& balances);
+TradingAccount tradingAccountFrom(const Books& chart, const std::vector<LedgerBalance>& balances);
+BalanceSheet balanceSheetFrom(const std::vector<LedgerBalance>& balances);
 // The vouchers in the range, newest first: by date, then by created_at, both descending.
 // They point into `books`.
 std::vector<const Voucher*> dayBook(const Books& books, const PeriodRange& range);

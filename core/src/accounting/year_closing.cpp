@@ -5,6 +5,7 @@
 #include "accounting/books_store.h"
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
+#include "accounting/kept_totals.h"
 #include "accounting/period.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
@@ -40,8 +41,7 @@ Json toJson(const ClosingResult& result) {
 }
 
 ClosingResult closeFinancialYear(Ports& ports, const ClosingOptions& options) {
-  const std::shared_ptr<const Books> shared = readBooks(ports);
-  const Books& books = *shared;
+  const Books books = readChart(ports);
   const CalendarDate today = localToday(ports.clock);
   const FinancialYear year = currentFinancialYear(books.settings, today);
   for (const FinancialYearClosure& closed : books.settings.fy_history) {
@@ -55,7 +55,8 @@ ClosingResult closeFinancialYear(Ports& ports, const ClosingOptions& options) {
                              "it early."),
             std::nullopt};
   }
-  const ProfitAndLoss yearProfit = profitAndLoss(books, PeriodRange{year.from, year.to});
+  const ProfitAndLoss yearProfit =
+      profitAndLossFrom(keptBalances(ports, books, PeriodRange{year.from, year.to}));
   const double net = round2(yearProfit.net_profit);
 
   FinancialYearClosure closure{year.from, year.to, "", net, std::nullopt};

@@ -11,6 +11,7 @@
 #include "accounting/chart_views.h"
 #include "accounting/dashboard.h"
 #include "accounting/day_book_order.h"
+#include "accounting/kept_totals.h"
 #include "accounting/period.h"
 #include "accounting/posting.h"
 #include "accounting/statements.h"
@@ -257,7 +258,7 @@ std::vector<Operation> accountingOperations() {
        {},
        "FinancialYear",
        [](const Json&, Ports& p) {
-         return toJson(currentFinancialYear(readBooks(p)->settings, localToday(p.clock)));
+         return toJson(currentFinancialYear(readChart(p).settings, localToday(p.clock)));
        },
        Access::ReadsOnly},
       {"periodPreset",
@@ -280,7 +281,7 @@ std::vector<Operation> accountingOperations() {
        "LedgerBalance[]",
        [](const Json& a, Ports& p) {
          Json out = Json::array();
-         for (const LedgerBalance& b : ledgerBalances(*readBooks(p), rangeArgument(a)))
+         for (const LedgerBalance& b : keptBalances(p, readChart(p), rangeArgument(a)))
            out.push_back(toJson(b));
          return out;
        },
@@ -289,21 +290,22 @@ std::vector<Operation> accountingOperations() {
        {"range?: object"},
        "TrialBalance",
        [](const Json& a, Ports& p) {
-         return toJson(trialBalance(*readBooks(p), rangeArgument(a)));
+         return toJson(trialBalanceFrom(keptBalances(p, readChart(p), rangeArgument(a))));
        },
        Access::ReadsOnly},
       {"getProfitAndLoss",
        {"range?: object"},
        "ProfitAndLoss",
        [](const Json& a, Ports& p) {
-         return toJson(profitAndLoss(*readBooks(p), rangeArgument(a)));
+         return toJson(profitAndLossFrom(keptBalances(p, readChart(p), rangeArgument(a))));
        },
        Access::ReadsOnly},
       {"getTradingAccount",
        {"range?: object"},
        "TradingAccount",
        [](const Json& a, Ports& p) {
-         return toJson(tradingAccount(*readBooks(p), rangeArgument(a)));
+         const Books chart = readChart(p);
+         return toJson(tradingAccountFrom(chart, keptBalances(p, chart, rangeArgument(a))));
        },
        Access::ReadsOnly},
       {"getBalanceSheet",
@@ -311,8 +313,8 @@ std::vector<Operation> accountingOperations() {
        "BalanceSheet",
        [](const Json& a, Ports& p) {
          const std::string asOf = optionalString(a, "asOf");
-         return toJson(
-             balanceSheet(*readBooks(p), asOf.empty() ? std::nullopt : std::optional(asOf)));
+         const PeriodRange upTo{std::nullopt, asOf.empty() ? std::nullopt : std::optional(asOf)};
+         return toJson(balanceSheetFrom(keptBalances(p, readChart(p), upTo)));
        },
        Access::ReadsOnly},
       {"getDayBook",
@@ -392,7 +394,16 @@ std::vector<Operation> accountingOperations() {
       {"getAccountsDashboard",
        {},
        "AccountsDashboard",
-       [](const Json&, Ports& p) { return accountsDashboard(*readBooks(p), localToday(p.clock)); },
+       [](const Json&, Ports& p) {
+         const Books chart = readChart(p);
+         const CalendarDate today = localToday(p.clock);
+         const FinancialYear year = currentFinancialYear(chart.settings, today);
+         return accountsDashboard(
+             DashboardBooks{chart, keptBalances(p, chart, PeriodRange{}),
+                            keptBalances(p, chart, PeriodRange{year.from, year.to}),
+                            newestVouchers(p, 5), keptVoucherCount(p)},
+             today);
+       },
        Access::ReadsOnly},
 
       // --- the voucher form and list --------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounting/books_store.h"
+#include "accounting/kept_totals.h"
 #include "backup/backup_file.h"
 #include "backup/locked_backup.h"
 #include "records/moments.h"
@@ -180,6 +181,8 @@ Saved<bool> restoreSnapshot(Ports& ports, const Json& snapshot, std::string_view
     if (key.empty() || !keptInRows(snapshot, list.member)) continue;
     // Rows are only ever written where the storage keeps them, so they are there to copy.
     write(copyList(ports, list.copy, memberList(key, list.member), list.key));
+    // The vouchers came back without going through the books: their totals are made again.
+    if (list.key == ACC_VOUCHERS_KEY) write(rebuildLedgerTotals(ports));
   }
   for (const Section& section : kMainSections) {
     if (const Json* value = present(snapshot, section.member)) {

@@ -4,6 +4,7 @@
 // rules run natively (OpenSSL, in-memory or file-backed storage) and in the web view
 // (localStorage, Date, crypto.getRandomValues, @noble). None of them throws.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -127,6 +128,16 @@ class RecordLists {
   virtual std::vector<ListRow> rows(std::string_view list) = 0;
   // How many rows the list has, without reading them. Throws as rows() does.
   virtual std::size_t count(std::string_view list) = 0;
+  // At most `limit` of the list's rows from the `offset`-th on, in order, without reading
+  // the others where the storage can. Throws as rows() does.
+  virtual std::vector<ListRow> rowsFrom(std::string_view list, std::size_t offset,
+                                        std::size_t limit) {
+    std::vector<ListRow> all = rows(list);
+    const std::size_t first = std::min(offset, all.size());
+    const std::size_t last = first + std::min(limit, all.size() - first);
+    return {std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(first)),
+            std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(last))};
+  }
   // A new row in front of or behind the others; its id must not be in the list yet.
   virtual WriteStatus putFirst(std::string_view list, const ListRow& row) = 0;
   virtual WriteStatus putLast(std::string_view list, const ListRow& row) = 0;

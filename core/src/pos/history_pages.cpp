@@ -1,7 +1,5 @@
 #include "pos/history_pages.h"
 
-#include <algorithm>
-
 #include "pos/stored_sales.h"
 #include "store/sales_store.h"
 #include "vault/vault_cache.h"
@@ -17,13 +15,12 @@ struct SummariesCache {
 }  // namespace
 
 HistoryPage historyPage(Ports& ports, std::size_t offset, std::size_t limit) {
-  // Only the page's records are converted: the list stays the store's shared JSON.
-  const SharedJson stored = sharedTransactions(ports);
+  // Only the page's records are read and converted, and the others counted, so that the first
+  // look at History after a start does not wait on every sale ever made.
   HistoryPage page;
-  page.total = stored->size();
-  const std::size_t end = offset < page.total ? offset + std::min(limit, page.total - offset) : 0;
-  for (std::size_t index = offset; index < end; ++index) {
-    const Json& record = (*stored)[index];
+  page.total = transactionCount(ports);
+  const SharedJson stored = transactionsPage(ports, offset, limit);
+  for (const Json& record : *stored) {
     const Transaction sale = transactionFromJson(record);
     page.rows.push_back(
         {sale.id, sale.invoice_number, sale.payment_mode, historyRow(sale, ports.clock)});

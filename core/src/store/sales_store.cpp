@@ -41,6 +41,10 @@ SharedJson sharedTransactions(Ports& ports) {
   return readList(ports, StoreCopy::Main, TRANSACTIONS_KEY);
 }
 
+SharedJson transactionsPage(Ports& ports, std::size_t offset, std::size_t limit) {
+  return readListPage(ports, StoreCopy::Main, TRANSACTIONS_KEY, offset, limit);
+}
+
 std::size_t transactionCount(Ports& ports) {
   return listSize(ports, StoreCopy::Main, TRANSACTIONS_KEY);
 }

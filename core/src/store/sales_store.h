@@ -14,6 +14,9 @@ namespace tallyhall {
 Json getTransactions(Ports& ports);
 // The same list shared read-only: no copy of years of sales for a caller that only looks.
 SharedJson sharedTransactions(Ports& ports);
+// At most `limit` sales from the `offset`-th on, newest first, reading only those where the
+// storage keeps them in rows (see readListPage).
+SharedJson transactionsPage(Ports& ports, std::size_t offset, std::size_t limit);
 // How many sales are stored, without reading them (see listSize).
 std::size_t transactionCount(Ports& ports);
 // The first sale with that `id` as it is stored, found without copying the others.

@@ -207,6 +207,32 @@ std::string encrypted(Ports& ports, const RowList& list, std::string_view text) 
 
 }  // namespace
 
+SharedJson readListPage(Ports& ports, StoreCopy copy, std::string_view key, std::size_t offset,
+                        std::size_t limit) {
+  const auto slice = [&](const Json& whole) {
+    auto page = std::make_shared<Json>(Json::array());
+    for (std::size_t at = offset; at < whole.size() && at - offset < limit; ++at) {
+      page->push_back(whole[at]);
+    }
+    return page;
+  };
+  if (ports.lists == nullptr) return slice(*readList(ports, copy, key));
+  const std::string passphrase = keyInForce(ports);
+  const std::optional<std::string> whole = ports.storage.get(key);
+  if ((whole && !whole->empty()) || held(ports, key, passphrase)) {
+    return slice(*readList(ports, copy, key));
+  }
+  auto page = std::make_shared<Json>(Json::array());
+  for (const ListRow& row : ports.lists->rowsFrom(key, offset, limit)) {
+    std::optional<std::string> plain = decryptValueUnder(ports, passphrase, row.value);
+    if (!plain) throw UnreadableValue(std::string(key), row.id, Unreadable::NotDecrypted);
+    std::optional<Json> record = parseJson(*plain);
+    if (!record) throw UnreadableValue(std::string(key), row.id, Unreadable::NotARecord);
+    page->push_back(std::move(*record));
+  }
+  return page;
+}
+
 bool isRecordListKey(std::string_view key) {
   return key == kSalesListKey || key == kBookingsListKey || key == kVouchersListKey;
 }

@@ -36,6 +36,12 @@ SharedJson readList(Ports& ports, StoreCopy copy, std::string_view key);
 // The same list as toJsonText writes it.
 SharedText readListText(Ports& ports, StoreCopy copy, std::string_view key);
 
+// At most `limit` records of the list from the `offset`-th on (0 is the front), reading only
+// those where the storage keeps the list in rows and the vault does not hold it already.
+// Raises UnreadableValue as readList does, for the records it reads.
+SharedJson readListPage(Ports& ports, StoreCopy copy, std::string_view key, std::size_t offset,
+                        std::size_t limit);
+
 // A number that changes whenever the list may have changed, by this process or another;
 // equal numbers promise the same list.
 std::uint64_t listStamp(Ports& ports, StoreCopy copy, std::string_view key);
