@@ -51,7 +51,7 @@ Json accountsDashboard(const Books& books, const CalendarDate& today) {
             {"total_left", sheet.total_left},
             {"total_right", sheet.total_right},
             {"difference", round2(std::fabs(sheet.total_left - sheet.total_right))},
-            {"balanced", std::fabs(sheet.total_left - sheet.total_right) < 0.01}}},
+            {"balanced", sheetBalanced(sheet)}}},
       {"counts", Json{{"groups", books.groups.size()},
                       {"ledgers", books.ledgers.size()},
                       {"vouchers", books.vouchers.size()}}},

@@ -124,6 +124,8 @@ BalanceSheet balanceSheet(const Books& books, const std::optional<std::string>& 
 // The vouchers in the range, newest first: by date, then by created_at, both descending.
 // They point into `books`.
 std::vector<const Voucher*> dayBook(const Books& books, const PeriodRange& range);
+// Whether assets agree with liabilities, equity and the retained result (numeric/balance.h).
+bool sheetBalanced(const BalanceSheet& sheet);
 std::optional<LedgerStatement> ledgerStatement(const Books& books, const std::string& ledgerId,
                                                const PeriodRange& range);
 

@@ -474,6 +474,13 @@ export type ImportAnswer =
 
 export type CustomerAddAnswer = { ok: true; customer: Customer } | { ok: false; reason: string };
 
+// What the product form shows as it is typed; null where it shows nothing.
+export interface CatalogFormFigures {
+  opening_stock_value: number | null;
+  margin_amount: number | null;
+  margin_percent: number | null;
+}
+
 export type CatalogSaveAnswer =
   | { ok: true; status: string; item?: CatalogueItem }
   | { ok: false; reason: string };
@@ -609,6 +616,8 @@ export interface ProfitAndLoss {
   income_total: number;
   expense_total: number;
   net_profit: number;
+  // The result as a percentage of the income; null without income.
+  margin_percent: number | null;
 }
 
 export interface TradingAccount {
@@ -617,6 +626,7 @@ export interface TradingAccount {
   income_total: number;
   expense_total: number;
   gross_profit: number;
+  margin_percent: number | null;
 }
 
 export interface BalanceSheet {
@@ -629,6 +639,8 @@ export interface BalanceSheet {
   retained_pl: number;
   total_left: number;
   total_right: number;
+  balanced: boolean;
+  difference: number;
 }
 
 export interface TrialBalanceRow {
@@ -641,10 +653,21 @@ export interface TrialBalanceRow {
   net_credit: number;
 }
 
+// A group of the trial balance with its ledgers, both in name order, and its sums.
+export interface TrialGroup {
+  name: string;
+  debit: number;
+  credit: number;
+  rows: Pick<TrialBalanceRow, 'ledger_id' | 'ledger_name' | 'net_debit' | 'net_credit'>[];
+}
+
 export interface TrialBalance {
   rows: TrialBalanceRow[];
+  groups: TrialGroup[];
   debit_total: number;
   credit_total: number;
+  balanced: boolean;
+  difference: number;
 }
 
 export interface LedgerStatementRow {
