@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "accounting/trial_groups.h"
 #include "accounting_test_support.h"
 #include "api/invoke.h"
@@ -219,6 +221,48 @@ TEST(BackOfficeRules, TheProductFormShowsTheCoresOpeningValueAndMargin) {
     EXPECT_EQ(figures["opening_stock_value"], c.opening) << what;
     EXPECT_EQ(figures["margin_amount"], c.marginAmount) << what;
     EXPECT_EQ(figures["margin_percent"], c.marginPercent) << what;
+  }
+}
+
+// A balance is printed with the side it stands on, from the core: a nil balance stands on
+// neither, in the ledgers' list and in a ledger statement's running balance alike.
+TEST(BackOfficeRules, ABalanceStandsOnItsSideAndANilOneOnNeither) {
+  BooksStore store;
+  Ports& p = store.ports;
+  call(p, "seedDefaultsIfNeeded", Json::object());
+  const auto entry = [](const char* ledger, double amount, const char* side) {
+    return Json{{"ledger_id", ledger}, {"amount", amount}, {"type", side}};
+  };
+  const auto journal = [&](const char* date, Json entries) {
+    call(p, "addVoucher",
+         Json{{"voucher", Json{{"type", "journal"},
+                               {"date", date},
+                               {"narration", ""},
+                               {"entries", std::move(entries)}}}});
+  };
+  journal("2025-05-01",
+          Json::array({entry("led-cash", 100, "debit"), entry("led-capital", 100, "credit")}));
+  journal("2025-05-02",
+          Json::array({entry("led-capital", 100, "debit"), entry("led-cash", 100, "credit")}));
+  journal("2025-05-03",
+          Json::array({entry("led-capital", 40, "debit"), entry("led-cash", 40, "credit")}));
+
+  const Json rows = call(p, "getLedgerStatement", Json{{"ledgerId", "led-cash"}})["rows"];
+  ASSERT_EQ(rows.size(), 3u);
+  const char* running[] = {"Dr", "", "Cr"};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(rows[i]["running_side"], running[i]) << i;
+
+  const struct {
+    const char* ledger;
+    const char* side;
+  } closing[] = {{"led-cash", "Cr"}, {"led-capital", "Dr"}, {"led-sales", ""}};
+  const Json shown = call(p, "getShownLedgers", Json::object())["ledgers"];
+  for (const auto& c : closing) {
+    const auto found = std::find_if(shown.begin(), shown.end(), [&](const Json& figures) {
+      return figures["ledger"]["id"] == c.ledger;
+    });
+    ASSERT_NE(found, shown.end()) << c.ledger;
+    EXPECT_EQ((*found)["side"], c.side) << c.ledger;
   }
 }
 

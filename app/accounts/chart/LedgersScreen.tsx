@@ -114,8 +114,7 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
   );
 }
 
-const closingText = (symbol: string, net: number) =>
-  net === 0 ? '—' : `${money(symbol, Math.abs(net))} ${net > 0 ? 'Dr' : 'Cr'}`;
+const closingText = (symbol: string, net: number, side: string) => (side === '' ? '—' : `${money(symbol, Math.abs(net))} ${side}`);
 
 export function LedgersScreen(props: { symbol: string }) {
   const { symbol } = props;
@@ -189,7 +188,7 @@ export function LedgersScreen(props: { symbol: string }) {
             </tr>
           </thead>
           <tbody>
-            {shown.map(({ ledger, group_name, debit, credit, net }) => (
+            {shown.map(({ ledger, group_name, debit, credit, net, side }) => (
               <tr key={ledger.id}>
                 <td data-label="Ledger">
                   {ledger.name} {ledger.is_default && <span class="acc-tag">DEF</span>}
@@ -207,7 +206,7 @@ export function LedgersScreen(props: { symbol: string }) {
                   {money(symbol, credit)}
                 </td>
                 <td data-label="Closing" class="acc-num">
-                  {closingText(symbol, net)}
+                  {closingText(symbol, net, side)}
                 </td>
                 <td class="acc-row-actions">
                   <RowActions name={ledger.name} onEdit={() => setForm({ ledger })} onDelete={ledger.is_default ? undefined : () => void remove(ledger)} />

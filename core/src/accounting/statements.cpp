@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "accounting/balance_side.h"
 #include "accounting/chart.h"
 #include "accounting/trial_groups.h"
 #include "numeric/balance.h"
@@ -356,7 +357,8 @@ void writeJson(JsonWriter& out, const LedgerStatementRow& r) {
       .key("narration")
       .text(r.narration);
   out.key("debit").number(r.debit).key("credit").number(r.credit);
-  out.key("running_balance").number(r.running_balance).endObject();
+  out.key("running_balance").number(r.running_balance);
+  out.key("running_side").text(balanceSide(r.running_balance)).endObject();
 }
 
 void writeJson(JsonWriter& out, const LedgerStatement& s) {

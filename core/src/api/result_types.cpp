@@ -392,6 +392,11 @@ export interface AdminCredentials {
   username: string;
 }
 
+// What a new password must meet, for the form to say before it is refused.
+export interface AdminPasswordRules {
+  shortest: number;
+}
+
 // A sign-in: the session token to carry with the administrator's calls, or why not (with
 // how long to wait when wrong passwords came too often).
 export type AdminSignIn =
@@ -679,6 +684,8 @@ export interface LedgerStatementRow {
   debit: number;
   credit: number;
   running_balance: number;
+  // "Dr", "Cr", or "" for a nil balance.
+  running_side: string;
 }
 
 export interface LedgerStatement {
@@ -756,6 +763,8 @@ export interface LedgerFigures {
   debit: number;
   credit: number;
   net: number;
+  // The closing balance's side: "Dr", "Cr", or "" when nil.
+  side: string;
 }
 
 export interface ShownLedgers {
