@@ -15,10 +15,6 @@ namespace {
 
 using namespace testing_books;
 
-Json call(Ports& ports, std::string_view operation, const Json& arguments) {
-  return *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
-}
-
 // One rule says balanced everywhere: a paisa apart is out of balance, even where the
 // doubles' difference comes out a hair under 0.01 (8.02 − 8.01), and half a paisa of
 // adding-up noise is not.
@@ -46,22 +42,22 @@ TEST(BackOfficeRules, StatementsCallBooksAPaisaApartUnbalanced) {
   for (const auto& c : cases) {
     BooksStore store;
     Ports& p = store.ports;
-    call(p, "seedDefaultsIfNeeded", Json::object());
-    call(p, "updateLedger",
-         Json{{"id", "led-cash"},
-              {"patch", Json{{"opening_balance", c.cash}, {"opening_type", "debit"}}}});
-    call(p, "updateLedger",
-         Json{{"id", "led-capital"},
-              {"patch", Json{{"opening_balance", c.capital}, {"opening_type", "credit"}}}});
+    callAsOwner(p, "seedDefaultsIfNeeded", Json::object());
+    callAsOwner(p, "updateLedger",
+                Json{{"id", "led-cash"},
+                     {"patch", Json{{"opening_balance", c.cash}, {"opening_type", "debit"}}}});
+    callAsOwner(p, "updateLedger",
+                Json{{"id", "led-capital"},
+                     {"patch", Json{{"opening_balance", c.capital}, {"opening_type", "credit"}}}});
     const std::string what = formatNumber(c.cash) + " against " + formatNumber(c.capital);
 
-    const Json trial = call(p, "getTrialBalance", Json::object());
+    const Json trial = callAsOwner(p, "getTrialBalance", Json::object());
     EXPECT_EQ(trial["balanced"], c.balanced) << what;
     EXPECT_EQ(trial["difference"], c.difference) << what;
-    const Json sheet = call(p, "getBalanceSheet", Json::object());
+    const Json sheet = callAsOwner(p, "getBalanceSheet", Json::object());
     EXPECT_EQ(sheet["balanced"], c.balanced) << what;
     EXPECT_EQ(sheet["difference"], c.difference) << what;
-    EXPECT_EQ(call(p, "getAccountsDashboard", Json::object())["balance_sheet"]["balanced"],
+    EXPECT_EQ(callAsOwner(p, "getAccountsDashboard", Json::object())["balance_sheet"]["balanced"],
               c.balanced)
         << what;
   }
@@ -108,11 +104,11 @@ TEST(BackOfficeRules, TheTrialBalanceIsGroupedAndSummedByTheCore) {
 
   BooksStore store;
   Ports& p = store.ports;
-  call(p, "seedDefaultsIfNeeded", Json::object());
-  call(p, "postPOSTransaction",
-       Json{{"transaction",
-             saleJson({.items = {{100, 1}}, .subtotal = 100, .tax = 0, .total = 100})}});
-  const Json groups = call(p, "getTrialBalance", Json::object())["groups"];
+  callAsOwner(p, "seedDefaultsIfNeeded", Json::object());
+  callAsOwner(p, "postPOSTransaction",
+              Json{{"transaction",
+                    saleJson({.items = {{100, 1}}, .subtotal = 100, .tax = 0, .total = 100})}});
+  const Json groups = callAsOwner(p, "getTrialBalance", Json::object())["groups"];
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0]["name"], "Cash-in-Hand");
   EXPECT_EQ(groups[0]["debit"], 100);
@@ -133,14 +129,15 @@ TEST(BackOfficeRules, MarginsAreAShareOfTheIncomeAndNothingWithoutIncome) {
 
   BooksStore store;
   Ports& p = store.ports;
-  call(p, "seedDefaultsIfNeeded", Json::object());
-  EXPECT_TRUE(call(p, "getProfitAndLoss", Json::object())["margin_percent"].is_null());
-  call(p, "postPOSTransaction",
-       Json{{"transaction",
-             saleJson(
-                 {.items = {{200, 1, "product", 150}}, .subtotal = 200, .tax = 0, .total = 200})}});
-  EXPECT_EQ(call(p, "getProfitAndLoss", Json::object())["margin_percent"], 25);
-  EXPECT_EQ(call(p, "getTradingAccount", Json::object())["margin_percent"], 25);
+  callAsOwner(p, "seedDefaultsIfNeeded", Json::object());
+  EXPECT_TRUE(callAsOwner(p, "getProfitAndLoss", Json::object())["margin_percent"].is_null());
+  callAsOwner(
+      p, "postPOSTransaction",
+      Json{{"transaction",
+            saleJson(
+                {.items = {{200, 1, "product", 150}}, .subtotal = 200, .tax = 0, .total = 200})}});
+  EXPECT_EQ(callAsOwner(p, "getProfitAndLoss", Json::object())["margin_percent"], 25);
+  EXPECT_EQ(callAsOwner(p, "getTradingAccount", Json::object())["margin_percent"], 25);
 }
 
 // A group or a ledger without a name is refused by the core itself, whoever calls it, with
@@ -148,7 +145,7 @@ TEST(BackOfficeRules, MarginsAreAShareOfTheIncomeAndNothingWithoutIncome) {
 TEST(BackOfficeRules, GroupsAndLedgersWithoutANameAreRefused) {
   BooksStore store;
   Ports& p = store.ports;
-  call(p, "seedDefaultsIfNeeded", Json::object());
+  callAsOwner(p, "seedDefaultsIfNeeded", Json::object());
   const std::string groupName = "Type the group's name: a group is known by it in every statement.";
   const std::string ledgerName =
       "Type the ledger's name: a ledger is known by it in every voucher.";
@@ -170,10 +167,10 @@ TEST(BackOfficeRules, GroupsAndLedgersWithoutANameAreRefused) {
       {"updateLedger", Json{{"id", "led-cash"}, {"patch", Json{{"notes", "drawer"}}}}, ""},
       {"addLedger", Json{{"ledger", Json{{"name", "Petty cash"}, {"group_id", "grp-cash"}}}}, ""},
   };
-  const std::size_t groups = call(p, "getGroups", Json::object()).size();
-  const std::size_t ledgers = call(p, "getLedgers", Json::object()).size();
+  const std::size_t groups = callAsOwner(p, "getGroups", Json::object()).size();
+  const std::size_t ledgers = callAsOwner(p, "getLedgers", Json::object()).size();
   for (const auto& c : cases) {
-    const Json answer = call(p, c.operation, c.arguments);
+    const Json answer = callAsOwner(p, c.operation, c.arguments);
     const std::string what = std::string(c.operation) + " " + toJsonText(c.arguments);
     if (c.refusal.empty()) {
       EXPECT_FALSE(answer.is_object() && answer.value("ok", true) == false) << what;
@@ -181,9 +178,9 @@ TEST(BackOfficeRules, GroupsAndLedgersWithoutANameAreRefused) {
       EXPECT_EQ(answer, (Json{{"ok", false}, {"reason", c.refusal}})) << what;
     }
   }
-  EXPECT_EQ(call(p, "getGroups", Json::object()).size(), groups);
-  EXPECT_EQ(call(p, "getLedgers", Json::object()).size(), ledgers + 1);
-  EXPECT_EQ(call(p, "getLedgers", Json::object())[0]["name"], "Cash A/c");
+  EXPECT_EQ(callAsOwner(p, "getGroups", Json::object()).size(), groups);
+  EXPECT_EQ(callAsOwner(p, "getLedgers", Json::object()).size(), ledgers + 1);
+  EXPECT_EQ(callAsOwner(p, "getLedgers", Json::object())[0]["name"], "Cash A/c");
 }
 
 // The product form's figures as it is typed: the opening stock's value is the amount the
@@ -215,8 +212,8 @@ TEST(BackOfficeRules, TheProductFormShowsTheCoresOpeningValueAndMargin) {
       {"products", false, form(true, "12", "", "120"), nullptr, nullptr, nullptr},
   };
   for (const auto& c : cases) {
-    const Json figures = call(p, "catalogFormFigures",
-                              Json{{"kind", c.kind}, {"adding", c.adding}, {"form", c.form}});
+    const Json figures = callAsOwner(
+        p, "catalogFormFigures", Json{{"kind", c.kind}, {"adding", c.adding}, {"form", c.form}});
     const std::string what = std::string(c.kind) + " " + toJsonText(c.form);
     EXPECT_EQ(figures["opening_stock_value"], c.opening) << what;
     EXPECT_EQ(figures["margin_amount"], c.marginAmount) << what;
@@ -229,16 +226,16 @@ TEST(BackOfficeRules, TheProductFormShowsTheCoresOpeningValueAndMargin) {
 TEST(BackOfficeRules, ABalanceStandsOnItsSideAndANilOneOnNeither) {
   BooksStore store;
   Ports& p = store.ports;
-  call(p, "seedDefaultsIfNeeded", Json::object());
+  callAsOwner(p, "seedDefaultsIfNeeded", Json::object());
   const auto entry = [](const char* ledger, double amount, const char* side) {
     return Json{{"ledger_id", ledger}, {"amount", amount}, {"type", side}};
   };
   const auto journal = [&](const char* date, Json entries) {
-    call(p, "addVoucher",
-         Json{{"voucher", Json{{"type", "journal"},
-                               {"date", date},
-                               {"narration", ""},
-                               {"entries", std::move(entries)}}}});
+    callAsOwner(p, "addVoucher",
+                Json{{"voucher", Json{{"type", "journal"},
+                                      {"date", date},
+                                      {"narration", ""},
+                                      {"entries", std::move(entries)}}}});
   };
   journal("2025-05-01",
           Json::array({entry("led-cash", 100, "debit"), entry("led-capital", 100, "credit")}));
@@ -247,7 +244,7 @@ TEST(BackOfficeRules, ABalanceStandsOnItsSideAndANilOneOnNeither) {
   journal("2025-05-03",
           Json::array({entry("led-capital", 40, "debit"), entry("led-cash", 40, "credit")}));
 
-  const Json rows = call(p, "getLedgerStatement", Json{{"ledgerId", "led-cash"}})["rows"];
+  const Json rows = callAsOwner(p, "getLedgerStatement", Json{{"ledgerId", "led-cash"}})["rows"];
   ASSERT_EQ(rows.size(), 3u);
   const char* running[] = {"Dr", "", "Cr"};
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(rows[i]["running_side"], running[i]) << i;
@@ -256,7 +253,7 @@ TEST(BackOfficeRules, ABalanceStandsOnItsSideAndANilOneOnNeither) {
     const char* ledger;
     const char* side;
   } closing[] = {{"led-cash", "Cr"}, {"led-capital", "Dr"}, {"led-sales", ""}};
-  const Json shown = call(p, "getShownLedgers", Json::object())["ledgers"];
+  const Json shown = callAsOwner(p, "getShownLedgers", Json::object())["ledgers"];
   for (const auto& c : closing) {
     const auto found = std::find_if(shown.begin(), shown.end(), [&](const Json& figures) {
       return figures["ledger"]["id"] == c.ledger;

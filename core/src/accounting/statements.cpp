@@ -283,17 +283,16 @@ Json toJson(const LedgerBalance& b) {
               {"credit", b.credit},       {"net", b.net}};
 }
 
+Json toJson(const TrialBalanceRow& r) {
+  return Json{{"ledger_id", r.ledger_id},       {"ledger_name", r.ledger_name},
+              {"group_name", r.group_name},     {"debit_total", r.debit_total},
+              {"credit_total", r.credit_total}, {"net_debit", r.net_debit},
+              {"net_credit", r.net_credit}};
+}
+
 Json toJson(const TrialBalance& trial) {
   Json rows = Json::array();
-  for (const TrialBalanceRow& r : trial.rows) {
-    rows.push_back(Json{{"ledger_id", r.ledger_id},
-                        {"ledger_name", r.ledger_name},
-                        {"group_name", r.group_name},
-                        {"debit_total", r.debit_total},
-                        {"credit_total", r.credit_total},
-                        {"net_debit", r.net_debit},
-                        {"net_credit", r.net_credit}});
-  }
+  for (const TrialBalanceRow& r : trial.rows) rows.push_back(toJson(r));
   Json groups = Json::array();
   for (const TrialGroup& group : trialGroups(trial)) groups.push_back(toJson(group));
   return Json{{"rows", rows},

@@ -136,6 +136,7 @@ std::vector<StatementSection> buildSections(const std::vector<LedgerBalance>& ba
                                             const std::vector<bool>& keep = {});
 
 Json toJson(const LedgerBalance& balance);
+Json toJson(const TrialBalanceRow& row);
 Json toJson(const TrialBalance& trial);
 Json toJson(const StatementSection& section);
 Json toJson(const ProfitAndLoss& statement);

@@ -54,12 +54,7 @@ double trialDifference(const TrialBalance& trial) {
 
 Json toJson(const TrialGroup& group) {
   Json rows = Json::array();
-  for (const TrialBalanceRow& r : group.rows) {
-    rows.push_back(Json{{"ledger_id", r.ledger_id},
-                        {"ledger_name", r.ledger_name},
-                        {"net_debit", r.net_debit},
-                        {"net_credit", r.net_credit}});
-  }
+  for (const TrialBalanceRow& r : group.rows) rows.push_back(toJson(r));
   return Json{
       {"name", group.name}, {"debit", group.debit}, {"credit", group.credit}, {"rows", rows}};
 }

@@ -663,7 +663,7 @@ export interface TrialGroup {
   name: string;
   debit: number;
   credit: number;
-  rows: Pick<TrialBalanceRow, 'ledger_id' | 'ledger_name' | 'net_debit' | 'net_credit'>[];
+  rows: TrialBalanceRow[];
 }
 
 export interface TrialBalance {
