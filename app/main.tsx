@@ -1,6 +1,7 @@
 import { render } from 'preact';
 import { App } from './layout/App';
 import { loadCore } from './lib/core';
+import { schedulePersist } from './lib/persist/mirror';
 import './layout/styles.css';
 import './layout/controls.css';
 
@@ -9,7 +10,7 @@ const root = document.getElementById('app')!;
 performance.mark('page script');
 
 // The core holds every rule the screens use, so nothing renders before it is ready.
-loadCore().then(
+loadCore(schedulePersist).then(
   () => {
     performance.mark('core');
     render(<App />, root);

@@ -1,4 +1,4 @@
-import { useState } from 'preact/hooks';
+import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../lib/core';
 import { refusalOf } from './adminData';
 import { Message, PasswordInput } from './fields';
@@ -10,6 +10,7 @@ export function SetSecurePasswordDialog({ onSaved }: { onSaved: () => void }) {
   const [password, setPassword] = useState('');
   const [confirmation, setConfirmation] = useState('');
   const [message, setMessage] = useState('');
+  const shortest = useMemo(() => callCore('adminPasswordRules', {}).shortest, []);
 
   // The rules a password must meet are the core's; the two typed copies are compared here.
   const save = () => {
@@ -32,7 +33,7 @@ export function SetSecurePasswordDialog({ onSaved }: { onSaved: () => void }) {
           aria-label="Username"
           onInput={(event) => setUsername(event.currentTarget.value)}
         />
-        <PasswordInput value={password} placeholder="New password (min 6 chars)" onValue={setPassword} />
+        <PasswordInput value={password} placeholder={`New password (min ${shortest} chars)`} onValue={setPassword} />
         <PasswordInput value={confirmation} placeholder="Confirm password" onValue={setConfirmation} onEnter={save} />
         <Message text={message} />
         <div class="pos-dialog__actions">

@@ -10,7 +10,7 @@ import type {
   TaxSettings,
 } from '../lib/core/operations';
 import { getDataPath, isDesktopNative } from '../lib/platform';
-import { storeRefusal } from '../lib/core/storeRefusal';
+import { refusalOf, storeRefusal } from '../lib/core/storeRefusal';
 
 export type { ChannelConfig, InvoiceConfig, LocalBackup, ReceiptConfig, TaxSettings };
 
@@ -50,13 +50,4 @@ export function readDataFolder(): Promise<string> {
   return isDesktopNative() ? getDataPath() : Promise.resolve('');
 }
 
-export { storeRefusal };
-
-// What a save that the core may refuse by its rules ({ok: false, reason}) or the storage may
-// not take reports: the text to show instead of the confirmation, or null when saved.
-export function refusalOf(answer: object): string | null {
-  if ('ok' in answer && answer.ok === false) {
-    return 'reason' in answer && typeof answer.reason === 'string' ? answer.reason : 'Not saved.';
-  }
-  return storeRefusal(answer);
-}
+export { refusalOf, storeRefusal };

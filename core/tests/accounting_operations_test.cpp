@@ -10,7 +10,7 @@ namespace {
 using namespace testing_books;
 
 Json call(Ports& ports, std::string_view operation, const Json& arguments) {
-  return *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
+  return callAsOwner(ports, operation, arguments);
 }
 
 TEST(AccountingOperations, ASaleTravelsFromPostingToTheStatements) {

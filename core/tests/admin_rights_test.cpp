@@ -210,6 +210,27 @@ TEST(AdminRights, TheCoreHoldsThePasswordRules) {
                   .value("signedIn", false));
 }
 
+// The form states the minimum the core holds a password to: one character less is refused
+// with the same figure, the minimum itself is taken.
+TEST(AdminRights, TheFormsPasswordMinimumIsTheCores) {
+  Shop shop;
+  const std::string factory = shop.signIn();
+  const Json shortest = shop.call("adminPasswordRules")["shortest"];
+  ASSERT_TRUE(shortest.is_number_unsigned());
+  const std::size_t length = shortest.get<std::size_t>();
+  const auto change = [&](std::size_t characters) {
+    return shop.call(
+        "saveAdminCredentials",
+        {{"record", {{"username", "owner"}, {"password", std::string(characters, 'k')}}},
+         {"session", factory}});
+  };
+  EXPECT_EQ(
+      change(length - 1),
+      Json({{"ok", false},
+            {"reason", "Password must be at least " + std::to_string(length) + " characters"}}));
+  EXPECT_EQ(change(length), Json::object());
+}
+
 TEST(AdminRights, WrongPasswordsSlowTheNextAttemptsEvenAcrossARestart) {
   Shop shop;
   const Json wrong{{"username", "admin"}, {"password", "guess"}};

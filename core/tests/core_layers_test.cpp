@@ -2,9 +2,16 @@
 // layer), the domains, flows (operations over several domains), api. A file may include its
 // own folder and the layers below it; among the domains the table below holds. This test
 // reads every #include of core/src and names each one that points upwards.
+//
+// Around core/src stand the adapters, then the host, each including only inwards: the native
+// ports (core/native) and the WebAssembly entry (core/wasm) build on core/src alone, the
+// command-line tool (core/cli) on core/src and the native ports; the host (host/src, its web
+// process extension and its tools) on the native ports and the core's foundations and vault,
+// plus the tables it shares with the core by name below. Nothing inside includes outwards.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -105,6 +112,86 @@ TEST(CoreLayers, NoIncludePointsUpwards) {
       if (!mayInclude(from, folderOf(included))) {
         wrong.push_back(entry.path().lexically_relative(root).generic_string() + " includes " +
                         included);
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// An outer ring of files and what it may include besides its own headers.
+struct Ring {
+  std::vector<std::string> folders;       // the ring's own files, from the source root
+  std::vector<std::string> includeRoots;  // where its own headers are found by path
+  std::vector<std::string> alsoFrom;      // other folders whose bare-named headers it may use
+  bool anyCoreFolder;                     // else only the foundations and the vault of core/src
+  std::set<std::string> sharedCoreHeaders;
+};
+
+const Ring kRings[] = {
+    {{"core/src"}, {}, {}, true, {}},
+    {{"core/native"}, {}, {}, true, {}},
+    {{"core/wasm"}, {}, {}, true, {}},
+    {{"core/cli"}, {}, {"core/native"}, true, {}},
+    {{"host/src", "host/extension", "host/tools"},
+     {"host/src"},
+     {"core/native"},
+     false,
+     {"pos/paper_formats.h"}},
+};
+
+// The folders whose headers are named without a path (added to the include path whole).
+const char* const kBareHeaderFolders[] = {"core/native", "core/wasm",      "core/cli",
+                                          "host/src",    "host/extension", "host/tools"};
+
+bool inside(const std::string& path, const std::string& folder) {
+  return path == folder || path.starts_with(folder + "/");
+}
+
+// Why `included` may not stand in `file` of `ring`, or empty when it may.
+std::string wrongInclude(const std::filesystem::path& root, const Ring& ring,
+                         const std::string& file, const std::string& included) {
+  namespace fs = std::filesystem;
+  const std::string ownDir = fs::path(file).parent_path().generic_string();
+  if (fs::exists(root / ownDir / included)) return {};
+  for (const std::string& base : ring.includeRoots) {
+    if (fs::exists(root / base / included)) return {};
+  }
+  if (included.find('/') == std::string::npos) {
+    for (const char* folder : kBareHeaderFolders) {
+      if (!fs::exists(root / folder / included)) continue;
+      const bool allowed = std::any_of(ring.alsoFrom.begin(), ring.alsoFrom.end(),
+                                       [&](const std::string& f) { return f == folder; });
+      return allowed ? std::string() : std::string("a header of ") + folder;
+    }
+    return {};  // generated, such as core_version.h
+  }
+  if (!fs::exists(root / "core/src" / included)) return {};  // a library's header
+  if (ring.anyCoreFolder || ring.sharedCoreHeaders.contains(included)) return {};
+  return layerOf(folderOf(included)) <= kVault ? std::string() : "a core domain header";
+}
+
+TEST(CoreLayers, AdaptersAndHostIncludeOnlyInwards) {
+  namespace fs = std::filesystem;
+  const fs::path root = TH_SOURCE_DIR;
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const Ring& ring : kRings) {
+    for (const std::string& folder : ring.folders) {
+      for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        if (!inside(file, folder)) continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+          if (!line.starts_with("#include \"")) continue;
+          ++checked;
+          const std::string included = line.substr(10, line.find('"', 10) - 10);
+          const std::string why = wrongInclude(root, ring, file, included);
+          if (!why.empty()) wrong.push_back(file + " includes " + included + " (" + why + ")");
+        }
       }
     }
   }

@@ -20,4 +20,9 @@ inline Json asOwner(Ports& ports, std::string_view operation, Json arguments) {
   return arguments;
 }
 
+// One operation called as the owner, its answer read back.
+inline Json callAsOwner(Ports& ports, std::string_view operation, const Json& arguments) {
+  return *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
+}
+
 }  // namespace tallyhall

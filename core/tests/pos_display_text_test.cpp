@@ -5,6 +5,7 @@
 
 #include "json/json.h"
 #include "pos/display_text.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 namespace {

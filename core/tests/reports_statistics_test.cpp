@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "native_ports.h"
+#include "records/moments.h"
 #include "reports/customer_ledger.h"
 #include "reports/item_aggregates.h"
 #include "reports/period_figures.h"
@@ -320,8 +321,8 @@ TEST(ReportsSearch, MatchesInvoicesItemsAndCustomersByContainedText) {
 
 TEST(ReportsText, DatesTimesUnitsAndCounts) {
   const NativeClock clock = indiaClock();
-  EXPECT_EQ(formatReportDateTime(clock, "2025-03-05T08:37:00.000Z"), "05/03/2025 14:07");
-  EXPECT_EQ(formatReportDateTime(clock, "2024-12-31T18:29:00.000Z"), "31/12/2024 23:59");
+  EXPECT_EQ(momentText(clock, "2025-03-05T08:37:00.000Z"), "05/03/2025 14:07");
+  EXPECT_EQ(momentText(clock, "2024-12-31T18:29:00.000Z"), "31/12/2024 23:59");
   EXPECT_EQ(reportDateText(clock, "2025-03-05T08:37:00.000Z"), "5/3/2025");
   EXPECT_EQ(unitsText(3), "3");
   EXPECT_EQ(unitsText(2.25), "2.3");

@@ -3,7 +3,7 @@
 import { useMemo, useState } from 'preact/hooks';
 import { confirmInApp, noticeInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
-import { storeRefusal } from '../../lib/core/storeRefusal';
+import { refusalOf } from '../../lib/core/storeRefusal';
 import { FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group } from '../shared/records';
@@ -37,24 +37,14 @@ function GroupForm(props: { group?: Group; groups: Group[]; onClose: () => void;
     notes: group?.notes ?? '',
   });
   const [error, setError] = useState('');
+  // The core refuses a group without a name, and says so.
   const save = () => {
-    if (fields.name.trim() === '') {
-      setError('Name is required.');
-      return;
-    }
     const record = { ...fields, name: fields.name.trim() };
-    if (group) {
-      const answer = callCore('updateGroup', { id: group.id, patch: record });
-      if (!answer.ok) {
-        setError(answer.reason ?? '');
-        return;
-      }
-    } else {
-      const refusal = storeRefusal(callCore('addGroup', { group: record }));
-      if (refusal) {
-        setError(refusal);
-        return;
-      }
+    const answer = group ? callCore('updateGroup', { id: group.id, patch: record }) : callCore('addGroup', { group: record });
+    const refusal = refusalOf(answer);
+    if (refusal) {
+      setError(refusal);
+      return;
     }
     props.onSaved();
   };

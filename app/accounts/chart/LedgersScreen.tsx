@@ -2,7 +2,7 @@
 import { useMemo, useState } from 'preact/hooks';
 import { confirmInApp, noticeInApp } from '../../lib/ask/askDialog';
 import { callCore } from '../../lib/core';
-import { storeRefusal } from '../../lib/core/storeRefusal';
+import { refusalOf } from '../../lib/core/storeRefusal';
 import { FormDialog } from '../shared/Dialog';
 import { money } from '../shared/format';
 import type { Group, Ledger, Side } from '../shared/records';
@@ -34,9 +34,8 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
   });
   const [error, setError] = useState('');
   const natureLabel = (nature: string) => NATURES.find(([value]) => value === nature)?.[1] ?? nature;
+  // The core refuses a ledger without a name or a group, and says so.
   const save = () => {
-    if (fields.name.trim() === '') return setError('Name is required.');
-    if (!fields.group_id) return setError('Pick a group.');
     const opening = Number(fields.opening_balance);
     const record = {
       ...fields,
@@ -44,7 +43,7 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
       opening_balance: Number.isNaN(opening) ? 0 : Math.abs(opening),
     };
     const answer = ledger ? callCore('updateLedger', { id: ledger.id, patch: record }) : callCore('addLedger', { ledger: record });
-    const refusal = storeRefusal(answer);
+    const refusal = refusalOf(answer);
     if (refusal) return setError(refusal);
     props.onSaved();
   };
@@ -115,8 +114,7 @@ function LedgerForm(props: { ledger?: Ledger; groups: Group[]; onClose: () => vo
   );
 }
 
-const closingText = (symbol: string, net: number) =>
-  net === 0 ? '—' : `${money(symbol, Math.abs(net))} ${net > 0 ? 'Dr' : 'Cr'}`;
+const closingText = (symbol: string, net: number, side: string) => (side === '' ? '—' : `${money(symbol, Math.abs(net))} ${side}`);
 
 export function LedgersScreen(props: { symbol: string }) {
   const { symbol } = props;
@@ -190,7 +188,7 @@ export function LedgersScreen(props: { symbol: string }) {
             </tr>
           </thead>
           <tbody>
-            {shown.map(({ ledger, group_name, debit, credit, net }) => (
+            {shown.map(({ ledger, group_name, debit, credit, net, side }) => (
               <tr key={ledger.id}>
                 <td data-label="Ledger">
                   {ledger.name} {ledger.is_default && <span class="acc-tag">DEF</span>}
@@ -208,7 +206,7 @@ export function LedgersScreen(props: { symbol: string }) {
                   {money(symbol, credit)}
                 </td>
                 <td data-label="Closing" class="acc-num">
-                  {closingText(symbol, net)}
+                  {closingText(symbol, net, side)}
                 </td>
                 <td class="acc-row-actions">
                   <RowActions name={ledger.name} onEdit={() => setForm({ ledger })} onDelete={ledger.is_default ? undefined : () => void remove(ledger)} />

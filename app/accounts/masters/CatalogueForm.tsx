@@ -1,6 +1,6 @@
 // The add and edit dialog of a product or service. It collects the typed texts; the core
 // checks them, stores the item and posts a new product's opening stock.
-import { useState } from 'preact/hooks';
+import { useMemo, useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
 import type { CatalogueItem } from '../../pos/records';
 import { money } from '../../pos/format';
@@ -75,11 +75,6 @@ export function formTextsOf(item: CatalogueItem | null): CatalogueFormTexts {
   };
 }
 
-const asNumber = (text: string) => {
-  const value = parseFloat(text);
-  return Number.isNaN(value) ? 0 : value;
-};
-
 export function CatalogueForm(props: {
   texts: KindTexts;
   editing: CatalogueItem | null;
@@ -96,9 +91,7 @@ export function CatalogueForm(props: {
   const set = (patch: Partial<CatalogueFormTexts>) => setForm((now) => ({ ...now, ...patch }));
   const adding = editing === null;
   const tracking = texts.tracksStock && form.trackStock;
-  const quantity = asNumber(form.quantity);
-  const cost = asNumber(form.costPrice);
-  const price = asNumber(form.price);
+  const figures = useMemo(() => callCore('catalogFormFigures', { kind: texts.kind, adding, form }), [texts.kind, adding, form]);
   const shownIcon = form.icon || texts.defaultIcon;
 
   return (
@@ -234,19 +227,19 @@ export function CatalogueForm(props: {
             </label>
           </div>
         )}
-        {tracking && adding && quantity > 0 && cost > 0 && (
+        {figures.opening_stock_value !== null && (
           <div class="master-form__journal">
             <div>
-              Opening stock value: <strong>{money(symbol, quantity * cost)}</strong>
+              Opening stock value: <strong>{money(symbol, figures.opening_stock_value)}</strong>
             </div>
             <div>
               A journal voucher will be posted to <strong>Stock-in-Hand</strong> (Dr) and <strong>Owner's Capital</strong> (Cr).
             </div>
           </div>
         )}
-        {tracking && !adding && cost !== 0 && price !== 0 && (
+        {figures.margin_amount !== null && figures.margin_percent !== null && (
           <div class="master-form__journal">
-            Margin: {money(symbol, price - cost)} · {(((price - cost) / price) * 100).toFixed(1)}%
+            Margin: {money(symbol, figures.margin_amount)} · {figures.margin_percent.toFixed(1)}%
           </div>
         )}
         {props.error && (

@@ -20,8 +20,7 @@ export function BalanceSheetScreen(props: { symbol: string }) {
   const [asOf, setAsOf] = useState(localToday);
   const sheet = useMemo(() => callCore('getBalanceSheet', { asOf }), [asOf]);
   const opened = useOpenLedger();
-  const difference = Math.abs(sheet.total_left - sheet.total_right);
-  const balanced = difference < 0.01;
+  const { balanced, difference } = sheet;
   const subList = (title: string, sections: StatementSection[]) =>
     sections.length > 0 && (
       <div class="acc-sublist">

@@ -120,7 +120,7 @@ export function LedgerStatementScreen(props: { symbol: string }) {
                   <td class="acc-num">{row.debit ? money(symbol, row.debit) : ''}</td>
                   <td class="acc-num">{row.credit ? money(symbol, row.credit) : ''}</td>
                   <td class="acc-num">
-                    {money(symbol, Math.abs(row.running_balance))} {row.running_balance >= 0 ? 'Dr' : 'Cr'}
+                    {money(symbol, Math.abs(row.running_balance))} {row.running_side}
                   </td>
                   <td class="acc-row-actions">
                     <button type="button" class="acc-icon-button" title="Edit voucher" aria-label="Edit voucher" onClick={() => actions.editById(row.voucher_id)}>

@@ -9,7 +9,8 @@ import { useOpenLedger } from './CustomerBreakdown';
 import { SectionsPanel } from './SectionsPanel';
 import { profitDrawing, profitSheets } from './statementDocuments';
 
-const margin = (result: number, income: number) => (income > 0 ? `${((result / income) * 100).toFixed(1)}%` : '—');
+// The core gives the margin, or null where there is no income to take it on.
+const margin = (percent: number | null) => (percent === null ? '—' : `${percent.toFixed(1)}%`);
 
 export function ProfitLossScreen(props: { symbol: string }) {
   const { symbol } = props;
@@ -63,7 +64,7 @@ export function ProfitLossScreen(props: { symbol: string }) {
         </strong>
         <span>Income: {money(symbol, pl.income_total)}</span>
         <span>Expense: {money(symbol, pl.expense_total)}</span>
-        <span>Margin: {margin(pl.net_profit, pl.income_total)}</span>
+        <span>Margin: {margin(pl.margin_percent)}</span>
       </div>
     </section>
   );
@@ -136,7 +137,7 @@ export function TradingScreen(props: { symbol: string }) {
         </strong>
         <span>Revenue: {money(symbol, t.income_total)}</span>
         <span>Cost: {money(symbol, t.expense_total)}</span>
-        <span>GP Margin: {margin(t.gross_profit, t.income_total)}</span>
+        <span>GP Margin: {margin(t.margin_percent)}</span>
       </div>
     </section>
   );

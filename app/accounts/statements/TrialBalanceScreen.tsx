@@ -1,4 +1,4 @@
-// The trial balance by group, with each ledger's customer breakdown a click away.
+// The trial balance by group as the core groups and sums it, with each ledger's customer breakdown a click away.
 import { Fragment } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { callCore } from '../../lib/core';
@@ -7,15 +7,13 @@ import { ExportButtons } from '../shared/ExportButtons';
 import { money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
 import { CustomerBreakdown, useOpenLedger } from './CustomerBreakdown';
-import { trialDrawing, trialGroups, trialSheets } from './statementDocuments';
+import { trialDrawing, trialSheets } from './statementDocuments';
 
 export function TrialBalanceScreen(props: { symbol: string }) {
   const { symbol } = props;
   const period = usePeriod();
   const trial = useMemo(() => callCore('getTrialBalance', { range: period.choice.range }), [period.choice]);
-  const groups = useMemo(() => trialGroups(trial), [trial]);
   const opened = useOpenLedger();
-  const difference = Math.abs(trial.debit_total - trial.credit_total);
   const slug = period.choice.slug;
   const cell = (amount: number) => (amount ? money(symbol, amount) : '');
 
@@ -24,8 +22,8 @@ export function TrialBalanceScreen(props: { symbol: string }) {
       <header class="acc-screen__head">
         <div>
           <h2 class="acc-heading">Trial Balance</h2>
-          <p class={difference < 0.01 ? 'acc-ok' : 'acc-bad'}>
-            {difference < 0.01 ? 'Balanced' : `Unbalanced — Diff ${money(symbol, difference)}`}
+          <p class={trial.balanced ? 'acc-ok' : 'acc-bad'}>
+            {trial.balanced ? 'Balanced' : `Unbalanced — Diff ${money(symbol, trial.difference)}`}
           </p>
         </div>
       </header>
@@ -48,7 +46,7 @@ export function TrialBalanceScreen(props: { symbol: string }) {
           <table class="acc-table acc-table--statement" aria-label="Trial Balance">
             <DebitCreditHead />
             <tbody>
-              {groups.map((group) => (
+              {trial.groups.map((group) => (
                 <Fragment key={group.name}>
                   <tr class="acc-row--group">
                     <td>{group.name}</td>

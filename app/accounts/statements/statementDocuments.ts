@@ -9,7 +9,6 @@ import type {
   PeriodChoice,
   StatementSection,
   TrialBalance,
-  TrialBalanceRow,
   Voucher,
 } from '../shared/records';
 import { debitTotal, type LedgerNames } from '../vouchers/voucherDocuments';
@@ -138,29 +137,6 @@ export function ledgerSheets(s: LedgerStatement, period: PeriodChoice): Sheet[] 
 
 // ---- trial balance ----------------------------------------------------------------------
 
-export interface TrialGroup {
-  name: string;
-  rows: TrialBalanceRow[];
-  debit: number;
-  credit: number;
-}
-
-// Groups sorted by name, ledgers inside sorted by name.
-export function trialGroups(trial: TrialBalance): TrialGroup[] {
-  const byName = new Map<string, TrialGroup>();
-  for (const row of trial.rows) {
-    let group = byName.get(row.group_name);
-    if (!group) byName.set(row.group_name, (group = { name: row.group_name, rows: [], debit: 0, credit: 0 }));
-    group.rows.push(row);
-    group.debit += row.net_debit;
-    group.credit += row.net_credit;
-  }
-  const order = (a: string, b: string) => a.localeCompare(b);
-  const groups = [...byName.values()].sort((a, b) => order(a.name, b.name));
-  for (const group of groups) group.rows.sort((a, b) => order(a.ledger_name, b.ledger_name));
-  return groups;
-}
-
 export function trialDrawing(trial: TrialBalance, period: PeriodChoice, symbol: string): PdfDrawing {
   const sym = safe(symbol);
   const d = new PagedDrawing('Trial Balance', 18);
@@ -171,7 +147,7 @@ export function trialDrawing(trial: TrialBalance, period: PeriodChoice, symbol: 
   d.text('Ledger', 14, head).text('Group', 100, head);
   d.text('Debit', 150, { ...head, align: 'right' }).text('Credit', 196, { ...head, align: 'right' });
   d.down(6);
-  for (const group of trialGroups(trial)) {
+  for (const group of trial.groups) {
     d.room(0).text(safe(group.name), 14, { size: 8.5, bold: true });
     d.down(4);
     for (const row of group.rows) {

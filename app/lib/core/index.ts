@@ -4,7 +4,6 @@
 // plain browser it is the WebAssembly module over `localStorage`.
 import type { TallyhallCoreModule } from '@core-build/tallyhall-core.mjs';
 import wasmUrl from '@core-build/tallyhall-core.wasm?url';
-import { schedulePersist } from '../persist/mirror';
 import { CoreCallError, callModule, callNative, type NativeCore } from './invokeModule.js';
 import type { CoreOperations } from './operations';
 
@@ -23,7 +22,7 @@ async function fetchWasm(): Promise<ArrayBuffer> {
 
 // The module's loader and its adapters (with their cipher library) are a chunk of their own,
 // fetched beside the module: the desktop window never parses them before its first paint.
-async function instantiate(): Promise<void> {
+async function instantiate(schedulePersist: () => void): Promise<void> {
   const [wasmBinary, { default: createTallyhallCore }, { createPorts }] = await Promise.all([
     fetchWasm(),
     import('@core-build/tallyhall-core.mjs'),
@@ -56,9 +55,12 @@ async function connectNative(native: NativeCore): Promise<void> {
   }
 }
 
-export function loadCore(): Promise<void> {
+// `schedulePersist` is called after the WebAssembly core writes the browser's storage (the
+// mirror, lib/persist, copies the books to the browser's database); the native core keeps
+// its own database and never calls it.
+export function loadCore(schedulePersist: () => void): Promise<void> {
   const native = window.tallyhallNative;
-  loading ??= (native ? connectNative(native) : instantiate()).then(() => {
+  loading ??= (native ? connectNative(native) : instantiate(schedulePersist)).then(() => {
     // The automation surface of the page (end-to-end tests, recovery from the developer
     // console): the same synchronous calls the screens make, nothing more.
     window.tallyhallCall = callCore;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "accounting/balance_side.h"
 #include "numeric/rounding.h"
 #include "text/text.h"
 
@@ -136,7 +137,8 @@ Json shownLedgersView(const Books& books, const std::string& search, const std::
                            {"group_name", group != nullptr ? group->name : ""},
                            {"debit", balance != nullptr ? balance->debit : 0.0},
                            {"credit", balance != nullptr ? balance->credit : 0.0},
-                           {"net", balance != nullptr ? balance->net : 0.0}});
+                           {"net", balance != nullptr ? balance->net : 0.0},
+                           {"side", balanceSide(balance != nullptr ? balance->net : 0.0)}});
   }
   return Json{{"total", books.ledgers.size()}, {"ledgers", std::move(figures)}};
 }
@@ -197,11 +199,11 @@ Json ledgerExportRows(const std::vector<Ledger>& shown, const std::vector<Group>
     const double debit = balance != nullptr ? balance->debit : 0;
     const double credit = balance != nullptr ? balance->credit : 0;
     const double net = balance != nullptr ? balance->net : 0;
-    out.push_back(Json::array(
-        {ledger.name, group != nullptr ? group->name : "", ledger.opening_balance,
-         ledger.opening_type == Side::Debit ? "Dr" : "Cr", debit, credit, net < 0 ? -net : net,
-         net > 0 ? "Dr" : (net < 0 ? "Cr" : ""), ledger.party_phone, ledger.party_address,
-         ledger.notes, ledger.is_default ? "Yes" : ""}));
+    out.push_back(
+        Json::array({ledger.name, group != nullptr ? group->name : "", ledger.opening_balance,
+                     ledger.opening_type == Side::Debit ? "Dr" : "Cr", debit, credit,
+                     net < 0 ? -net : net, balanceSide(net), ledger.party_phone,
+                     ledger.party_address, ledger.notes, ledger.is_default ? "Yes" : ""}));
   }
   return out;
 }

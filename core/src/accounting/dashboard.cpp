@@ -65,7 +65,7 @@ Json accountsDashboard(const DashboardBooks& parts, const CalendarDate& today) {
             {"total_left", sheet.total_left},
             {"total_right", sheet.total_right},
             {"difference", round2(std::fabs(sheet.total_left - sheet.total_right))},
-            {"balanced", std::fabs(sheet.total_left - sheet.total_right) < 0.01}}},
+            {"balanced", sheetBalanced(sheet)}}},
       {"counts", Json{{"groups", books.groups.size()},
                       {"ledgers", books.ledgers.size()},
                       {"vouchers", parts.voucher_count}}},

@@ -7,6 +7,7 @@
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
 #include "json/members.h"
+#include "numeric/balance.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 
@@ -40,7 +41,7 @@ Outcome validateEntries(const std::vector<VoucherEntry>& entries) {
   double debit = 0;
   double credit = 0;
   for (const VoucherEntry& e : entries) (e.type == Side::Debit ? debit : credit) += e.amount;
-  if (std::fabs(debit - credit) > 0.005) {
+  if (!amountsBalance(debit, credit)) {
     return Outcome::refused("Debit (" + formatFixed(debit, 2) + ") ≠ Credit (" +
                             formatFixed(credit, 2) + ")");
   }
@@ -263,10 +264,14 @@ OpeningStock openingStockFromJson(const Json& json) {
   return stock;
 }
 
+double openingStockValue(double quantity, double cost) {
+  return round2(quantity * cost);
+}
+
 std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock,
                                                const std::string& today) {
   if (!(stock.qty > 0) || !(stock.cost > 0)) return std::nullopt;
-  const double amount = round2(stock.qty * stock.cost);
+  const double amount = openingStockValue(stock.qty, stock.cost);
   std::vector<VoucherEntry> entries = {entry(DEFAULT_LEDGER_IDS::stock, amount, Side::Debit),
                                        entry(DEFAULT_LEDGER_IDS::capital, amount, Side::Credit)};
   return PlannedVoucher{"journal",

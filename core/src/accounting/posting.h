@@ -117,6 +117,8 @@ struct OpeningStock {
 
 OpeningStock openingStockFromJson(const Json& json);
 
+// The amount an opening stock posts, and the value the product form shows before saving.
+double openingStockValue(double quantity, double cost);
 // Absent when quantity or cost is not above zero; `today` is the UTC date used when the
 // record has no date.
 std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const std::string& today);

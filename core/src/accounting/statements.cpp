@@ -1,10 +1,15 @@
 #include "accounting/statements.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "accounting/balance_side.h"
 #include "accounting/chart.h"
+#include "accounting/trial_groups.h"
+#include "numeric/balance.h"
+#include "numeric/percent.h"
 #include "numeric/rounding.h"
 
 namespace tallyhall {
@@ -63,7 +68,16 @@ bool mentionsLedger(const Voucher& voucher, const std::string& ledgerId) {
                      [&](const VoucherEntry& e) { return e.ledger_id == ledgerId; });
 }
 
+Json marginJson(double result, double income) {
+  const std::optional<double> margin = percentOf(result, income);
+  return margin ? Json(*margin) : Json();
+}
+
 }  // namespace
+
+bool sheetBalanced(const BalanceSheet& sheet) {
+  return amountsBalance(sheet.total_left, sheet.total_right);
+}
 
 std::vector<LedgerBalance> ledgerBalances(const Books& books, const PeriodRange& range) {
   return ledgerBalancesFrom(books, movementsOf(books.vouchers, range));
@@ -268,19 +282,24 @@ Json toJson(const LedgerBalance& b) {
               {"credit", b.credit},       {"net", b.net}};
 }
 
+Json toJson(const TrialBalanceRow& r) {
+  return Json{{"ledger_id", r.ledger_id},       {"ledger_name", r.ledger_name},
+              {"group_name", r.group_name},     {"debit_total", r.debit_total},
+              {"credit_total", r.credit_total}, {"net_debit", r.net_debit},
+              {"net_credit", r.net_credit}};
+}
+
 Json toJson(const TrialBalance& trial) {
   Json rows = Json::array();
-  for (const TrialBalanceRow& r : trial.rows) {
-    rows.push_back(Json{{"ledger_id", r.ledger_id},
-                        {"ledger_name", r.ledger_name},
-                        {"group_name", r.group_name},
-                        {"debit_total", r.debit_total},
-                        {"credit_total", r.credit_total},
-                        {"net_debit", r.net_debit},
-                        {"net_credit", r.net_credit}});
-  }
-  return Json{
-      {"rows", rows}, {"debit_total", trial.debit_total}, {"credit_total", trial.credit_total}};
+  for (const TrialBalanceRow& r : trial.rows) rows.push_back(toJson(r));
+  Json groups = Json::array();
+  for (const TrialGroup& group : trialGroups(trial)) groups.push_back(toJson(group));
+  return Json{{"rows", rows},
+              {"groups", groups},
+              {"debit_total", trial.debit_total},
+              {"credit_total", trial.credit_total},
+              {"balanced", trialBalanced(trial)},
+              {"difference", trialDifference(trial)}};
 }
 
 Json toJson(const StatementSection& section) {
@@ -299,7 +318,8 @@ Json toJson(const ProfitAndLoss& s) {
               {"expense", sectionsJson(s.expense)},
               {"income_total", s.income_total},
               {"expense_total", s.expense_total},
-              {"net_profit", s.net_profit}};
+              {"net_profit", s.net_profit},
+              {"margin_percent", marginJson(s.net_profit, s.income_total)}};
 }
 
 Json toJson(const TradingAccount& s) {
@@ -307,15 +327,22 @@ Json toJson(const TradingAccount& s) {
               {"expense", sectionsJson(s.expense)},
               {"income_total", s.income_total},
               {"expense_total", s.expense_total},
-              {"gross_profit", s.gross_profit}};
+              {"gross_profit", s.gross_profit},
+              {"margin_percent", marginJson(s.gross_profit, s.income_total)}};
 }
 
 Json toJson(const BalanceSheet& s) {
-  return Json{{"assets", sectionsJson(s.assets)},     {"liabilities", sectionsJson(s.liabilities)},
-              {"equity", sectionsJson(s.equity)},     {"asset_total", s.asset_total},
-              {"liability_total", s.liability_total}, {"equity_total", s.equity_total},
-              {"retained_pl", s.retained_pl},         {"total_left", s.total_left},
-              {"total_right", s.total_right}};
+  return Json{{"assets", sectionsJson(s.assets)},
+              {"liabilities", sectionsJson(s.liabilities)},
+              {"equity", sectionsJson(s.equity)},
+              {"asset_total", s.asset_total},
+              {"liability_total", s.liability_total},
+              {"equity_total", s.equity_total},
+              {"retained_pl", s.retained_pl},
+              {"total_left", s.total_left},
+              {"total_right", s.total_right},
+              {"balanced", sheetBalanced(s)},
+              {"difference", round2(std::fabs(s.total_left - s.total_right))}};
 }
 
 void writeJson(JsonWriter& out, const LedgerStatementRow& r) {
@@ -328,7 +355,8 @@ void writeJson(JsonWriter& out, const LedgerStatementRow& r) {
       .key("narration")
       .text(r.narration);
   out.key("debit").number(r.debit).key("credit").number(r.credit);
-  out.key("running_balance").number(r.running_balance).endObject();
+  out.key("running_balance").number(r.running_balance);
+  out.key("running_side").text(balanceSide(r.running_balance)).endObject();
 }
 
 void writeJson(JsonWriter& out, const LedgerStatement& s) {

@@ -135,6 +135,8 @@ BalanceSheet balanceSheetFrom(const std::vector<LedgerBalance>& balances);
 // The vouchers in the range, newest first: by date, then by created_at, both descending.
 // They point into `books`.
 std::vector<const Voucher*> dayBook(const Books& books, const PeriodRange& range);
+// Whether assets agree with liabilities, equity and the retained result (numeric/balance.h).
+bool sheetBalanced(const BalanceSheet& sheet);
 std::optional<LedgerStatement> ledgerStatement(const Books& books, const std::string& ledgerId,
                                                const PeriodRange& range);
 
@@ -145,6 +147,7 @@ std::vector<StatementSection> buildSections(const std::vector<LedgerBalance>& ba
                                             const std::vector<bool>& keep = {});
 
 Json toJson(const LedgerBalance& balance);
+Json toJson(const TrialBalanceRow& row);
 Json toJson(const TrialBalance& trial);
 Json toJson(const StatementSection& section);
 Json toJson(const ProfitAndLoss& statement);

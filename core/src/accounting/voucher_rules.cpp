@@ -7,6 +7,7 @@
 #include "accounting/books_store.h"
 #include "accounting/chart.h"
 #include "accounting/posting.h"
+#include "numeric/balance.h"
 #include "numeric/rounding.h"
 #include "text/text.h"
 
@@ -62,7 +63,7 @@ std::vector<VoucherFormRow> autoBalance(std::vector<VoucherFormRow> rows) {
   const double target = std::max(0.0, round2(debits - otherCredits));
   for (VoucherFormRow& r : rows) {
     if (r.type == Side::Credit && r.ledger_id == DEFAULT_LEDGER_IDS::cash) {
-      if (std::isnan(r.amount) || std::fabs(r.amount - target) >= 0.005) r.amount = target;
+      if (std::isnan(r.amount) || !amountsBalance(r.amount, target)) r.amount = target;
       return rows;
     }
   }
@@ -97,7 +98,7 @@ VoucherFormTotals voucherFormTotals(const std::vector<VoucherFormRow>& rows) {
   totals.credit = round2(totals.credit);
   if (totals.debit == 0 && totals.credit == 0) {
     totals.balance = VoucherFormBalance::Empty;
-  } else if (std::fabs(totals.debit - totals.credit) < 0.005) {
+  } else if (amountsBalance(totals.debit, totals.credit)) {
     totals.balance = VoucherFormBalance::Balanced;
   } else {
     totals.balance = VoucherFormBalance::Unbalanced;

@@ -30,7 +30,7 @@ LocalDateTime day(int year, int month, int dayOfMonth) {
 
 std::optional<std::string> invoiceTemplateRefusal(const std::string& templateText) {
   if (templateText.find_first_not_of(" \t") == std::string::npos) {
-    return "Type a format, such as INV/{FY}/{SEQ:4}.";
+    return "Type a format, such as " + std::string(kDefaultInvoiceTemplate) + ".";
   }
   // Every token has a fixed width, so one date stands for all.
   const std::string number = formatInvoiceNumber(templateText, 1, day(2025, 4, 1));

@@ -5,8 +5,8 @@
 #include "json/members.h"
 #include "numeric/number_text.h"
 #include "pos/bill.h"
-#include "pos/display_text.h"
 #include "store/settings_store.h"
+#include "text/money_text.h"
 #include "text/text.h"
 
 namespace tallyhall {

@@ -8,6 +8,7 @@
 #include "accounting/books_store.h"
 #include "accounting/calendar.h"
 #include "accounting/chart.h"
+#include "accounting/chart_names.h"
 #include "accounting/chart_views.h"
 #include "accounting/dashboard.h"
 #include "accounting/day_book_order.h"
@@ -66,6 +67,15 @@ Json ok(const Outcome& outcome) {
   return toJson(outcome);
 }
 
+// The refusal of a group or ledger without a name (chart_names.h), or the write's answer.
+template <typename Write>
+Json unlessUnnamed(ChartRecord which, const Json& fields, bool adding, Write write) {
+  if (std::optional<std::string> refusal = chartRecordRefusal(which, fields, adding)) {
+    return toJson(Outcome::refused(std::move(*refusal)));
+  }
+  return write();
+}
+
 }  // namespace
 
 std::vector<Operation> accountingOperations() {
@@ -86,15 +96,21 @@ std::vector<Operation> accountingOperations() {
        Rights::Administrator},
       {"addGroup",
        {"group: object"},
-       "Group & StoreStatus",
-       [](const Json& a, Ports& p) { return saved(addGroup(p, requireObject(a, "group"))); },
+       "(Group & StoreStatus) | Outcome",
+       [](const Json& a, Ports& p) {
+         const Json& group = requireObject(a, "group");
+         return unlessUnnamed(ChartRecord::Group, group, true,
+                              [&] { return saved(addGroup(p, group)); });
+       },
        Access::Writes,
        Rights::Administrator},
       {"updateGroup",
        {"id: string", "patch: object"},
        "Outcome",
        [](const Json& a, Ports& p) {
-         return ok(updateGroup(p, requireString(a, "id"), requireObject(a, "patch")));
+         const Json& patch = requireObject(a, "patch");
+         return unlessUnnamed(ChartRecord::Group, patch, false,
+                              [&] { return ok(updateGroup(p, requireString(a, "id"), patch)); });
        },
        Access::Writes,
        Rights::Administrator},
@@ -119,15 +135,22 @@ std::vector<Operation> accountingOperations() {
        Rights::Administrator},
       {"addLedger",
        {"ledger: object"},
-       "Ledger & StoreStatus",
-       [](const Json& a, Ports& p) { return saved(addLedger(p, requireObject(a, "ledger"))); },
+       "(Ledger & StoreStatus) | Outcome",
+       [](const Json& a, Ports& p) {
+         const Json& ledger = requireObject(a, "ledger");
+         return unlessUnnamed(ChartRecord::Ledger, ledger, true,
+                              [&] { return saved(addLedger(p, ledger)); });
+       },
        Access::Writes,
        Rights::Administrator},
       {"updateLedger",
        {"id: string", "patch: object"},
-       "StoreStatus | null",
+       "StoreStatus | Outcome | null",
        [](const Json& a, Ports& p) {
-         return nullOrFailure(updateLedger(p, requireString(a, "id"), requireObject(a, "patch")));
+         const Json& patch = requireObject(a, "patch");
+         return unlessUnnamed(ChartRecord::Ledger, patch, false, [&] {
+           return nullOrFailure(updateLedger(p, requireString(a, "id"), patch));
+         });
        },
        Access::Writes,
        Rights::Administrator},

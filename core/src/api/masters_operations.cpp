@@ -210,6 +210,15 @@ std::vector<Operation> mastersOperations() {
        {"kind: string", "id?: string", "form: object"},
        "CatalogSaveAnswer",
        [](const Json& a, Ports& p) { return saveItem(p, catalogueArgument(a), a); }},
+      {"catalogFormFigures",
+       {"kind: string", "adding: boolean", "form: object"},
+       "CatalogFormFigures",
+       [](const Json& a, Ports&) {
+         return toJson(catalogFormFigures(catalogueArgument(a),
+                                          catalogFormFromJson(requireObject(a, "form")),
+                                          requireBool(a, "adding")));
+       },
+       Access::ReadsOnly},
       {"exportCatalogCsv",
        {"kind: string"},
        "GeneratedFile",

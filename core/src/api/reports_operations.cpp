@@ -9,8 +9,8 @@
 #include "json/json_writer.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
-#include "pos/display_text.h"
 #include "pos/stored_sales.h"
+#include "records/moments.h"
 #include "records/settings_records.h"
 #include "reports/customer_ledger.h"
 #include "reports/item_aggregates.h"
@@ -21,6 +21,7 @@
 #include "reports/revenue_chart.h"
 #include "reports/statistics_documents.h"
 #include "store/settings_store.h"
+#include "text/money_text.h"
 #include "text/text.h"
 
 namespace tallyhall {
@@ -278,7 +279,7 @@ void writeLedger(JsonWriter& out, const std::vector<Transaction>& sales, const s
           .key("invoiceNumber")
           .text(sale.invoice_number)
           .key("when")
-          .text(formatReportDateTime(clock, sale.created_at))
+          .text(momentText(clock, sale.created_at))
           .key("paymentMode")
           .text(sale.payment_mode)
           .key("total")

@@ -392,6 +392,11 @@ export interface AdminCredentials {
   username: string;
 }
 
+// What a new password must meet, for the form to say before it is refused.
+export interface AdminPasswordRules {
+  shortest: number;
+}
+
 // A sign-in: the session token to carry with the administrator's calls, or why not (with
 // how long to wait when wrong passwords came too often).
 export type AdminSignIn =
@@ -478,6 +483,13 @@ export type ImportAnswer =
   | { ok: false; reason: string };
 
 export type CustomerAddAnswer = { ok: true; customer: Customer } | { ok: false; reason: string };
+
+// What the product form shows as it is typed; null where it shows nothing.
+export interface CatalogFormFigures {
+  opening_stock_value: number | null;
+  margin_amount: number | null;
+  margin_percent: number | null;
+}
 
 export type CatalogSaveAnswer =
   | { ok: true; status: string; item?: CatalogueItem }
@@ -614,6 +626,8 @@ export interface ProfitAndLoss {
   income_total: number;
   expense_total: number;
   net_profit: number;
+  // The result as a percentage of the income; null without income.
+  margin_percent: number | null;
 }
 
 export interface TradingAccount {
@@ -622,6 +636,7 @@ export interface TradingAccount {
   income_total: number;
   expense_total: number;
   gross_profit: number;
+  margin_percent: number | null;
 }
 
 export interface BalanceSheet {
@@ -634,6 +649,8 @@ export interface BalanceSheet {
   retained_pl: number;
   total_left: number;
   total_right: number;
+  balanced: boolean;
+  difference: number;
 }
 
 export interface TrialBalanceRow {
@@ -646,10 +663,21 @@ export interface TrialBalanceRow {
   net_credit: number;
 }
 
+// A group of the trial balance with its ledgers, both in name order, and its sums.
+export interface TrialGroup {
+  name: string;
+  debit: number;
+  credit: number;
+  rows: TrialBalanceRow[];
+}
+
 export interface TrialBalance {
   rows: TrialBalanceRow[];
+  groups: TrialGroup[];
   debit_total: number;
   credit_total: number;
+  balanced: boolean;
+  difference: number;
 }
 
 export interface LedgerStatementRow {
@@ -661,6 +689,8 @@ export interface LedgerStatementRow {
   debit: number;
   credit: number;
   running_balance: number;
+  // "Dr", "Cr", or "" for a nil balance.
+  running_side: string;
 }
 
 export interface LedgerStatement {
@@ -738,6 +768,8 @@ export interface LedgerFigures {
   debit: number;
   credit: number;
   net: number;
+  // The closing balance's side: "Dr", "Cr", or "" when nil.
+  side: string;
 }
 
 export interface ShownLedgers {

@@ -314,6 +314,13 @@ std::vector<Operation> operationsOfTheStore() {
          return Json(check == SessionCheck::Valid || check == SessionCheck::FactoryPassword);
        },
        Access::ReadsOnly},
+      {"adminPasswordRules",
+       {},
+       "AdminPasswordRules",
+       [](const Json&, Ports&) {
+         return Json{{"shortest", kShortestPassword}};
+       },
+       Access::ReadsOnly},
       {"isDefaultAdminCredentials",
        {},
        "boolean",

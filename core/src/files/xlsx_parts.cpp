@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "files/xml_text.h"
 #include "numeric/number_text.h"
+#include "text/markup_text.h"
 
 namespace tallyhall {
 namespace {

@@ -17,6 +17,7 @@
 #include "store/numbering.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"
+#include "text/money_text.h"
 #include "text/text.h"
 
 namespace tallyhall {

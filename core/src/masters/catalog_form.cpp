@@ -1,8 +1,11 @@
 #include "masters/catalog_form.h"
 
+#include "accounting/posting.h"
 #include "gst/classification.h"
 #include "json/members.h"
 #include "numeric/number_text.h"
+#include "numeric/percent.h"
+#include "numeric/rounding.h"
 #include "records/sales_records.h"
 #include "text/text.h"
 
@@ -130,6 +133,33 @@ std::optional<OpeningStockToPost> openingStockOf(const Json& fields) {
   const double cost = numberMember(fields, "cost_price");
   if (!(quantity > 0) || !(cost > 0)) return std::nullopt;
   return OpeningStockToPost{quantity, cost};
+}
+
+CatalogFormFigures catalogFormFigures(Catalogue which, const CatalogForm& form, bool adding) {
+  CatalogFormFigures figures;
+  if (which != Catalogue::Products || !form.trackStock) return figures;
+  const double cost = numberOr0(form.costPrice);
+  if (!(cost > 0)) return figures;
+  if (adding) {
+    const double quantity = numberOr0(form.quantity);
+    if (quantity > 0) figures.openingStockValue = openingStockValue(quantity, cost);
+    return figures;
+  }
+  const double price = numberOr0(form.price);
+  if (price > 0) {
+    figures.marginAmount = round2(price - cost);
+    figures.marginPercent = percentOf(price - cost, price);
+  }
+  return figures;
+}
+
+Json toJson(const CatalogFormFigures& figures) {
+  const auto orNull = [](const std::optional<double>& value) {
+    return value ? Json(*value) : Json();
+  };
+  return Json{{"opening_stock_value", orNull(figures.openingStockValue)},
+              {"margin_amount", orNull(figures.marginAmount)},
+              {"margin_percent", orNull(figures.marginPercent)}};
 }
 
 }  // namespace tallyhall

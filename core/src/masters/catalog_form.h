@@ -60,3 +60,19 @@ struct OpeningStockToPost {
 std::optional<OpeningStockToPost> openingStockOf(const Json& fields);
 
 }  // namespace tallyhall
+
+namespace tallyhall {
+
+// What the form shows under a tracked product as it is typed: on adding, the value of the
+// opening stock the journal will post (exactly the posted amount); on editing, the margin of
+// the price over the cost, in money and as a share of the price. Each only when its figures
+// are above 0.
+struct CatalogFormFigures {
+  std::optional<double> openingStockValue;
+  std::optional<double> marginAmount;
+  std::optional<double> marginPercent;
+};
+CatalogFormFigures catalogFormFigures(Catalogue which, const CatalogForm& form, bool adding);
+Json toJson(const CatalogFormFigures& figures);
+
+}  // namespace tallyhall

@@ -8,8 +8,8 @@
 #include "files/pdf_text.h"
 #include "json/members.h"
 #include "numeric/number_text.h"
-#include "pos/display_text.h"
 #include "records/moments.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 namespace {
@@ -58,16 +58,6 @@ std::string orDash(std::string text) {
 
 }  // namespace
 
-std::string customerDateTime(const Clock& clock, std::string_view isoMoment) {
-  const std::optional<double> ms = parseIsoTimestamp(isoMoment);
-  if (!ms) return std::string(isoMoment);
-  const LocalDateTime at = localDateTime(clock, *ms);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", at.day, at.month, at.year, at.hour,
-                at.minute);
-  return text;
-}
-
 GeneratedFile customersCsvFile(const std::vector<CustomerRow>& rows, const Json& transactions,
                                CustomerDetail detail, const Clock& clock) {
   std::vector<Row> lines;
@@ -92,15 +82,15 @@ GeneratedFile customersCsvFile(const std::vector<CustomerRow>& rows, const Json&
       lines.push_back(std::move(line));
       continue;
     }
-    const std::string lastVisit = row.lastVisit ? customerDateTime(clock, *row.lastVisit) : "";
+    const std::string lastVisit = row.lastVisit ? momentText(clock, *row.lastVisit) : "";
     for (const std::size_t i : row.invoices) {
       const Json& sale = transactions[i];
       Row line = person;
-      line.insert(line.end(), {static_cast<double>(row.invoiceCount), row.totalSpent, row.totalDue,
-                               lastVisit, textMember(sale, "invoice_number"),
-                               customerDateTime(clock, textMember(sale, "created_at")),
-                               numberCell(sale, "total"), textMember(sale, "payment_mode"),
-                               numberCell(sale, "balance")});
+      line.insert(line.end(),
+                  {static_cast<double>(row.invoiceCount), row.totalSpent, row.totalDue, lastVisit,
+                   textMember(sale, "invoice_number"),
+                   momentText(clock, textMember(sale, "created_at")), numberCell(sale, "total"),
+                   textMember(sale, "payment_mode"), numberCell(sale, "balance")});
       lines.push_back(std::move(line));
     }
   }
@@ -164,7 +154,7 @@ GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json&
              "Invoices: " + std::to_string(row.invoiceCount) +
                  "    Total Spent: " + money(row.totalSpent) +
                  "    Outstanding: " + money(row.totalDue) + "    Last visit: " +
-                 (row.lastVisit ? customerDateTime(clock, *row.lastVisit) : std::string(kDash)),
+                 (row.lastVisit ? momentText(clock, *row.lastVisit) : std::string(kDash)),
              16, y, {8.5, PdfFont::Helvetica, grey(60)});
     y += 6;
     if (!row.invoices.empty()) {
@@ -181,7 +171,7 @@ GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json&
         const Json& sale = transactions[i];
         breakPageAfter(270);
         drawText(document, textMember(sale, "invoice_number"), 16, y, body);
-        drawText(document, customerDateTime(clock, textMember(sale, "created_at")), 64, y, body);
+        drawText(document, momentText(clock, textMember(sale, "created_at")), 64, y, body);
         drawText(document, textMember(sale, "payment_mode"), 105, y, body);
         drawText(document, money(numberMember(sale, "total")), 140, y, body, TextAlign::Right);
         const double balance = numberMember(sale, "balance");

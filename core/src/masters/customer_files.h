@@ -16,10 +16,6 @@ namespace tallyhall {
 
 enum class CustomerDetail { Basic, Full };
 
-// A moment as the directory shows it: local "05/03/2025 14:07"; a text that is no moment
-// comes back as it is.
-std::string customerDateTime(const Clock& clock, std::string_view isoMoment);
-
 GeneratedFile customersCsvFile(const std::vector<CustomerRow>& rows, const Json& transactions,
                                CustomerDetail detail, const Clock& clock);
 

@@ -6,8 +6,8 @@
 #include "pos/amount_in_words.h"
 #include "pos/bill.h"
 #include "pos/display_text.h"
-#include "pos/html_text.h"
 #include "pos/thermal_rows.h"
+#include "text/markup_text.h"
 #include "text/text.h"
 
 namespace tallyhall {

@@ -9,6 +9,7 @@
 #include "numeric/rounding.h"
 #include "pos/display_text.h"
 #include "pos/history.h"
+#include "records/moments.h"
 #include "records/phone_number.h"
 #include "store/sales_store.h"
 #include "store/settings_store.h"

@@ -2,8 +2,9 @@
 
 #include "numeric/number_text.h"
 #include "pos/display_text.h"
-#include "pos/html_text.h"
 #include "pos/thermal_rows.h"
+#include "text/markup_text.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 namespace {

@@ -35,29 +35,9 @@ std::string deliveryDateText(std::string_view text) {
   return std::string(text);
 }
 
-std::string momentText(const Clock& clock, std::string_view iso) {
-  const std::optional<double> ms = parseIsoTimestamp(iso);
-  if (!ms) return std::string(iso);
-  const LocalDateTime at = localDateTime(clock, *ms);
-  char out[24];
-  std::snprintf(out, sizeof out, "%02d/%02d/%04d %02d:%02d", at.day, at.month, at.year, at.hour,
-                at.minute);
-  return out;
-}
-
-std::string quantityText(double quantity) {
-  return std::floor(quantity) == quantity ? formatNumber(quantity) : formatFixed(quantity, 2);
-}
-
 std::string customerNameText(const CustomerSnapshot& customer) {
   if (!customer.name.empty()) return customer.name;
   return customer.phone.empty() ? "Walk-in" : "";
-}
-
-std::string moneyText(std::string_view symbol, double amount) {
-  const std::string digits = formatIndianGrouped(amount, 2);
-  if (digits.starts_with('-')) return "-" + std::string(symbol) + digits.substr(1);
-  return std::string(symbol) + digits;
 }
 
 }  // namespace tallyhall

@@ -1,9 +1,10 @@
 #include "pos/document_parts.h"
 
 #include "numeric/rounding.h"
-#include "pos/display_text.h"
 #include "pos/html_text.h"
 #include "store/settings_store.h"
+#include "text/markup_text.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 

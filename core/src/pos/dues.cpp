@@ -6,6 +6,7 @@
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 #include "pos/display_text.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 

@@ -9,6 +9,8 @@
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
 #include "pos/display_text.h"
+#include "records/moments.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 namespace {

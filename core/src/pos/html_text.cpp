@@ -1,35 +1,9 @@
 #include "pos/html_text.h"
 
+#include "text/markup_text.h"
 #include "text/text.h"
 
 namespace tallyhall {
-
-std::string escapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::optional<std::string> safeImageSource(std::string_view source) {
   const std::string text = trimmed(source);

@@ -1,16 +1,13 @@
 #pragma once
 
-// Text and image sources placed into the printed documents. Every text that comes from a
-// record or a setting goes through escapeHtml, so a shop called "<A&B>" prints as written
-// and nothing typed by a user can become markup.
+// Image sources placed into the printed documents. Every text that comes from a record or a
+// setting goes through escapeHtml (text/markup_text.h).
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tallyhall {
-
-std::string escapeHtml(std::string_view text);
 
 // An image source fit for a document: trimmed, and only a data:image/ URL, an http(s) URL
 // or a path beginning with "." or "/"; returned escaped for an attribute. Anything else

@@ -5,8 +5,8 @@
 #include "json/members.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
-#include "pos/display_text.h"
 #include "records/settings_records.h"
+#include "text/money_text.h"
 #include "text/text.h"
 
 namespace tallyhall {

@@ -6,7 +6,8 @@
 #include "numeric/number_text.h"
 #include "pos/amount_in_words.h"
 #include "pos/display_text.h"
-#include "pos/html_text.h"
+#include "text/markup_text.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 namespace {

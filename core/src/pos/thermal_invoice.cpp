@@ -5,8 +5,8 @@
 #include "pos/display_text.h"
 #include "pos/dues.h"
 #include "pos/gst_particulars.h"
-#include "pos/html_text.h"
 #include "pos/thermal_rows.h"
+#include "text/markup_text.h"
 
 namespace tallyhall {
 

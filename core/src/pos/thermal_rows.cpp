@@ -1,7 +1,7 @@
 #include "pos/thermal_rows.h"
 
-#include "pos/display_text.h"
-#include "pos/html_text.h"
+#include "text/markup_text.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 

@@ -104,4 +104,14 @@ std::string enInLabel(const LocalDateTime& at) {
   return out;
 }
 
+std::string momentText(const Clock& clock, std::string_view iso) {
+  const std::optional<double> ms = parseIsoTimestamp(iso);
+  if (!ms) return std::string(iso);
+  const LocalDateTime at = localDateTime(clock, *ms);
+  char out[24];
+  std::snprintf(out, sizeof out, "%02d/%02d/%04d %02d:%02d", at.day, at.month, at.year, at.hour,
+                at.minute);
+  return out;
+}
+
 }  // namespace tallyhall

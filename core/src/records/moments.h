@@ -37,4 +37,9 @@ std::string compactDate(const LocalDateTime& at);
 // year and two-digit 12-hour time.
 std::string enInLabel(const LocalDateTime& at);
 
+// An ISO moment as local "DD/MM/YYYY HH:MM" on a 24-hour clock ("05/03/2025 14:07"), the
+// form every list and document of the shop writes a moment in; text that is no moment is
+// shown as it is.
+std::string momentText(const Clock& clock, std::string_view iso);
+
 }  // namespace tallyhall

@@ -61,7 +61,8 @@ Json defaultReceiptConfig() {
 }
 
 Json defaultInvoiceConfig() {
-  return {{"template", "INV/{FY}/{SEQ:4}"}, {"scope", "financial_year"}, {"allow_manual", false}};
+  return {
+      {"template", kDefaultInvoiceTemplate}, {"scope", "financial_year"}, {"allow_manual", false}};
 }
 
 Json earlierDefaultInvoiceConfig() {

@@ -37,8 +37,12 @@ struct TaxSettings {
   bool inclusive = false;
 };
 
+// The invoice-number format a new shop starts with, and the example a blank one is refused
+// with.
+inline constexpr std::string_view kDefaultInvoiceTemplate = "INV/{FY}/{SEQ:4}";
+
 struct InvoiceConfig {
-  std::string template_ = "INV/{FY}/{SEQ:4}";
+  std::string template_ = std::string(kDefaultInvoiceTemplate);
   // "continuous", "financial_year" (April to March); anything else numbers per day
   std::string scope = "financial_year";
   bool allow_manual = false;

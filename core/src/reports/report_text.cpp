@@ -3,15 +3,9 @@
 #include <cmath>
 
 #include "numeric/number_text.h"
-#include "pos/display_text.h"
 #include "records/moments.h"
 
 namespace tallyhall {
-
-std::string formatReportDateTime(const Clock& clock, std::string_view iso) {
-  // The form the sales history writes moments in.
-  return momentText(clock, iso);
-}
 
 std::string reportDateText(const Clock& clock, std::string_view iso) {
   const std::optional<double> ms = parseIsoTimestamp(iso);

@@ -1,6 +1,6 @@
 #pragma once
 
-// How the statistics and their documents write moments, dates and counts.
+// How the statistics and their documents write dates and counts (moments: records/moments.h).
 
 #include <string>
 #include <string_view>
@@ -8,10 +8,6 @@
 #include "ports/ports.h"
 
 namespace tallyhall {
-
-// An ISO moment as local "DD/MM/YYYY HH:MM" on a 24-hour clock ("05/03/2025 14:07"); text
-// that is no moment is shown as it is.
-std::string formatReportDateTime(const Clock& clock, std::string_view iso);
 
 // An ISO moment as its local date in the Indian English numeric form, day/month/year
 // without leading zeros ("5/3/2025"), as the invoice lists show it.

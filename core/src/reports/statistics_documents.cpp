@@ -8,12 +8,12 @@
 #include "files/xlsx.h"
 #include "numeric/number_text.h"
 #include "numeric/rounding.h"
-#include "pos/display_text.h"
 #include "records/moments.h"
 #include "reports/customer_ledger.h"
 #include "reports/item_aggregates.h"
 #include "reports/period_figures.h"
 #include "reports/report_text.h"
+#include "text/money_text.h"
 
 namespace tallyhall {
 namespace {
@@ -100,7 +100,7 @@ std::string itemLabel(const LineItem& line) {
 
 // The date-time column of the workbooks and ledger lines.
 std::string when(const Clock& clock, const Transaction& sale) {
-  return formatReportDateTime(clock, sale.created_at);
+  return momentText(clock, sale.created_at);
 }
 
 std::string utcDate(const Clock& clock) {
@@ -374,7 +374,7 @@ GeneratedFile customerLedgerWorkbook(const std::vector<Transaction>& sales, cons
     summary.rows.push_back({name, group.phone, group.address,
                             static_cast<double>(group.invoices.size()), round2(totalSpent(group)),
                             round2(amountDue(group)),
-                            last.empty() ? std::string() : formatReportDateTime(clock, last)});
+                            last.empty() ? std::string() : momentText(clock, last)});
     for (const Transaction& sale : group.invoices) {
       invoices.rows.push_back({name, group.phone, sale.invoice_number, when(clock, sale),
                                sale.total_qty, sale.subtotal, sale.tax_amount, sale.total,
