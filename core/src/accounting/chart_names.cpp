@@ -1,5 +1,6 @@
 #include "accounting/chart_names.h"
 
+#include "text/name_limit.h"
 #include "text/text.h"
 
 namespace tallyhall {
@@ -19,6 +20,12 @@ std::optional<std::string> chartRecordRefusal(ChartRecord which, const Json& fie
   if (blankMember(fields, "name", adding)) {
     return group ? "Type the group's name: a group is known by it in every statement."
                  : "Type the ledger's name: a ledger is known by it in every voucher.";
+  }
+  if (const auto name = fields.find("name"); name != fields.end() && name->is_string()) {
+    if (auto refusal = nameTooLong(trimmed(name->get_ref<const std::string&>()),
+                                   group ? "A group's name" : "A ledger's name")) {
+      return refusal;
+    }
   }
   if (!group && blankMember(fields, "group_id", adding)) {
     return std::string("Pick the ledger's group: it decides where the ledger is reported.");

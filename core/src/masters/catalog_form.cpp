@@ -7,6 +7,7 @@
 #include "numeric/percent.h"
 #include "numeric/rounding.h"
 #include "records/sales_records.h"
+#include "text/name_limit.h"
 #include "text/text.h"
 
 namespace tallyhall {
@@ -75,6 +76,10 @@ CatalogFormCheck checkCatalogForm(Catalogue which, const CatalogForm& form, bool
   const bool products = which == Catalogue::Products;
   if (trimmed(form.name).empty()) {
     return {false, products ? "Product name is required." : "", {}};
+  }
+  if (auto refusal =
+          nameTooLong(trimmed(form.name), products ? "A product's name" : "A service's name")) {
+    return {false, std::move(*refusal), {}};
   }
   const double price = numberOr0(form.price);
   if (products && price < 0) return {false, "Selling price cannot be negative.", {}};

@@ -4,6 +4,7 @@
 #include "json/members.h"
 #include "records/phone_number.h"
 #include "store/main_store.h"
+#include "text/name_limit.h"
 #include "text/text.h"
 #include "vault/secure_store.h"
 
@@ -19,6 +20,7 @@ CustomerEntry checked(const Json& customers, const CustomerSnapshot& typed,
                       std::string_view ownId) {
   const std::string name = trimmed(typed.name);
   if (name.empty()) return refused("Type the customer's name.");
+  if (auto refusal = nameTooLong(name, "A customer's name")) return refused(std::move(*refusal));
   std::string phone;
   if (!trimmed(typed.phone).empty()) {
     PhoneCheck check = checkIndianMobile(typed.phone);
