@@ -159,6 +159,29 @@ export class DesktopApp {
     });
   }
 
+  // One core operation called from the page, its answer back.
+  call(operation, args = {}) {
+    return this.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
+  }
+
+  // One key pressed and released, as the keyboard sends it (a WebDriver key code for F2 and
+  // the like).
+  press(key) {
+    return this.command('POST', '/actions', {
+      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
+    });
+  }
+
+  // Adds an item of the sales screen's catalogue to the cart `times` times, by its tile.
+  addToCart(name, times = 1) {
+    return this.run(
+      `const add = document.querySelector('button[aria-label^="Add ' + arguments[0] + ' to cart"]');
+       for (let i = 0; i < arguments[1]; i++) add.click();`,
+      name,
+      times,
+    );
+  }
+
   // The owner's first sign-in replaces the factory password, as the admin panel insists, and
   // signs out again: the window then holds no session.
   replaceFactoryPassword(password) {

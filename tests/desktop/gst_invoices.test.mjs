@@ -19,19 +19,10 @@ describe('GST invoices in the desktop window', () => {
   const printDir = mkdtempSync(join(tmpdir(), 'corvane-gst-print-'));
   const app = new DesktopApp({ extraEnv: { CORVANE_TEST_PRINT_DIR: printDir } });
   let printed = 0;
-  const call = (operation, args = {}) => app.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
+  const call = (operation, args = {}) => app.call(operation, args);
   const asOwner = (operation, args) => app.asOwner(PASSWORD, operation, args);
-  const addToCart = (name, times) =>
-    app.run(
-      `const add = document.querySelector('button[aria-label^="Add ' + arguments[0] + ' to cart"]');
-       for (let i = 0; i < arguments[1]; i++) add.click();`,
-      name,
-      times,
-    );
-  const press = (key) =>
-    app.command('POST', '/actions', {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
-    });
+  const addToCart = (name, times) => app.addToCart(name, times);
+  const press = (key) => app.press(key);
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });

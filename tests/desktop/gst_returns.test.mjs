@@ -20,27 +20,10 @@ describe('GST returns in the desktop window', () => {
   const saveDir = join(app.root, 'Saved');
   mkdirSync(saveDir);
   app.extraEnv.CORVANE_TEST_SAVE_DIR = saveDir;
-  const call = (operation, args = {}) => app.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
-  const asOwner = (operation, args) =>
-    app.run(
-      `const answer = window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[2] });
-       if (!answer.signedIn) throw new Error(answer.reason);
-       return window.tallyhallCall(arguments[0], arguments[1]);`,
-      operation,
-      args,
-      PASSWORD,
-    );
-  const addToCart = (name, times) =>
-    app.run(
-      `const add = document.querySelector('button[aria-label^="Add ' + arguments[0] + ' to cart"]');
-       for (let i = 0; i < arguments[1]; i++) add.click();`,
-      name,
-      times,
-    );
-  const press = (key) =>
-    app.command('POST', '/actions', {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
-    });
+  const call = (operation, args = {}) => app.call(operation, args);
+  const asOwner = (operation, args) => app.asOwner(PASSWORD, operation, args);
+  const addToCart = (name, times) => app.addToCart(name, times);
+  const press = (key) => app.press(key);
   async function sell() {
     await press(F2);
     const number = await app.waitFor(`return document.querySelector('.saved-dialog__number')?.textContent`, {
@@ -56,12 +39,7 @@ describe('GST returns in the desktop window', () => {
     await app.start();
     await app.command('POST', '/window/rect', { width: 1366, height: 768 });
     await app.waitFor(`return document.querySelector('.pos-screen') !== null`, { what: 'the sales screen' });
-    await app.run(
-      `window.tallyhallCall('verifyAdminLogin', { username: 'admin', password: arguments[0] });
-       window.tallyhallCall('saveAdminCredentials', { record: { username: 'admin', password: arguments[1] } });`,
-      installation.defaultAdminPassword,
-      PASSWORD,
-    );
+    await app.replaceFactoryPassword(PASSWORD);
     const receipt = await asOwner('saveReceiptConfig', {
       fields: { shop_name: 'Kala Stores', address: 'FC Road, Pune', gstin: '27AAPFU0939F1ZV', registration: 'regular' },
     });

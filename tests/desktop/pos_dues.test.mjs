@@ -9,12 +9,9 @@ const F2 = '\uE032';
 
 describe('payments and dues in the desktop window', () => {
   const app = new DesktopApp();
-  const call = (operation, args = {}) => app.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
+  const call = (operation, args = {}) => app.call(operation, args);
   const text = (selector) => app.run(`return document.querySelector(arguments[0])?.textContent ?? null`, selector);
-  const press = (key) =>
-    app.command('POST', '/actions', {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
-    });
+  const press = (key) => app.press(key);
   const button = (label, within = '') => `//${within || '*'}//button[normalize-space(.)='${label}']`;
 
   async function replaceText(selector, value) {

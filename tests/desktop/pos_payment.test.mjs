@@ -15,7 +15,7 @@ const F2 = '\uE032';
 
 describe('paying for a sale in the desktop window', () => {
   const app = new DesktopApp();
-  const call = (operation, args = {}) => app.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
+  const call = (operation, args = {}) => app.call(operation, args);
 
   before(async () => {
     await app.start();
@@ -23,10 +23,7 @@ describe('paying for a sale in the desktop window', () => {
   });
   after(() => app.dispose());
 
-  const press = (key) =>
-    app.command('POST', '/actions', {
-      actions: [{ type: 'key', id: 'keyboard', actions: [{ type: 'keyDown', value: key }, { type: 'keyUp', value: key }] }],
-    });
+  const press = (key) => app.press(key);
 
   async function resize(width, height) {
     await app.command('POST', '/window/rect', { width, height });
