@@ -49,7 +49,9 @@ std::variant<fs::path, std::string> dataFolderFor(const std::optional<fs::path>&
                                                   const std::optional<fs::path>& applicationData) {
   if (windowExecutable && !windowExecutable->parent_path().empty()) {
     const fs::path beside = windowExecutable->parent_path();
-    if (!packagedLayout(beside) && writableHere(beside / kDataFolderName)) {
+    std::error_code error;
+    const bool there = fs::is_directory(beside / kDataFolderName, error);
+    if (!packagedLayout(beside) && (there || writableHere(beside / kDataFolderName))) {
       return beside / kDataFolderName;
     }
   }

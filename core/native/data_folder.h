@@ -1,9 +1,11 @@
 #pragma once
 
 // Where the books live, one rule for the window and the command-line tool: the folder "data"
-// beside the window's executable where that place is writable (a portable copy, or a build
-// from source), else "data" in the user's application-data folder (an installed package,
-// whose files under /usr are no place for a shop's books).
+// beside the window's executable where it already is, or where it can be made (a portable
+// copy, or a build from source), else "data" in the user's application-data folder (an
+// installed package, whose files under /usr are no place for a shop's books). A "data"
+// folder that is there stays the books' folder even when it cannot be written: the window
+// then says why it cannot write, where moving elsewhere would open empty books.
 
 #include <filesystem>
 #include <optional>

@@ -65,6 +65,15 @@ TEST(AppDir, DataFolderNextToTheExecutableWhereWritableElseTheUsersOne) {
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
   std::filesystem::create_directories(readOnly / "data");  // writable again: the copy's own
   EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), readOnly / "data");
+  // A copy's books that cannot be written stay its books: the window says why, where moving to
+  // another folder would open empty books.
+  std::filesystem::permissions(
+      readOnly / "data", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), readOnly / "data");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(readOnly / "data", std::filesystem::perms::owner_all);
 
   sandbox.context.executable.reset();
   EXPECT_EQ(std::get<std::filesystem::path>(get_app_dir(sandbox.context)), usersData);
