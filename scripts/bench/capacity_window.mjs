@@ -34,6 +34,11 @@ function timedCall(operation, args) {
   return performance.now() - start;
 }
 
+function printMemory(label, { total, byName }) {
+  const parts = Object.entries(byName).map(([name, mb]) => `${name} ${mb.toFixed(0)}`);
+  console.log(`${label}: ${total.toFixed(0)} MB PSS (${parts.join(', ')})`);
+}
+
 for (const size of sizes) {
   const fixture = join(tmpdir(), `tallyhall-capacity-${size}-data`);
   if (!existsSync(fixture)) {
@@ -51,6 +56,7 @@ for (const size of sizes) {
   try {
     await app.waitFor(`return document.querySelectorAll('.catalogue-tile').length > 0`, { timeoutMs: 120000, what: '/pos' });
     await openPath(app, '/pos', `return document.querySelectorAll('.catalogue-tile').length > 0`);
+    printMemory('memory after start (/pos painted)', app.memory());
     const sales = [];
     for (let run = 0; run < RUNS; run++) sales.push(await evaluate(app, timedSale));
     const history = [];
@@ -69,6 +75,10 @@ for (const size of sizes) {
     printFigure('History → first sales painted', history);
     printFigure('trial balance for the year (core, first then again)', trial);
     printFigure('day book for one day (core, first then again)', dayBook);
+    await evaluate(app, timedCall, 'getAccountsDashboard', {});
+    await evaluate(app, timedCall, 'getProfitAndLoss', year);
+    await evaluate(app, timedCall, 'getBalanceSheet', {});
+    printMemory('memory after History, the statements and the dashboard', app.memory());
     // Leaving a page takes an in-store snapshot, and closing the window also writes the data
     // file: both grow with the books unless the snapshot shares their rows.
     const reload = [];

@@ -159,6 +159,23 @@ export class DesktopApp {
     });
   }
 
+  // The proportional memory (PSS) of this window's processes (the window, its web and network
+  // processes), in MB, and of each by name.
+  memory() {
+    const byName = {};
+    for (const pid of pidsWithDataHome(this.xdgDataHome)) {
+      try {
+        const name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+        const pss = Number(/^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
+        byName[name] = (byName[name] ?? 0) + pss / 1024;
+      } catch {
+        // gone
+      }
+    }
+    const total = Object.values(byName).reduce((sum, mb) => sum + mb, 0);
+    return { total, byName };
+  }
+
   // One core operation called from the page, its answer back.
   call(operation, args = {}) {
     return this.run(`return window.tallyhallCall(arguments[0], arguments[1])`, operation, args);
