@@ -56,11 +56,6 @@ describe('the sales screen', () => {
     const { context, page, errors, alerts } = await openScreen();
     const question = page.getByRole('dialog', { name: 'Not enough stock' });
     const total = () => page.locator('.bill-block__row--total dd').textContent();
-    // The question takes keys once it has the focus (it takes both in one step after painting).
-    const questionReady = () =>
-      eventually(() => page.evaluate(() => document.activeElement?.closest('.ask-dialog') != null), {
-        message: 'the question has the focus',
-      });
     await tile(page, 'Masala Tea').click();
     await tile(page, 'Masala Tea').click();
     const out = page.getByRole('button', { name: 'Masala Tea — out of stock' });
@@ -90,7 +85,6 @@ describe('the sales screen', () => {
     await dialog.getByRole('spinbutton').fill('1.5');
     await dialog.getByRole('button', { name: 'Add to Cart' }).click();
     await question.getByText('Masala Tea: only 2 left in stock. Sell 3.5 anyway?').waitFor();
-    await questionReady();
     await page.keyboard.press('Enter');
     await dialog.waitFor({ state: 'detached' });
     await eventually(async () => (await total()) === '₹70.00', { message: '3.5 teas billed' });
@@ -100,7 +94,6 @@ describe('the sales screen', () => {
     await page.getByRole('spinbutton', { name: 'Quantity of Masala Tea' }).fill('5');
     await page.keyboard.press('Enter');
     await question.getByText('Masala Tea: only 2 left in stock. Sell 5 anyway?').waitFor();
-    await questionReady();
     await page.keyboard.press('Escape');
     await question.waitFor({ state: 'detached' });
     assert.equal(await total(), '₹70.00');
