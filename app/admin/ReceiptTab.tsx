@@ -1,5 +1,5 @@
 import { callCore } from '../lib/core';
-import { StateSelect } from '../lib/StateSelect';
+import { StateSelect, stateShown } from '../lib/StateSelect';
 import type { AdminAppSettings, InvoiceConfig, ReceiptConfig } from './adminData';
 import { Card, Help, ImagePicker, Switch, TextField } from './fields';
 
@@ -28,7 +28,7 @@ const REGISTRATIONS = [
 // takes the state from it.
 function GstRegistration(props: { receipt: ReceiptConfig; setReceipt: (fields: Partial<ReceiptConfig>) => void }) {
   const { receipt, setReceipt } = props;
-  const stateFromGstin = callCore('gstStateShown', { gstin: receipt.gstin, stateCode: '' }).fromGstin;
+  const shown = stateShown(receipt.gstin, receipt.state_code ?? '');
   return (
     <div class="admin-subsection" aria-label="GST Registration">
       <h3 class="admin-subsection__title">GST Registration</h3>
@@ -47,15 +47,10 @@ function GstRegistration(props: { receipt: ReceiptConfig; setReceipt: (fields: P
             ))}
           </select>
         </label>
-        <StateSelect
-          gstin={receipt.gstin}
-          stateCode={receipt.state_code ?? ''}
-          blankLabel="Choose…"
-          onChoose={(state_code) => setReceipt({ state_code })}
-        />
+        <StateSelect shown={shown} blankLabel="Choose…" onChoose={(state_code) => setReceipt({ state_code })} />
       </div>
       <Help>
-        {stateFromGstin ? 'The state is the one your GSTIN begins with. ' : ''}Regular switches tax on; Composition and Unregistered
+        {shown.fromGstin ? 'The state is the one your GSTIN begins with. ' : ''}Regular switches tax on; Composition and Unregistered
         switch it off.
       </Help>
       <div class="admin-switches">

@@ -3,7 +3,7 @@
 // the GSTIN; the form shows its reason and keeps what was typed.
 import { useState } from 'preact/hooks';
 import { callCore } from '../../lib/core';
-import { StateSelect } from '../../lib/StateSelect';
+import { StateSelect, stateShown } from '../../lib/StateSelect';
 import type { Customer } from '../../pos/records';
 
 const EMPTY = { name: '', phone: '', address: '', gstin: '', stateCode: '' };
@@ -56,7 +56,11 @@ export function CustomerEntryForm(props: { editing: Customer | null; onSaved: (n
         <span class="field__label">GSTIN</span>
         <input type="text" placeholder="If registered" value={typed.gstin} onInput={set('gstin')} />
       </label>
-      <StateSelect gstin={typed.gstin} stateCode={typed.stateCode} blankLabel="Not given" onChoose={(stateCode) => edit({ stateCode })} />
+      <StateSelect
+        shown={stateShown(typed.gstin, typed.stateCode)}
+        blankLabel="Not given"
+        onChoose={(stateCode) => edit({ stateCode })}
+      />
       <div class="customer-entry__actions">
         {editing && (
           <button type="button" class="button" onClick={props.onCancel}>
