@@ -44,21 +44,23 @@ void invoiceItems(JsonWriter& out, const ReturnInvoice& invoice, bool withCentra
   out.endArray();
 }
 
+// One invoice of b2b or b2cl: a registered buyer's also carries its place of supply and
+// type, and central and state tax; an unregistered buyer's is inter-state, integrated tax.
+void invoiceEntry(JsonWriter& out, const ReturnInvoice& invoice, bool registeredBuyer) {
+  out.beginObject().key("inum").text(invoice.number).key("idt").text(returnDateText(invoice.date));
+  amount(out, "val", invoice.value);
+  if (registeredBuyer) {
+    out.key("pos").text(invoice.placeOfSupply).key("rchrg").text("N").key("inv_typ").text("R");
+  }
+  invoiceItems(out, invoice, registeredBuyer);
+  out.endObject();
+}
+
 void b2b(JsonWriter& out, const std::vector<B2bBuyer>& buyers) {
   out.key("b2b").beginArray();
   for (const B2bBuyer& buyer : buyers) {
     out.beginObject().key("ctin").text(buyer.gstin).key("inv").beginArray();
-    for (const ReturnInvoice& invoice : buyer.invoices) {
-      out.beginObject()
-          .key("inum")
-          .text(invoice.number)
-          .key("idt")
-          .text(returnDateText(invoice.date));
-      amount(out, "val", invoice.value);
-      out.key("pos").text(invoice.placeOfSupply).key("rchrg").text("N").key("inv_typ").text("R");
-      invoiceItems(out, invoice, true);
-      out.endObject();
-    }
+    for (const ReturnInvoice& invoice : buyer.invoices) invoiceEntry(out, invoice, true);
     out.endArray().endObject();
   }
   out.endArray();
@@ -68,16 +70,7 @@ void b2cl(JsonWriter& out, const std::vector<B2clPlace>& places) {
   out.key("b2cl").beginArray();
   for (const B2clPlace& place : places) {
     out.beginObject().key("pos").text(place.placeOfSupply).key("inv").beginArray();
-    for (const ReturnInvoice& invoice : place.invoices) {
-      out.beginObject()
-          .key("inum")
-          .text(invoice.number)
-          .key("idt")
-          .text(returnDateText(invoice.date));
-      amount(out, "val", invoice.value);
-      invoiceItems(out, invoice, false);
-      out.endObject();
-    }
+    for (const ReturnInvoice& invoice : place.invoices) invoiceEntry(out, invoice, false);
     out.endArray().endObject();
   }
   out.endArray();
