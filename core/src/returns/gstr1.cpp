@@ -128,8 +128,7 @@ bool hsnSplitFrom(const ReturnPeriod& period) {
 Gstr1 gstr1(const std::vector<GstInvoice>& invoices, const ReturnShop& shop,
             const ReturnPeriod& period) {
   Gstr1 out;
-  out.gstin = shop.gstin;
-  out.period = period;
+  out.header = {shop.gstin, period};
   out.hsnSplit = hsnSplitFrom(period);
   out.nil = {NilRow{"INTRB2B"}, NilRow{"INTRAB2B"}, NilRow{"INTRB2C"}, NilRow{"INTRAB2C"}};
 

@@ -89,8 +89,7 @@ struct DocumentSeries {
 };
 
 struct Gstr1 {
-  std::string gstin;
-  ReturnPeriod period;
+  ReturnHeader header;
   std::vector<B2bBuyer> b2b;
   std::vector<B2clPlace> b2cl;
   std::vector<B2csRow> b2cs;

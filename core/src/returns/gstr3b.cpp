@@ -55,8 +55,7 @@ bool Gstr3b::tiesToBooks() const {
 
 Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
   Gstr3b out;
-  out.gstin = returned.gstin;
-  out.period = returned.period;
+  out.header = returned.header;
   std::map<std::string, InterStateRow> unregistered;
   for (const B2bBuyer& buyer : returned.b2b) {
     for (const ReturnInvoice& invoice : buyer.invoices) {
@@ -88,7 +87,7 @@ Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
     out.nonGst += nil.nonGst;
   }
 
-  const std::map<std::string, long long> credits = netCredits(books, returned.period);
+  const std::map<std::string, long long> credits = netCredits(books, returned.header.period);
   const auto inLedger = [&](std::string_view id) {
     const auto found = credits.find(std::string(id));
     return found == credits.end() ? 0LL : found->second;

@@ -44,8 +44,7 @@ struct LedgerTie {
 };
 
 struct Gstr3b {
-  std::string gstin;
-  ReturnPeriod period;
+  ReturnHeader header;
   HeadFigures outward;                      // 3.1(a)
   long long nilExempt = 0;                  // 3.1(c)
   long long nonGst = 0;                     // 3.1(e)

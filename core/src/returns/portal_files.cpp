@@ -194,9 +194,9 @@ void typedHeads(JsonWriter& out, std::string_view type, const HeadFigures& figur
   out.endObject();
 }
 
-std::string fileStem(std::string_view kind, const std::string& gstin, const ReturnPeriod& period) {
-  return std::string(kind) + "_" + (gstin.empty() ? "NOGSTIN" : gstin) + "_" +
-         returnPeriodKey(period) + ".json";
+std::string fileStem(std::string_view kind, const ReturnHeader& header) {
+  return std::string(kind) + "_" + (header.gstin.empty() ? "NOGSTIN" : header.gstin) + "_" +
+         returnPeriodKey(header.period) + ".json";
 }
 
 }  // namespace
@@ -205,9 +205,9 @@ std::string gstr1JsonText(const Gstr1& returned) {
   JsonWriter out;
   out.beginObject()
       .key("gstin")
-      .text(returned.gstin)
+      .text(returned.header.gstin)
       .key("fp")
-      .text(returnPeriodKey(returned.period))
+      .text(returnPeriodKey(returned.header.period))
       .key("version")
       .text("GST3.0.4")
       .key("hash")
@@ -227,9 +227,9 @@ std::string gstr3bJsonText(const Gstr3b& summary) {
   JsonWriter out;
   out.beginObject()
       .key("gstin")
-      .text(summary.gstin)
+      .text(summary.header.gstin)
       .key("ret_period")
-      .text(returnPeriodKey(summary.period));
+      .text(returnPeriodKey(summary.header.period));
   out.key("sup_details").beginObject();
   headsObject(out, "osup_det", summary.outward);
   out.key("osup_zero").beginObject();
@@ -301,13 +301,11 @@ std::string gstr3bJsonText(const Gstr3b& summary) {
 }
 
 GeneratedFile gstr1File(const Gstr1& returned) {
-  return {fileStem("GSTR1", returned.gstin, returned.period), std::string(kJsonMediaType),
-          gstr1JsonText(returned)};
+  return {fileStem("GSTR1", returned.header), std::string(kJsonMediaType), gstr1JsonText(returned)};
 }
 
 GeneratedFile gstr3bFile(const Gstr3b& summary) {
-  return {fileStem("GSTR3B", summary.gstin, summary.period), std::string(kJsonMediaType),
-          gstr3bJsonText(summary)};
+  return {fileStem("GSTR3B", summary.header), std::string(kJsonMediaType), gstr3bJsonText(summary)};
 }
 
 }  // namespace tallyhall

@@ -265,7 +265,7 @@ GeneratedFile returnsWorkbook(const Gstr1& returned, const Gstr3b& summary,
     if (!table.totals.empty()) sheet.rows.push_back(table.totals);
     sheets.push_back(std::move(sheet));
   }
-  return workbookFile("GST_Returns_" + returnPeriodKey(returned.period) + ".xlsx", sheets);
+  return workbookFile("GST_Returns_" + returnPeriodKey(returned.header.period) + ".xlsx", sheets);
 }
 
 }  // namespace tallyhall
