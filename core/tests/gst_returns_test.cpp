@@ -108,9 +108,9 @@ TEST(GstReturns, TheWorkedExamplesFileAsWorkedOutByHand) {
   const Json lastRows = Json::parse(read.output);
   std::vector<std::string> sheets;
   for (const auto& [name, row] : lastRows.items()) sheets.push_back(name);
-  EXPECT_EQ(sheets, (std::vector<std::string>{"b2b", "b2cl", "b2cs", "nil", "hsn_b2b", "hsn_b2c",
-                                              "doc_issue", "gstr3b_3_1", "gstr3b_3_2", "gstr3b_4",
-                                              "gstr3b_books", "check"}));
+  EXPECT_EQ(sheets, (std::vector<std::string>{"b2b", "b2cl", "b2cs", "nil", "cdnr", "cdnur",
+                                              "hsn_b2b", "hsn_b2c", "doc_issue", "gstr3b_3_1",
+                                              "gstr3b_3_2", "gstr3b_4", "gstr3b_books", "check"}));
   EXPECT_EQ(lastRows["b2cs"], Json::parse(R"(["Total",null,null,3379.97,0,279.5,279.5,0])"));
   EXPECT_EQ(lastRows["b2b"], Json::parse(R"(["Total",null,null,null,null,null,12500,1500,0,0,0])"));
   EXPECT_EQ(lastRows["doc_issue"], Json::parse(R"(["Total",null,null,2,0,2])"));

@@ -76,6 +76,43 @@ void b2cl(JsonWriter& out, const std::vector<B2clPlace>& places) {
   out.endArray();
 }
 
+// A credit note of cdnr (registered buyer) or cdnur (of a b2cl invoice): amounts unsigned.
+void noteEntry(JsonWriter& out, const ReturnNote& entry, bool registeredBuyer) {
+  const ReturnInvoice& note = entry.note;
+  out.beginObject()
+      .key("ntty")
+      .text("C")
+      .key("nt_num")
+      .text(note.number)
+      .key("nt_dt")
+      .text(returnDateText(note.date));
+  amount(out, "val", note.value);
+  out.key("pos").text(note.placeOfSupply);
+  if (registeredBuyer) {
+    out.key("rchrg").text("N").key("inv_typ").text("R");
+  } else {
+    out.key("typ").text("B2CL");
+  }
+  invoiceItems(out, note, registeredBuyer);
+  out.endObject();
+}
+
+void cdnr(JsonWriter& out, const std::vector<CdnrBuyer>& buyers) {
+  out.key("cdnr").beginArray();
+  for (const CdnrBuyer& buyer : buyers) {
+    out.beginObject().key("ctin").text(buyer.gstin).key("nt").beginArray();
+    for (const ReturnNote& note : buyer.notes) noteEntry(out, note, true);
+    out.endArray().endObject();
+  }
+  out.endArray();
+}
+
+void cdnur(JsonWriter& out, const std::vector<ReturnNote>& notes) {
+  out.key("cdnur").beginArray();
+  for (const ReturnNote& note : notes) noteEntry(out, note, false);
+  out.endArray();
+}
+
 void b2cs(JsonWriter& out, const std::vector<B2csRow>& rows) {
   out.key("b2cs").beginArray();
   for (const B2csRow& row : rows) {
@@ -140,11 +177,10 @@ void hsn(JsonWriter& out, const Gstr1& returned) {
   out.endObject();
 }
 
-void documents(JsonWriter& out, const std::vector<DocumentSeries>& series) {
-  out.key("doc_issue").beginObject().key("doc_det").beginArray();
+// The series of one nature of document: 1 invoices for outward supply, 5 credit notes.
+void documentNature(JsonWriter& out, int nature, const std::vector<DocumentSeries>& series) {
   if (!series.empty()) {
-    // Nature 1: invoices for outward supply.
-    out.beginObject().key("doc_num").number(1).key("docs").beginArray();
+    out.beginObject().key("doc_num").number(nature).key("docs").beginArray();
     int num = 0;
     for (const DocumentSeries& one : series) {
       out.beginObject()
@@ -164,6 +200,12 @@ void documents(JsonWriter& out, const std::vector<DocumentSeries>& series) {
     }
     out.endArray().endObject();
   }
+}
+
+void documents(JsonWriter& out, const Gstr1& returned) {
+  out.key("doc_issue").beginObject().key("doc_det").beginArray();
+  documentNature(out, 1, returned.documents);
+  documentNature(out, 5, returned.creditNotes);
   out.endArray().endObject();
 }
 
@@ -216,8 +258,10 @@ std::string gstr1JsonText(const Gstr1& returned) {
   if (!returned.b2cl.empty()) b2cl(out, returned.b2cl);
   if (!returned.b2cs.empty()) b2cs(out, returned.b2cs);
   if (hasData(returned.nil)) nil(out, returned.nil);
+  if (!returned.cdnr.empty()) cdnr(out, returned.cdnr);
+  if (!returned.cdnur.empty()) cdnur(out, returned.cdnur);
   hsn(out, returned);
-  documents(out, returned.documents);
+  documents(out, returned);
   out.endObject();
   return out.take();
 }
