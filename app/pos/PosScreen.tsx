@@ -81,7 +81,12 @@ export default function PosScreen() {
           setDrawerOpen(true);
         } else if (answer.refusal === 'dueQuestion') {
           dueQuestion = answer.reason;
-        } else if (answer.refusal === 'storage' || answer.refusal === 'invoiceNumber' || answer.refusal === 'payment') {
+        } else if (
+          answer.refusal === 'storage' ||
+          answer.refusal === 'invoiceNumber' ||
+          answer.refusal === 'payment' ||
+          answer.refusal === 'filedMonth'
+        ) {
           setStorageMessage(answer.reason);
         }
         return;

@@ -2,12 +2,8 @@
 
 #include "accounting/books_store.h"
 #include "api/invoke.h"
-#include "encoding/base64.h"
 #include "files_test_support.h"
-#include "native_ports.h"
-#include "owner_calls.h"
-#include "pos/cart_state.h"
-#include "records/moments.h"
+#include "gst_shop.h"
 #include "returns/filing_check.h"
 #include "returns/gstr1.h"
 #include "returns/gstr3b.h"
@@ -19,90 +15,23 @@
 namespace tallyhall {
 namespace {
 
-constexpr int kIndia = 330;
-constexpr char kShopGstin[] = "27AAPFU0939F1ZV";   // Maharashtra
-constexpr char kBuyerGstin[] = "29AABCR1718E1ZL";  // Karnataka
+using testing_gst::gstLine;
+using testing_gst::kBuyerGstin;
+using testing_gst::kShopGstin;
 
-LineItem item(const char* name, double price, double quantity, double rate, const char* hsn,
-              const char* unit, const char* kind = nullptr) {
-  LineItem line;
-  line.id = name;
-  line.name = name;
-  line.price = price;
-  line.quantity = quantity;
-  line.kind = "product";
-  line.tax_rate = rate;
-  line.gst.hsn = hsn;
-  line.gst.unit = unit;
-  if (kind) line.gst.supply_kind = kind;
-  return line;
-}
-
-// A regular shop in Maharashtra on 14 August 2025, selling through the checkout.
-struct ReturnsShop {
-  ReturnsShop() {
-    env.storage = MemoryStorage();
-    env.clock = NativeClock(*parseIsoTimestamp("2025-08-14T06:00:00.000Z"), kIndia);
-    EXPECT_EQ(
-        writeRecord(ports, StoreCopy::Main, TAX_SETTINGS_KEY,
-                    Json{{"enabled", true}, {"rate", 18}, {"label", "GST"}, {"inclusive", false}}),
-        WriteStatus::Ok);
-    EXPECT_TRUE(call("saveReceiptConfig", {{"fields",
-                                            {{"shop_name", "Kala Stores"},
-                                             {"gstin", kShopGstin},
-                                             {"registration", "regular"},
-                                             {"state_code", "27"}}}})
-                    .contains("shop_name"));
-  }
-
-  Json call(const std::string& operation, const Json& arguments) {
-    return *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
-  }
-
-  // The catalogue carries the items' rates: the shop's rate list.
-  void stock(const std::vector<LineItem>& lines) {
-    for (const LineItem& line : lines) {
-      const Json added = call("addProduct", {{"fields",
-                                              {{"name", line.name},
-                                               {"price", line.price},
-                                               {"tax_rate", *line.tax_rate},
-                                               {"hsn", *line.gst.hsn},
-                                               {"unit", *line.gst.unit}}}});
-      EXPECT_TRUE(added.contains("id")) << added;
-    }
-  }
-
-  Json sell(std::vector<LineItem> lines, CustomerSnapshot customer = {}) {
-    stock(lines);
-    CartState cart;
-    cart.lines = std::move(lines);
-    cart.customer = std::move(customer);
-    cart.paymentMode = "Cash";
-    const Json result = call("checkout", {{"cart", toJson(cart)}});
-    EXPECT_EQ(result["ok"], true) << result;
-    return result["sale"];
-  }
-
-  Json file(const std::string& operation, const std::string& period) {
-    const Json answer = call(operation, {{"period", period}});
-    EXPECT_TRUE(answer.contains("base64")) << answer;
-    const auto bytes = decodeBase64(answer["base64"].get<std::string>());
-    return *parseJson(std::string(bytes->begin(), bytes->end()));
-  }
-
-  NativeEnvironment env;
-  Ports ports = env.ports();
-};
+using testing_gst::RegisteredShop;
 
 // The two worked examples sold through the counter in one month: the files carry exactly
 // the rows worked out by hand, the invoice numbers being the ones the shop issued.
 TEST(GstReturns, TheWorkedExamplesFileAsWorkedOutByHand) {
-  ReturnsShop shop;
-  const Json walkIn = shop.sell({item("Rice", 95, 4, 5, "1006", "KGS"),
-                                 item("Electric kettle", 999.99, 3, 18, "8516", "NOS")});
+  RegisteredShop shop;
+  const Json walkIn =
+      shop.sellFromCatalogue({gstLine("Rice", 95, 4, 5, "1006", "KGS"),
+                              gstLine("Electric kettle", 999.99, 3, 18, "8516", "NOS")});
   CustomerSnapshot buyer{"Rao Furnishings", "", "MG Road, Bengaluru"};
   buyer.registration.gstin = kBuyerGstin;
-  const Json b2b = shop.sell({item("Furniture", 1250, 10, 12, "9403", "NOS")}, buyer);
+  const Json b2b =
+      shop.sellFromCatalogue({gstLine("Furniture", 1250, 10, 12, "9403", "NOS")}, buyer);
   const std::string first = walkIn["invoice_number"];
   const std::string second = b2b["invoice_number"];
 
@@ -179,9 +108,9 @@ TEST(GstReturns, TheWorkedExamplesFileAsWorkedOutByHand) {
   const Json lastRows = Json::parse(read.output);
   std::vector<std::string> sheets;
   for (const auto& [name, row] : lastRows.items()) sheets.push_back(name);
-  EXPECT_EQ(sheets, (std::vector<std::string>{"b2b", "b2cl", "b2cs", "nil", "hsn_b2b", "hsn_b2c",
-                                              "doc_issue", "gstr3b_3_1", "gstr3b_3_2", "gstr3b_4",
-                                              "gstr3b_books", "check"}));
+  EXPECT_EQ(sheets, (std::vector<std::string>{"b2b", "b2cl", "b2cs", "nil", "cdnr", "cdnur",
+                                              "hsn_b2b", "hsn_b2c", "doc_issue", "gstr3b_3_1",
+                                              "gstr3b_3_2", "gstr3b_4", "gstr3b_books", "check"}));
   EXPECT_EQ(lastRows["b2cs"], Json::parse(R"(["Total",null,null,3379.97,0,279.5,279.5,0])"));
   EXPECT_EQ(lastRows["b2b"], Json::parse(R"(["Total",null,null,null,null,null,12500,1500,0,0,0])"));
   EXPECT_EQ(lastRows["doc_issue"], Json::parse(R"(["Total",null,null,2,0,2])"));
@@ -190,8 +119,8 @@ TEST(GstReturns, TheWorkedExamplesFileAsWorkedOutByHand) {
 // The input tax in the books is shown beside table 4 for comparison, never put in the file:
 // the portal fills that table from GSTR-2B, and a figure from the books would be a claim.
 TEST(GstReturns, TheBooksInputTaxIsAnEstimateToCompareNeverFiled) {
-  ReturnsShop shop;
-  shop.sell({item("Rice", 95, 4, 5, "1006", "KGS")});
+  RegisteredShop shop;
+  shop.sellFromCatalogue({gstLine("Rice", 95, 4, 5, "1006", "KGS")});
   const Json entries =
       Json::array({Json{{"ledger_id", "led-purchase"}, {"amount", 1000}, {"type", "debit"}},
                    Json{{"ledger_id", "led-input-cgst"}, {"amount", 90}, {"type", "debit"}},
@@ -419,8 +348,8 @@ TEST(GstReturns, TheCheckBeforeFilingNamesEachFaultWithItsInvoice) {
 // place of supply: the return leaves it out, the check names it, and the tie to the books
 // lists the ledger's tax beside the return's nothing instead of hiding it.
 TEST(GstReturns, ASaleBeforeTheSplitIsNamedByTheCheckAndListedAgainstTheBooks) {
-  ReturnsShop shop;
-  shop.sell({item("Lamp", 100, 1, 18, "9405", "NOS")});
+  RegisteredShop shop;
+  shop.sellFromCatalogue({gstLine("Lamp", 100, 1, 18, "9405", "NOS")});
   const Json old = Json::parse(R"({"created_at":"2025-08-02T05:00:00.000Z",
       "invoice_number":"20250802-INV-0001","date":"02/08/2025","time":"10:30:00",
       "items":[{"id":"p","name":"Lamp","sku":"","price":100,"icon":"x","description":"",

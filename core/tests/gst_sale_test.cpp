@@ -7,8 +7,7 @@
 #include "api/invoke.h"
 #include "flows/checkout.h"
 #include "gst/tax_split.h"
-#include "native_ports.h"
-#include "owner_calls.h"
+#include "gst_shop.h"
 #include "pos/bill.h"
 #include "records/moments.h"
 #include "store/main_store.h"
@@ -19,9 +18,9 @@
 namespace tallyhall {
 namespace {
 
-constexpr int kIndia = 330;
-constexpr char kShopGstin[] = "27AAPFU0939F1ZV";   // Maharashtra
-constexpr char kBuyerGstin[] = "29AABCR1718E1ZL";  // Karnataka
+using testing_gst::gstLine;
+using testing_gst::kBuyerGstin;
+using testing_gst::kShopGstin;
 
 // --- place of supply and the heads -----------------------------------------------------
 
@@ -71,20 +70,6 @@ TEST(GstSplit, EachHeadIsRoundedHalfUpToThePaisaOnItsOwn) {
   }
 }
 
-LineItem item(const char* name, double price, double quantity, double rate,
-              const char* hsn = "1006", const char* kind = nullptr) {
-  LineItem line;
-  line.id = name;
-  line.name = name;
-  line.price = price;
-  line.quantity = quantity;
-  line.kind = "product";
-  line.tax_rate = rate;
-  line.gst.hsn = hsn;
-  if (kind) line.gst.supply_kind = kind;
-  return line;
-}
-
 TaxSettings taxOn(bool inclusive = false) {
   TaxSettings tax;
   tax.enabled = true;
@@ -95,8 +80,8 @@ TaxSettings taxOn(bool inclusive = false) {
 // A discount shrinks every rate's taxable value; the shares must add up to the discounted
 // subtotal to the paisa, and the heads must be worked out on what is left.
 TEST(GstSplit, ADiscountIsSharedAmongTheRatesToThePaisa) {
-  const std::vector<LineItem> lines = {item("a", 33.33, 1, 5), item("b", 33.33, 1, 12),
-                                       item("c", 33.34, 1, 18)};
+  const std::vector<LineItem> lines = {gstLine("a", 33.33, 1, 5), gstLine("b", 33.33, 1, 12),
+                                       gstLine("c", 33.34, 1, 18)};
   const struct {
     const char* text;
     DiscountType type;
@@ -130,9 +115,9 @@ TEST(GstSplit, TheRoundOffToTheRupeeIsNeitherTaxNorTaxableValue) {
     double roundOff;
     double total;
   } cases[] = {
-      {{item("Rice", 95, 4, 5), item("Kettle", 999.99, 3, 18)}, "", 559, 0.03, 3939},
+      {{gstLine("Rice", 95, 4, 5), gstLine("Kettle", 999.99, 3, 18)}, "", 559, 0.03, 3939},
       // 99.40 taxable: 8.946 → 8.95 a head, 117.30 → 117.
-      {{item("Lamp", 100, 1, 18)}, "0.60", 17.9, -0.3, 117},
+      {{gstLine("Lamp", 100, 1, 18)}, "0.60", 17.9, -0.3, 117},
   };
   for (const auto& c : cases) {
     const BillFigures bill =
@@ -145,38 +130,8 @@ TEST(GstSplit, TheRoundOffToTheRupeeIsNeitherTaxNorTaxableValue) {
 
 // --- the shop, end to end through the core's operations ---------------------------------
 
-struct GstShop {
-  explicit GstShop(const char* registration = "regular") {
-    env.storage = MemoryStorage();
-    env.clock = NativeClock(*parseIsoTimestamp("2025-08-14T06:00:00.000Z"), kIndia);
-    // The tax settings are written as their screen stores them.
-    EXPECT_EQ(
-        writeRecord(ports, StoreCopy::Main, TAX_SETTINGS_KEY,
-                    Json{{"enabled", true}, {"rate", 18}, {"label", "GST"}, {"inclusive", false}}),
-        WriteStatus::Ok);
-    EXPECT_TRUE(call("saveReceiptConfig", {{"fields",
-                                            {{"shop_name", "Kala Stores"},
-                                             {"gstin", kShopGstin},
-                                             {"registration", registration},
-                                             {"state_code", "27"}}}})
-                    .contains("shop_name"));
-  }
-
-  Json call(const std::string& operation, const Json& arguments) {
-    const Json answer =
-        *parseJson(invoke(ports, operation, toJsonText(asOwner(ports, operation, arguments))));
-    return answer;
-  }
-
-  Json sell(std::vector<LineItem> lines, CustomerSnapshot customer = {},
-            std::string paymentMode = "Cash") {
-    CartState cart;
-    cart.lines = std::move(lines);
-    cart.customer = std::move(customer);
-    cart.paymentMode = std::move(paymentMode);
-    cart.payLater = cart.paymentMode == "Pay Later";
-    return call("checkout", {{"cart", toJson(cart)}});
-  }
+struct GstShop : testing_gst::RegisteredShop {
+  using RegisteredShop::RegisteredShop;
 
   std::string print(const Json& sale, const char* format) {
     return call("printInvoice", {{"sale", sale}, {"format", format}})["html"];
@@ -196,9 +151,6 @@ struct GstShop {
     }
     return out;
   }
-
-  NativeEnvironment env;
-  Ports ports = env.ports();
 };
 
 // The printed text of a document: tags dropped, entities and runs of space folded.
@@ -216,7 +168,7 @@ bool shows(const std::string& text, const std::string& part) {
 TEST(GstSale, AWalkInCounterSaleInTheShopsStateChargesCentralAndStateTaxPerRate) {
   GstShop shop;
   const Json result =
-      shop.sell({item("Rice", 95, 4, 5, "1006"), item("Kettle", 999.99, 3, 18, "8516")});
+      shop.sell({gstLine("Rice", 95, 4, 5, "1006"), gstLine("Kettle", 999.99, 3, 18, "8516")});
   ASSERT_EQ(result["ok"], true) << result;
   const Json& sale = result["sale"];
   EXPECT_EQ(sale["place_of_supply"], "27");
@@ -255,7 +207,7 @@ TEST(GstSale, AnInterStateSaleToARegisteredBuyerChargesIntegratedTax) {
   GstShop shop;
   CustomerSnapshot buyer{"Rao Furnishings", "", "MG Road, Bengaluru"};
   buyer.registration.gstin = " 29aabcr1718e1zl ";
-  const Json result = shop.sell({item("Furniture", 1250, 10, 12, "9403")}, buyer, "Pay Later");
+  const Json result = shop.sell({gstLine("Furniture", 1250, 10, 12, "9403")}, buyer, "Pay Later");
   ASSERT_EQ(result["ok"], true) << result;
   const Json& sale = result["sale"];
   EXPECT_EQ(sale["customer"]["gstin"], kBuyerGstin);
@@ -309,12 +261,12 @@ TEST(GstSale, TheSalesScreenShowsTheHeadsTheSaleWillCharge) {
     EXPECT_EQ(choices["shopState"], "27");
     CustomerSnapshot buyer{"Rao", "", ""};
     buyer.registration.gstin = kBuyerGstin;
-    const Json bill =
-        shop.call("computeBill", {{"lines", Json::array({toJson(item("Furniture", 1250, 1, 12))})},
-                                  {"taxSettings", getTaxSettings(shop.ports)},
-                                  {"discountText", ""},
-                                  {"discountType", "flat"},
-                                  {"customer", toJson(buyer)}});
+    const Json bill = shop.call(
+        "computeBill", {{"lines", Json::array({toJson(gstLine("Furniture", 1250, 1, 12))})},
+                        {"taxSettings", getTaxSettings(shop.ports)},
+                        {"discountText", ""},
+                        {"discountType", "flat"},
+                        {"customer", toJson(buyer)}});
     EXPECT_EQ(bill.value("taxLines", Json()), c.taxLines) << c.registration;
     EXPECT_EQ(bill["total"], c.total) << c.registration;
   }
@@ -324,13 +276,13 @@ TEST(GstSale, AMistypedBuyerGstinOrAnUnknownPlaceIsRefusedBeforeTheSale) {
   GstShop shop;
   CustomerSnapshot buyer{"Rao", "", ""};
   buyer.registration.gstin = "29AABCR1718E1ZM";
-  Json result = shop.sell({item("Furniture", 1250, 1, 12)}, buyer);
+  Json result = shop.sell({gstLine("Furniture", 1250, 1, 12)}, buyer);
   EXPECT_EQ(result["ok"], false);
   EXPECT_EQ(result["refusal"], "customer");
   EXPECT_TRUE(shows(result["reason"], "does not match")) << result["reason"];
 
   CartState cart;
-  cart.lines = {item("Furniture", 1250, 1, 12)};
+  cart.lines = {gstLine("Furniture", 1250, 1, 12)};
   cart.placeOfSupply = "28";  // undivided Andhra Pradesh: only old records carry it
   result = shop.call("checkout", {{"cart", toJson(cart)}});
   EXPECT_EQ(result["refusal"], "customer");
@@ -353,21 +305,21 @@ TEST(GstSale, TheShopsRegistrationDecidesTheDocumentAndWhetherTaxIsCharged) {
     std::vector<std::string> absent;
   } cases[] = {
       {"composition",
-       {item("Rice", 100, 1, 5)},
+       {gstLine("Rice", 100, 1, 5)},
        "BILL OF SUPPLY",
        100,
        {"Composition taxable person, not eligible to collect tax on supplies",
         "GSTIN: 27AAPFU0939F1ZV"},
        {"CGST", "Tax (", "TAX INVOICE"}},
-      {"unregistered", {item("Rice", 100, 1, 5)}, "BILL", 100, {}, {"CGST", "Tax (", "GSTIN"}},
+      {"unregistered", {gstLine("Rice", 100, 1, 5)}, "BILL", 100, {}, {"CGST", "Tax (", "GSTIN"}},
       {"regular",
-       {item("Rice", 100, 1, 5), item("Ticket", 400, 1, 18, "9996", "exempt")},
+       {gstLine("Rice", 100, 1, 5), gstLine("Ticket", 400, 1, 18, "9996", nullptr, "exempt")},
        "INVOICE-CUM-BILL OF SUPPLY",
        505,
        {"CGST @2.5% ₹2.50"},
        {"CGST @9%", "CGST @0%"}},
       {"regular",
-       {item("Ticket", 400, 1, 18, "9996", "exempt")},
+       {gstLine("Ticket", 400, 1, 18, "9996", nullptr, "exempt")},
        "BILL OF SUPPLY",
        400,
        {},
@@ -428,7 +380,7 @@ TEST(GstSale, BooksWithTheOldOutputLedgerGainTheLedgersByHeadAndKeepTheirOwn) {
   }
   EXPECT_EQ(saveLedgers(shop.ports, trimmedChart), WriteStatus::Ok);
 
-  const Json result = shop.sell({item("Rice", 95, 4, 5)});
+  const Json result = shop.sell({gstLine("Rice", 95, 4, 5)});
   ASSERT_EQ(result["ok"], true);
   bool renamedKept = false;
   std::set<std::string> ids;

@@ -10,9 +10,9 @@ import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { DesktopApp } from './desktop_app.mjs';
+import { openRegisteredShop } from './gst_shop.mjs';
 
 const F2 = '\uE032';
-const PASSWORD = 'kala-stores-27';
 const SHOTS = join(import.meta.dirname, '../../build/screenshots/gst');
 
 describe('GST invoices in the desktop window', () => {
@@ -20,30 +20,13 @@ describe('GST invoices in the desktop window', () => {
   const app = new DesktopApp({ extraEnv: { CORVANE_TEST_PRINT_DIR: printDir } });
   let printed = 0;
   const call = (operation, args = {}) => app.call(operation, args);
-  const asOwner = (operation, args) => app.asOwner(PASSWORD, operation, args);
   const addToCart = (name, times) => app.addToCart(name, times);
   const press = (key) => app.press(key);
 
   before(async () => {
     mkdirSync(SHOTS, { recursive: true });
-    await app.start();
-    await app.command('POST', '/window/rect', { width: 1366, height: 768 });
-    await app.waitFor(`return document.querySelector('.pos-screen') !== null`, { what: 'the sales screen' });
-    await app.replaceFactoryPassword(PASSWORD);
-    const receipt = await asOwner('saveReceiptConfig', {
-      fields: { shop_name: 'Kala Stores', address: 'FC Road, Pune', gstin: '27AAPFU0939F1ZV', registration: 'regular' },
-    });
-    assert.equal(receipt.state_code, '27', JSON.stringify(receipt));
+    await openRegisteredShop(app);
     assert.equal((await call('getTaxSettings')).enabled, true, 'a regular shop charges tax');
-    for (const fields of [
-      { name: 'Rice', price: 95, tax_rate: 5, hsn: '1006', unit: 'KGS' },
-      { name: 'Electric Kettle', price: 999.99, tax_rate: 18, hsn: '8516', unit: 'NOS' },
-      { name: 'Furniture', price: 1250, tax_rate: 12, hsn: '9403', unit: 'NOS' },
-    ]) {
-      assert.ok(!(await call('addProduct', { fields })).reason);
-    }
-    await app.click('button[aria-label="Refresh products and data"]');
-    await app.waitFor(`return document.querySelector('button[aria-label^="Add Furniture to cart"]') !== null`);
   });
   after(async () => {
     await app.dispose();

@@ -10,9 +10,9 @@ import { setTimeout as sleep } from 'node:timers/promises';
 
 import installation from '../../config/installation.json' with { type: 'json' };
 import { appOrigin, DesktopApp } from './desktop_app.mjs';
+import { openRegisteredShop } from './gst_shop.mjs';
 
 const F2 = '\uE032';
-const PASSWORD = 'kala-stores-27';
 const SHOTS = join(import.meta.dirname, '../../build/screenshots/gst');
 
 describe('GST returns in the desktop window', () => {
@@ -21,7 +21,6 @@ describe('GST returns in the desktop window', () => {
   mkdirSync(saveDir);
   app.extraEnv.CORVANE_TEST_SAVE_DIR = saveDir;
   const call = (operation, args = {}) => app.call(operation, args);
-  const asOwner = (operation, args) => app.asOwner(PASSWORD, operation, args);
   const addToCart = (name, times) => app.addToCart(name, times);
   const press = (key) => app.press(key);
   async function sell() {
@@ -36,23 +35,7 @@ describe('GST returns in the desktop window', () => {
   }
 
   before(async () => {
-    await app.start();
-    await app.command('POST', '/window/rect', { width: 1366, height: 768 });
-    await app.waitFor(`return document.querySelector('.pos-screen') !== null`, { what: 'the sales screen' });
-    await app.replaceFactoryPassword(PASSWORD);
-    const receipt = await asOwner('saveReceiptConfig', {
-      fields: { shop_name: 'Kala Stores', address: 'FC Road, Pune', gstin: '27AAPFU0939F1ZV', registration: 'regular' },
-    });
-    assert.equal(receipt.state_code, '27', JSON.stringify(receipt));
-    for (const fields of [
-      { name: 'Rice', price: 95, tax_rate: 5, hsn: '1006', unit: 'KGS' },
-      { name: 'Electric Kettle', price: 999.99, tax_rate: 18, hsn: '8516', unit: 'NOS' },
-      { name: 'Furniture', price: 1250, tax_rate: 12, hsn: '9403', unit: 'NOS' },
-    ]) {
-      assert.ok(!(await call('addProduct', { fields })).reason);
-    }
-    await app.click('button[aria-label="Refresh products and data"]');
-    await app.waitFor(`return document.querySelector('button[aria-label^="Add Furniture to cart"]') !== null`);
+    await openRegisteredShop(app);
   });
   after(() => app.dispose());
 

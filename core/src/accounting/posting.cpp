@@ -28,6 +28,25 @@ std::string receiptSourceRef(const SaleForPosting& sale, const PaymentForPosting
   return sale.id + ":payment:" + payment.id;
 }
 
+std::string creditNoteSourceRef(const std::string& saleId, const CreditNoteForPosting& note) {
+  return saleId + ":credit-note:" + note.id;
+}
+
+// Each ledger's credits less its debits over the sale's own vouchers.
+std::vector<std::pair<std::string, double>> netCredits(const SalePosting& posting) {
+  std::vector<std::pair<std::string, double>> out;
+  for (const std::optional<PlannedVoucher>* voucher : {&posting.sales, &posting.cost}) {
+    if (!*voucher) continue;
+    for (const VoucherEntry& e : (*voucher)->entries) {
+      auto found = std::find_if(out.begin(), out.end(),
+                                [&](const auto& net) { return net.first == e.ledger_id; });
+      if (found == out.end()) found = out.insert(out.end(), {e.ledger_id, 0.0});
+      found->second += e.type == Side::Credit ? e.amount : -e.amount;
+    }
+  }
+  return out;
+}
+
 // A ledger made only when first needed (the card receipts) is there before its voucher.
 WriteStatus post(Ports& ports, const PlannedVoucher& planned) {
   return worse(addLedgersPostedTo(ports, planned.entries),
@@ -240,6 +259,37 @@ std::optional<PlannedVoucher> planPaymentReceipt(const SaleForPosting& sale, std
       receiptSourceRef(sale, payment)};
 }
 
+std::optional<PlannedVoucher> planCreditNote(const SaleForPosting& before,
+                                             const SaleForPosting& after,
+                                             const CreditNoteForPosting& note) {
+  std::vector<std::pair<std::string, double>> change = netCredits(planSalePosting(before));
+  for (const auto& now : netCredits(planSalePosting(after))) {
+    auto found = std::find_if(change.begin(), change.end(),
+                              [&](const auto& was) { return was.first == now.first; });
+    if (found == change.end()) found = change.insert(change.end(), {now.first, 0.0});
+    found->second -= now.second;
+  }
+  // What the sale credited and no longer does is debited back, and the other way round.
+  std::vector<VoucherEntry> entries;
+  for (const Side side : {Side::Debit, Side::Credit}) {
+    for (const auto& [ledger, net] : change) {
+      const double amount = round2(net);
+      if (amount == 0 || (amount > 0) != (side == Side::Debit)) continue;
+      entries.push_back(entry(ledger, std::fabs(amount), side));
+    }
+  }
+  if (!validateEntries(entries).ok) return std::nullopt;
+  std::string narration = "Credit note " + note.number + " against POS " + before.invoiceNumber;
+  if (!before.customerName.empty()) narration += " — " + before.customerName;
+  return PlannedVoucher{"sales_return",
+                        note.number,
+                        note.date,
+                        std::move(narration),
+                        std::move(entries),
+                        std::nullopt,
+                        creditNoteSourceRef(before.id, note)};
+}
+
 Json toVoucherFields(const PlannedVoucher& planned) {
   Json fields{{"type", planned.type},
               {"date", planned.date},
@@ -285,15 +335,35 @@ std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock,
 }
 
 WriteStatus postPOSTransaction(Ports& ports, const Json& transaction, EarlierPosting earlier) {
+  const Json& notes = arrayMember(transaction, "credit_notes");
+  std::vector<CreditNoteForPosting> credits;
+  std::vector<SaleForPosting> stages;  // the sale before each note, then as it is now
+  for (const Json& note : notes) {
+    if (!note.is_object()) continue;
+    credits.push_back(
+        {textMember(note, "id"), textMember(note, "number"), textMember(note, "date")});
+    const auto before = note.find("before");
+    stages.push_back(saleForPosting(before != note.end() ? *before : Json::object()));
+  }
   const SaleForPosting sale = saleForPosting(transaction);
+  stages.push_back(sale);
   WriteStatus status = WriteStatus::Ok;
   if (earlier == EarlierPosting::Possible) {
     status = worse(deleteVouchersBySource(ports, "pos", sale.id),
                    deleteVouchersBySource(ports, "pos", sale.id + ":cogs"));
+    for (const CreditNoteForPosting& note : credits) {
+      status =
+          worse(status, deleteVouchersBySource(ports, "pos", creditNoteSourceRef(sale.id, note)));
+    }
   }
-  const SalePosting posting = planSalePosting(sale);
+  const SalePosting posting = planSalePosting(stages.front());
   if (posting.sales) status = worse(status, post(ports, *posting.sales));
   if (posting.cost) status = worse(status, post(ports, *posting.cost));
+  for (std::size_t i = 0; i < credits.size(); ++i) {
+    if (const auto note = planCreditNote(stages[i], stages[i + 1], credits[i])) {
+      status = worse(status, post(ports, *note));
+    }
+  }
   for (const PaymentForPosting& payment : sale.payments) {
     status = worse(status, postPaymentReceipt(ports, transaction, payment.id));
   }

@@ -123,11 +123,24 @@ double openingStockValue(double quantity, double cost);
 // record has no date.
 std::optional<PlannedVoucher> planOpeningStock(const OpeningStock& stock, const std::string& today);
 
+// A credit note of a sale (a sale brought down after its month ended): the sale's own vouchers
+// as they stood before the note, less as they stand after it, ledger by ledger, dated the
+// note's day. The sale's own vouchers stay as first issued, so the books of its month agree
+// with the return filed for it, and the note's month carries the reduction.
+struct CreditNoteForPosting {
+  std::string id;
+  std::string number;
+  std::string date;  // YYYY-MM-DD
+};
+std::optional<PlannedVoucher> planCreditNote(const SaleForPosting& before,
+                                             const SaleForPosting& after,
+                                             const CreditNoteForPosting& note);
+
 // Whether the sale may have been posted before. A sale just stored under a new id cannot,
 // and skipping the search spares reading every voucher for it.
 enum class EarlierPosting { Possible, None };
-// Replaces the vouchers posted earlier for the sale, its payments' receipts among them, and
-// posts it afresh.
+// Replaces the vouchers posted earlier for the sale, its payments' receipts and credit notes
+// among them, and posts it afresh: as first issued, then each credit note.
 [[nodiscard]] WriteStatus postPOSTransaction(Ports& ports, const Json& transaction,
                                              EarlierPosting earlier = EarlierPosting::Possible);
 // Posts (or replaces) the receipt of the sale's payment with that id.

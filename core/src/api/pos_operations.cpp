@@ -98,6 +98,8 @@ const char* refusalName(CheckoutRefusal refusal) {
       return "payment";
     case CheckoutRefusal::DueQuestion:
       return "dueQuestion";
+    case CheckoutRefusal::FiledMonth:
+      return "filedMonth";
   }
   return "";
 }

@@ -292,7 +292,7 @@ export type CheckoutAnswer =
   | {
       ok: false;
       reason: string;
-      refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | 'payment' | 'dueQuestion' | '';
+      refusal: 'emptyCart' | 'customer' | 'storage' | 'invoiceNumber' | 'payment' | 'dueQuestion' | 'filedMonth' | '';
     };
 
 // Money received after a sale: the sales it went to as now stored, or why nothing was taken.

@@ -55,7 +55,7 @@ Json tablesJson(const std::vector<ReturnTable>& tables) {
 }
 
 Json returnsView(const GstReturns& returns) {
-  const ReturnPeriod& period = returns.gstr1.period;
+  const ReturnPeriod& period = returns.gstr1.header.period;
   std::string notice;
   if (returns.shop.registration == "composition") {
     notice =

@@ -6,9 +6,11 @@
 #include "gst/gstin.h"
 #include "json/members.h"
 #include "numeric/rounding.h"
+#include "pos/credit_notes.h"
 #include "pos/display_text.h"
 #include "pos/sale_from_cart.h"
 #include "pos/sale_terms.h"
+#include "pos/stored_sales.h"
 #include "records/moments.h"
 #include "records/phone_number.h"
 #include "records/settings_records.h"
@@ -69,6 +71,26 @@ std::vector<StockLine> stockLines(const Json& items) {
 WriteStatus postToBooks(Ports& ports, const Json& sale, EarlierPosting earlier) {
   const WriteStatus seeded = seedDefaultsIfNeeded(ports);
   return worse(seeded, postPOSTransaction(ports, sale, earlier));
+}
+
+// An edit of a sale whose month has ended brings it down by a credit note stored on the sale
+// in the same write (see pos/credit_notes.h), or is refused: the reason, or nothing.
+std::optional<std::string> withCreditNote(Ports& ports, const Json& old, Json& edited) {
+  const CalendarDate today = localToday(ports.clock);
+  const bool filesReturns =
+      receiptConfigFromJson(getReceiptConfig(ports)).registration.kind == "regular";
+  EditOfFiledSale filed =
+      creditNoteForEdit(transactionFromJson(old), transactionFromJson(edited), today, filesReturns);
+  if (filed.refusal) return std::move(filed.refusal);
+  if (!filed.note) return std::nullopt;
+  CreditNote& note = *filed.note;
+  note.id = newRecordId(ports);
+  note.number = nextCreditNoteNumber(*storedSales(ports), today);
+  if (!edited.contains("credit_notes") || !edited["credit_notes"].is_array()) {
+    edited["credit_notes"] = Json::array();
+  }
+  edited["credit_notes"].push_back(toJson(note));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -175,6 +197,9 @@ CheckoutResult checkout(Ports& ports, const CartState& typed, ShortPayment short
       }
     }
     saved = editedSaleRecord(old, fresh, manualNumber, isoTimestamp(now));
+    if (std::optional<std::string> reason = withCreditNote(ports, old, saved)) {
+      return refused(CheckoutRefusal::FiledMonth, std::move(*reason));
+    }
     if (WriteStatus status = replaceTransaction(ports, state.saleBeingEdited->id, saved);
         status != WriteStatus::Ok) {
       return refused(CheckoutRefusal::NotStored, notStoredReason(status));

@@ -24,6 +24,7 @@ enum class CheckoutRefusal {
   NumberTaken,      // the typed invoice number is already a sale's this financial year
   Payment,          // the payment as typed cannot be saved; `reason` says why
   DueQuestion,      // less was received than the total: `reason` asks whether the rest is due
+  FiledMonth,       // an edit would raise or move an invoice of an ended month; `reason` says so
 };
 
 // The cashier's word that a sale received short of its total keeps the rest as the

@@ -162,6 +162,11 @@ Transaction transactionFromJson(const Json& j) {
   sale.tax_breakup = taxBreakupFromJson(member(j, "tax_breakup"));
   sale.round_off = optionalNumberMember(j, "round_off");
   sale.payments = paymentsFromJson(member(j, "payments"));
+  if (const Json& notes = member(j, "credit_notes"); notes.is_array()) {
+    for (const Json& note : notes) {
+      if (note.is_object()) sale.credit_notes.push_back(creditNoteFromJson(note));
+    }
+  }
   return sale;
 }
 
@@ -289,7 +294,27 @@ Json toJson(const Transaction& s) {
   if (!s.tax_breakup.empty()) j["tax_breakup"] = taxBreakupToJson(s.tax_breakup);
   putIf(j, "round_off", s.round_off);
   if (!s.payments.empty()) j["payments"] = toJson(s.payments);
+  if (!s.credit_notes.empty()) {
+    Json notes = Json::array();
+    for (const CreditNote& note : s.credit_notes) notes.push_back(toJson(note));
+    j["credit_notes"] = std::move(notes);
+  }
   return j;
+}
+
+CreditNote creditNoteFromJson(const Json& j) {
+  return {textMember(j, "id"),
+          textMember(j, "number"),
+          textMember(j, "date"),
+          taxBreakupFromJson(member(j, "reduction")),
+          numberMember(j, "value"),
+          std::make_shared<const Transaction>(transactionFromJson(member(j, "before")))};
+}
+
+Json toJson(const CreditNote& note) {
+  return {{"id", note.id},       {"number", note.number},
+          {"date", note.date},   {"reduction", taxBreakupToJson(note.reduction)},
+          {"value", note.value}, {"before", note.before ? toJson(*note.before) : Json::object()}};
 }
 
 Json toJson(const std::vector<PaymentPart>& parts) {

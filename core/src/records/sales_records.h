@@ -7,6 +7,7 @@
 // as its empty value, because arrays may come from older versions or restored backups.
 // Optional members are written only when present, in the order listed here.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,20 @@ struct LaterPayment {
   std::string moment;  // ISO-8601 UTC
 };
 
+struct Transaction;
+
+// A sale brought down after the return of its month was due: the reduction is reported in the
+// return of the note's own month, and the earlier return and books keep the invoice as issued.
+// `before` is the sale as it stood before this note, its own earlier notes left out.
+struct CreditNote {
+  std::string id;
+  std::string number;                    // a series of its own: "CN/25-26/0001"
+  std::string date;                      // YYYY-MM-DD, local: the day the sale was brought down
+  std::vector<TaxBreakupRow> reduction;  // per rate, what the taxable value and heads came down by
+  double value = 0;                      // what the invoice value came down by
+  std::shared_ptr<const Transaction> before;
+};
+
 struct Transaction {
   std::string id;
   std::string created_at;
@@ -160,6 +175,7 @@ struct Transaction {
   std::vector<TaxBreakupRow> tax_breakup = {};
   std::optional<double> round_off;
   std::vector<LaterPayment> payments;
+  std::vector<CreditNote> credit_notes;  // oldest first
 
   // Every reader treats either mark as unpaid.
   bool isUnpaid() const { return pay_later || payment_mode == "Pay Later"; }
@@ -192,12 +208,14 @@ Customer customerFromJson(const Json& json);
 CustomerSnapshot customerSnapshotFromJson(const Json& json);
 LineItem lineItemFromJson(const Json& json);
 Transaction transactionFromJson(const Json& json);
+CreditNote creditNoteFromJson(const Json& json);
 Booking bookingFromJson(const Json& json);
 
 Json toJson(const Product& product);
 Json toJson(const Service& service);
 Json toJson(const Customer& customer);
 Json toJson(const CustomerSnapshot& customer);
+Json toJson(const CreditNote& note);
 Json toJson(const LineItem& line);
 Json toJson(const Transaction& sale);
 Json toJson(const std::vector<PaymentPart>& parts);

@@ -41,9 +41,14 @@ GstReturns gstReturnsFromBooks(Ports& ports, const ReturnPeriod& period) {
   const long long lastDay = dayNumber({yearStart.year + 1, 3, 31});
 
   std::vector<GstInvoice> inPeriod;
+  std::vector<GstCreditNote> notes;
   std::vector<std::string> yearNumbers;
   const SharedSales sales = storedSales(ports);
   for (const Transaction& sale : *sales) {
+    // A credit note belongs to its own day's period, whatever the invoice's year.
+    for (GstCreditNote& note : gstCreditNotesOf(sale, ports.clock)) {
+      if (tallyhall::inPeriod(period, note.date)) notes.push_back(std::move(note));
+    }
     const CalendarDate date = invoiceDate(sale, ports.clock);
     const long long day = dayNumber(date);
     if (day < firstDay || day > lastDay) continue;
@@ -51,7 +56,7 @@ GstReturns gstReturnsFromBooks(Ports& ports, const ReturnPeriod& period) {
     if (tallyhall::inPeriod(period, date)) inPeriod.push_back(gstInvoiceOf(sale, ports.clock));
   }
   out.invoices = static_cast<long long>(inPeriod.size());
-  out.gstr1 = gstr1(inPeriod, out.shop, period);
+  out.gstr1 = gstr1(inPeriod, out.shop, period, notes);
   out.gstr3b = gstr3b(out.gstr1, *readBooks(ports));
   out.findings = filingCheck(inPeriod, yearNumbers, out.shop);
   return out;

@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "accounting/calendar.h"
 #include "gst/classification.h"
+#include "pos/credit_notes.h"
 #include "records/moments.h"
 
 namespace tallyhall {
@@ -60,15 +62,7 @@ double chargedRate(const LineItem& line, const Transaction& sale) {
   return line.tax_rate.value_or(sale.tax_rate);
 }
 
-}  // namespace
-
-CalendarDate invoiceDate(const Transaction& sale, const Clock& clock) {
-  if (const auto date = dayFirstDate(sale.date)) return *date;
-  const LocalDateTime at = localDateTime(clock, parseIsoTimestamp(sale.created_at).value_or(0));
-  return {at.year, at.month, at.day};
-}
-
-GstInvoice gstInvoiceOf(const Transaction& sale, const Clock& clock) {
+GstInvoice invoiceAsStored(const Transaction& sale, const Clock& clock) {
   GstInvoice invoice;
   invoice.saleId = sale.id;
   invoice.number = sale.invoice_number;
@@ -101,6 +95,46 @@ GstInvoice gstInvoiceOf(const Transaction& sale, const Clock& clock) {
     shareRate(rate, indexes, weights, invoice.lines);
   }
   return invoice;
+}
+
+}  // namespace
+
+InvoiceLine negated(InvoiceLine line) {
+  line.quantity = -line.quantity;
+  for (long long RateTax::*head : {&RateTax::taxable, &RateTax::cgst, &RateTax::sgst,
+                                   &RateTax::utgst, &RateTax::igst, &RateTax::cess}) {
+    line.tax.*head = -(line.tax.*head);
+  }
+  return line;
+}
+
+CalendarDate invoiceDate(const Transaction& sale, const Clock& clock) {
+  if (const auto date = dayFirstDate(sale.date)) return *date;
+  const LocalDateTime at = localDateTime(clock, parseIsoTimestamp(sale.created_at).value_or(0));
+  return {at.year, at.month, at.day};
+}
+
+GstInvoice gstInvoiceOf(const Transaction& sale, const Clock& clock) {
+  return invoiceAsStored(issuedSale(sale), clock);
+}
+
+std::vector<GstCreditNote> gstCreditNotesOf(const Transaction& sale, const Clock& clock) {
+  std::vector<GstCreditNote> out;
+  for (std::size_t i = 0; i < sale.credit_notes.size(); ++i) {
+    const CreditNote& stored = sale.credit_notes[i];
+    GstCreditNote note;
+    note.number = stored.number;
+    note.date = parseIsoDate(stored.date).value_or(CalendarDate{});
+    note.value = toPaise(stored.value);
+    note.invoice = gstInvoiceOf(sale, clock);
+    for (const TaxBreakupRow& row : stored.reduction) note.rates.push_back(rateFromRow(row));
+    if (stored.before) note.lines = invoiceAsStored(*stored.before, clock).lines;
+    for (const InvoiceLine& line : invoiceAsStored(saleAfterNote(sale, i), clock).lines) {
+      note.lines.push_back(negated(line));
+    }
+    out.push_back(std::move(note));
+  }
+  return out;
 }
 
 }  // namespace tallyhall

@@ -43,9 +43,28 @@ struct GstInvoice {
   bool registeredBuyer() const { return !buyerGstin.empty(); }
 };
 
+// A credit note as the returns read it: the invoice it brings down as first issued (whose
+// buyer, place and value decide the note's section), the reduction per rate, and the lines
+// before the note with their figures and after it with theirs negated, so that taking the
+// note's lines from the HSN summary takes off exactly what the note reduced.
+struct GstCreditNote {
+  std::string number;
+  CalendarDate date;
+  long long value = 0;  // paise
+  GstInvoice invoice;
+  std::vector<RateTax> rates;
+  std::vector<InvoiceLine> lines;
+};
+
+// The line with its quantity and figures of the other sign.
+InvoiceLine negated(InvoiceLine line);
+
 // The invoice date is the sale's own local date; a sale without one is dated by the local
 // day of the moment it was saved.
 CalendarDate invoiceDate(const Transaction& sale, const Clock& clock);
+// The invoice as issued: a sale brought down by credit notes is read as it stood before them.
 GstInvoice gstInvoiceOf(const Transaction& sale, const Clock& clock);
+// The sale's credit notes, oldest first.
+std::vector<GstCreditNote> gstCreditNotesOf(const Transaction& sale, const Clock& clock);
 
 }  // namespace tallyhall

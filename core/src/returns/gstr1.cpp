@@ -30,11 +30,13 @@ void add(RateFigures& into, const RateFigures& from) {
   into.cess += from.cess;
 }
 
-ReturnInvoice returnInvoice(const GstInvoice& invoice) {
-  ReturnInvoice out{invoice.saleId, invoice.number,        invoice.date,
-                    invoice.value,  invoice.placeOfSupply, {}};
+// The entry of an invoice or credit note: its figures per rate above 0.
+ReturnInvoice returnEntry(const GstInvoice& invoice, const std::string& number,
+                          const CalendarDate& date, long long value,
+                          const std::vector<RateTax>& rates) {
+  ReturnInvoice out{invoice.saleId, number, date, value, invoice.placeOfSupply, {}};
   std::map<double, RateFigures> byRate;
-  for (const RateTax& rate : invoice.rates) {
+  for (const RateTax& rate : rates) {
     if (rate.rate == 0) continue;  // nil-rated, exempt and non-GST parts go to the nil table
     RateFigures& figures = byRate[rate.rate];
     figures.rate = rate.rate;
@@ -42,6 +44,23 @@ ReturnInvoice returnInvoice(const GstInvoice& invoice) {
   }
   for (const auto& [rate, figures] : byRate) out.items.push_back(figures);
   return out;
+}
+
+enum class Section { B2b, B2cl, B2cs };
+
+Section sectionOf(const GstInvoice& invoice, bool inter) {
+  if (invoice.registeredBuyer()) return Section::B2b;
+  if (inter && invoice.value > b2clLimit(invoice.date)) return Section::B2cl;
+  return Section::B2cs;
+}
+
+RateFigures negated(RateFigures figures) {
+  for (long long RateFigures::*head :
+       {&RateFigures::taxable, &RateFigures::igst, &RateFigures::cgst, &RateFigures::sgst,
+        &RateFigures::cess}) {
+    figures.*head = -(figures.*head);
+  }
+  return figures;
 }
 
 bool dateOrder(const ReturnInvoice& a, const ReturnInvoice& b) {
@@ -77,9 +96,16 @@ void addToHsn(std::map<HsnKey, HsnRow>& rows, const InvoiceLine& line) {
   add(row.figures, line.tax);
 }
 
+bool isZero(const RateFigures& f) {
+  return f.taxable == 0 && f.igst == 0 && f.cgst == 0 && f.sgst == 0 && f.cess == 0;
+}
+
+// A row a credit note's unchanged lines opened and closed again is no row.
 std::vector<HsnRow> rowsOf(const std::map<HsnKey, HsnRow>& rows) {
   std::vector<HsnRow> out;
-  for (const auto& [key, row] : rows) out.push_back(row);
+  for (const auto& [key, row] : rows) {
+    if (row.quantity != 0 || !isZero(row.figures)) out.push_back(row);
+  }
   return out;
 }
 
@@ -92,12 +118,12 @@ std::pair<std::string, long long> seriesOf(const std::string& number) {
   return {number.substr(0, digits), std::stoll(number.substr(digits))};
 }
 
-std::vector<DocumentSeries> documentSeries(const std::vector<GstInvoice>& invoices) {
+std::vector<DocumentSeries> documentSeries(const std::vector<std::string>& numbers) {
   std::map<std::string, std::map<long long, std::string>> bySeries;
-  for (const GstInvoice& invoice : invoices) {
-    if (invoice.number.empty()) continue;
-    const auto [prefix, serial] = seriesOf(invoice.number);
-    bySeries[prefix].emplace(serial, invoice.number);
+  for (const std::string& number : numbers) {
+    if (number.empty()) continue;
+    const auto [prefix, serial] = seriesOf(number);
+    bySeries[prefix].emplace(serial, number);
   }
   std::vector<DocumentSeries> out;
   for (const auto& [prefix, numbers] : bySeries) {
@@ -126,37 +152,29 @@ bool hsnSplitFrom(const ReturnPeriod& period) {
 }
 
 Gstr1 gstr1(const std::vector<GstInvoice>& invoices, const ReturnShop& shop,
-            const ReturnPeriod& period) {
+            const ReturnPeriod& period, const std::vector<GstCreditNote>& notes) {
   Gstr1 out;
-  out.gstin = shop.gstin;
-  out.period = period;
+  out.header = {shop.gstin, period};
   out.hsnSplit = hsnSplitFrom(period);
   out.nil = {NilRow{"INTRB2B"}, NilRow{"INTRAB2B"}, NilRow{"INTRB2C"}, NilRow{"INTRAB2C"}};
 
   std::map<std::string, std::vector<ReturnInvoice>> b2b;
   std::map<std::string, std::vector<ReturnInvoice>> b2cl;
   std::map<std::tuple<bool, std::string, double>, RateFigures> b2cs;
+  std::map<std::string, std::vector<ReturnNote>> cdnr;
   std::map<HsnKey, HsnRow> hsnB2b;
   std::map<HsnKey, HsnRow> hsnB2c;
 
-  for (const GstInvoice& invoice : invoices) {
-    if (invoice.placeOfSupply.empty()) continue;
-    const bool inter = interState(shop.stateCode, invoice.placeOfSupply);
-    ReturnInvoice entry = returnInvoice(invoice);
-    if (invoice.registeredBuyer()) {
-      if (!entry.items.empty()) b2b[invoice.buyerGstin].push_back(std::move(entry));
-    } else if (inter && invoice.value > b2clLimit(invoice.date)) {
-      if (!entry.items.empty()) b2cl[invoice.placeOfSupply].push_back(std::move(entry));
-    } else {
-      for (const RateFigures& item : entry.items) {
-        RateFigures& row = b2cs[{inter, invoice.placeOfSupply, item.rate}];
-        row.rate = item.rate;
-        add(row, item);
-      }
-    }
-
+  const auto addToB2cs = [&](bool inter, const std::string& place, const RateFigures& item) {
+    RateFigures& row = b2cs[{inter, place, item.rate}];
+    row.rate = item.rate;
+    add(row, item);
+  };
+  // The lines' parts at 0 % into the nil table, and all but non-GST ones into the HSN summary.
+  const auto addLines = [&](const GstInvoice& invoice, bool inter,
+                            const std::vector<InvoiceLine>& lines) {
     NilRow& nil = out.nil[(inter ? 0 : 1) + (invoice.registeredBuyer() ? 0 : 2)];
-    for (const InvoiceLine& line : invoice.lines) {
+    for (const InvoiceLine& line : lines) {
       if (line.tax.rate == 0) {
         if (line.supplyKind == "exempt") {
           nil.exempt += line.tax.taxable;
@@ -169,6 +187,53 @@ Gstr1 gstr1(const std::vector<GstInvoice>& invoices, const ReturnShop& shop,
       if (line.supplyKind == "non_gst") continue;  // outside GST, outside the HSN summary
       addToHsn(out.hsnSplit && !invoice.registeredBuyer() ? hsnB2c : hsnB2b, line);
     }
+  };
+
+  std::vector<std::string> invoiceNumbers;
+  for (const GstInvoice& invoice : invoices) {
+    invoiceNumbers.push_back(invoice.number);
+    if (invoice.placeOfSupply.empty()) continue;
+    const bool inter = interState(shop.stateCode, invoice.placeOfSupply);
+    ReturnInvoice entry =
+        returnEntry(invoice, invoice.number, invoice.date, invoice.value, invoice.rates);
+    switch (sectionOf(invoice, inter)) {
+      case Section::B2b:
+        if (!entry.items.empty()) b2b[invoice.buyerGstin].push_back(std::move(entry));
+        break;
+      case Section::B2cl:
+        if (!entry.items.empty()) b2cl[invoice.placeOfSupply].push_back(std::move(entry));
+        break;
+      case Section::B2cs:
+        for (const RateFigures& item : entry.items) addToB2cs(inter, invoice.placeOfSupply, item);
+        break;
+    }
+    addLines(invoice, inter, invoice.lines);
+  }
+
+  std::vector<std::string> noteNumbers;
+  for (const GstCreditNote& note : notes) {
+    noteNumbers.push_back(note.number);
+    const GstInvoice& invoice = note.invoice;
+    if (invoice.placeOfSupply.empty()) continue;
+    const bool inter = interState(shop.stateCode, invoice.placeOfSupply);
+    ReturnNote entry{returnEntry(invoice, note.number, note.date, note.value, note.rates),
+                     invoice.number, invoice.date};
+    switch (sectionOf(invoice, inter)) {
+      case Section::B2b:
+        if (!entry.note.items.empty()) cdnr[invoice.buyerGstin].push_back(std::move(entry));
+        break;
+      case Section::B2cl:
+        if (!entry.note.items.empty()) out.cdnur.push_back(std::move(entry));
+        break;
+      case Section::B2cs:
+        for (const RateFigures& item : entry.note.items) {
+          addToB2cs(inter, invoice.placeOfSupply, negated(item));
+        }
+        break;
+    }
+    std::vector<InvoiceLine> takenOff;
+    for (const InvoiceLine& line : note.lines) takenOff.push_back(negated(line));
+    addLines(invoice, inter, takenOff);
   }
 
   for (auto& [gstin, list] : b2b) {
@@ -179,12 +244,21 @@ Gstr1 gstr1(const std::vector<GstInvoice>& invoices, const ReturnShop& shop,
     std::sort(list.begin(), list.end(), dateOrder);
     out.b2cl.push_back({place, std::move(list)});
   }
+  const auto noteOrder = [](const ReturnNote& a, const ReturnNote& b) {
+    return dateOrder(a.note, b.note);
+  };
+  for (auto& [gstin, list] : cdnr) {
+    std::sort(list.begin(), list.end(), noteOrder);
+    out.cdnr.push_back({gstin, std::move(list)});
+  }
+  std::sort(out.cdnur.begin(), out.cdnur.end(), noteOrder);
   for (const auto& [key, figures] : b2cs) {
-    out.b2cs.push_back({std::get<0>(key), std::get<1>(key), figures});
+    if (!isZero(figures)) out.b2cs.push_back({std::get<0>(key), std::get<1>(key), figures});
   }
   out.hsnB2b = rowsOf(hsnB2b);
   out.hsnB2c = rowsOf(hsnB2c);
-  out.documents = documentSeries(invoices);
+  out.documents = documentSeries(invoiceNumbers);
+  out.creditNotes = documentSeries(noteNumbers);
   return out;
 }
 
@@ -204,6 +278,14 @@ RateFigures totalOf(const std::vector<ReturnInvoice>& invoices) {
   RateFigures total;
   for (const ReturnInvoice& invoice : invoices) {
     for (const RateFigures& item : invoice.items) add(total, item);
+  }
+  return total;
+}
+
+RateFigures totalOf(const std::vector<ReturnNote>& notes) {
+  RateFigures total;
+  for (const ReturnNote& note : notes) {
+    for (const RateFigures& item : note.note.items) add(total, item);
   }
   return total;
 }

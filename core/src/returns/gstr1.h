@@ -12,6 +12,13 @@
 //   - every line but non-GST ones: the HSN summary, per (HSN, unit, rate), split into B2B and
 //     B2C from the May 2025 period;
 //   - every invoice number: the documents issued, per series.
+// Credit notes issued in the period (sales brought down after their own month) are reported
+// here, whatever the month of the invoice, by the section of the invoice as issued:
+//   - to a registered buyer: cdnr, one entry per rate reduced;
+//   - of a b2cl invoice: cdnur;
+//   - of any other unregistered sale: netted into the b2cs row of its place and rate;
+//   - their lines come off the HSN summary and the nil table, and their numbers are
+//     documents issued of their own series.
 // Sales stored before the split by head (no place of supply) are left out; the check before
 // filing names them.
 
@@ -54,6 +61,19 @@ struct B2clPlace {
   std::vector<ReturnInvoice> invoices;
 };
 
+// A credit note: `note` carries its own number, date, value, and the reduction per rate;
+// the invoice it brings down is named beside it.
+struct ReturnNote {
+  ReturnInvoice note;
+  std::string invoiceNumber;
+  CalendarDate invoiceDate;
+};
+
+struct CdnrBuyer {
+  std::string gstin;
+  std::vector<ReturnNote> notes;
+};
+
 struct B2csRow {
   bool interState = false;
   std::string placeOfSupply;
@@ -89,8 +109,7 @@ struct DocumentSeries {
 };
 
 struct Gstr1 {
-  std::string gstin;
-  ReturnPeriod period;
+  ReturnHeader header;
   std::vector<B2bBuyer> b2b;
   std::vector<B2clPlace> b2cl;
   std::vector<B2csRow> b2cs;
@@ -99,19 +118,23 @@ struct Gstr1 {
   std::vector<HsnRow> hsnB2b;  // every row before the split
   std::vector<HsnRow> hsnB2c;  // empty before the split
   std::vector<DocumentSeries> documents;
+  std::vector<CdnrBuyer> cdnr;
+  std::vector<ReturnNote> cdnur;  // of b2cl invoices
+  std::vector<DocumentSeries> creditNotes;
 };
 
 // The B2C-large limit for an invoice of that date, paise.
 long long b2clLimit(const CalendarDate& invoiceDate);
 bool hsnSplitFrom(const ReturnPeriod& period);
 
-// `invoices` are the period's, in any order.
+// `invoices` are the period's and `notes` the credit notes dated in it, in any order.
 Gstr1 gstr1(const std::vector<GstInvoice>& invoices, const ReturnShop& shop,
-            const ReturnPeriod& period);
+            const ReturnPeriod& period, const std::vector<GstCreditNote>& notes = {});
 
 // The sum of a section's rows.
 RateFigures totalOf(const std::vector<HsnRow>& rows);
 RateFigures totalOf(const std::vector<B2csRow>& rows);
 RateFigures totalOf(const std::vector<ReturnInvoice>& invoices);
+RateFigures totalOf(const std::vector<ReturnNote>& notes);
 
 }  // namespace tallyhall

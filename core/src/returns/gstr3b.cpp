@@ -8,12 +8,12 @@
 namespace tallyhall {
 namespace {
 
-void add(HeadFigures& into, const RateFigures& from) {
-  into.taxable += from.taxable;
-  into.igst += from.igst;
-  into.cgst += from.cgst;
-  into.sgst += from.sgst;
-  into.cess += from.cess;
+void add(HeadFigures& into, const RateFigures& from, int sign = 1) {
+  into.taxable += sign * from.taxable;
+  into.igst += sign * from.igst;
+  into.cgst += sign * from.cgst;
+  into.sgst += sign * from.sgst;
+  into.cess += sign * from.cess;
 }
 
 bool voucherInPeriod(const Voucher& voucher, const ReturnPeriod& period) {
@@ -55,8 +55,7 @@ bool Gstr3b::tiesToBooks() const {
 
 Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
   Gstr3b out;
-  out.gstin = returned.gstin;
-  out.period = returned.period;
+  out.header = returned.header;
   std::map<std::string, InterStateRow> unregistered;
   for (const B2bBuyer& buyer : returned.b2b) {
     for (const ReturnInvoice& invoice : buyer.invoices) {
@@ -82,13 +81,27 @@ Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
     row.taxable += b2cs.figures.taxable;
     row.igst += b2cs.figures.igst;
   }
+  for (const CdnrBuyer& buyer : returned.cdnr) {
+    for (const ReturnNote& note : buyer.notes) {
+      for (const RateFigures& item : note.note.items) add(out.outward, item, -1);
+    }
+  }
+  for (const ReturnNote& note : returned.cdnur) {
+    InterStateRow& row = unregistered[note.note.placeOfSupply];
+    row.placeOfSupply = note.note.placeOfSupply;
+    for (const RateFigures& item : note.note.items) {
+      add(out.outward, item, -1);
+      row.taxable -= item.taxable;
+      row.igst -= item.igst;
+    }
+  }
   for (const auto& [place, row] : unregistered) out.unregistered.push_back(row);
   for (const NilRow& nil : returned.nil) {
     out.nilExempt += nil.nilRated + nil.exempt;
     out.nonGst += nil.nonGst;
   }
 
-  const std::map<std::string, long long> credits = netCredits(books, returned.period);
+  const std::map<std::string, long long> credits = netCredits(books, returned.header.period);
   const auto inLedger = [&](std::string_view id) {
     const auto found = credits.find(std::string(id));
     return found == credits.end() ? 0LL : found->second;

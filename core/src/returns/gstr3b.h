@@ -1,7 +1,8 @@
 #pragma once
 
 // GSTR-3B, the period's summary and tax, from the same period's GSTR-1 and the books:
-//   3.1(a) taxable outward supplies: every GSTR-1 invoice section at a rate above 0;
+//   3.1(a) taxable outward supplies: every GSTR-1 invoice section at a rate above 0, less
+//          the period's credit notes (cdnr, cdnur; those of b2cs are netted there already);
 //   3.1(b) zero-rated supplies: none (the shop records no exports);
 //   3.1(c) nil-rated and exempt, 3.1(e) non-GST: GSTR-1's nil table;
 //   3.2    inter-state supplies to unregistered buyers, per place of supply (b2cl and b2cs);
@@ -44,8 +45,7 @@ struct LedgerTie {
 };
 
 struct Gstr3b {
-  std::string gstin;
-  ReturnPeriod period;
+  ReturnHeader header;
   HeadFigures outward;                      // 3.1(a)
   long long nilExempt = 0;                  // 3.1(c)
   long long nonGst = 0;                     // 3.1(e)

@@ -44,21 +44,23 @@ void invoiceItems(JsonWriter& out, const ReturnInvoice& invoice, bool withCentra
   out.endArray();
 }
 
+// One invoice of b2b or b2cl: a registered buyer's also carries its place of supply and
+// type, and central and state tax; an unregistered buyer's is inter-state, integrated tax.
+void invoiceEntry(JsonWriter& out, const ReturnInvoice& invoice, bool registeredBuyer) {
+  out.beginObject().key("inum").text(invoice.number).key("idt").text(returnDateText(invoice.date));
+  amount(out, "val", invoice.value);
+  if (registeredBuyer) {
+    out.key("pos").text(invoice.placeOfSupply).key("rchrg").text("N").key("inv_typ").text("R");
+  }
+  invoiceItems(out, invoice, registeredBuyer);
+  out.endObject();
+}
+
 void b2b(JsonWriter& out, const std::vector<B2bBuyer>& buyers) {
   out.key("b2b").beginArray();
   for (const B2bBuyer& buyer : buyers) {
     out.beginObject().key("ctin").text(buyer.gstin).key("inv").beginArray();
-    for (const ReturnInvoice& invoice : buyer.invoices) {
-      out.beginObject()
-          .key("inum")
-          .text(invoice.number)
-          .key("idt")
-          .text(returnDateText(invoice.date));
-      amount(out, "val", invoice.value);
-      out.key("pos").text(invoice.placeOfSupply).key("rchrg").text("N").key("inv_typ").text("R");
-      invoiceItems(out, invoice, true);
-      out.endObject();
-    }
+    for (const ReturnInvoice& invoice : buyer.invoices) invoiceEntry(out, invoice, true);
     out.endArray().endObject();
   }
   out.endArray();
@@ -68,18 +70,46 @@ void b2cl(JsonWriter& out, const std::vector<B2clPlace>& places) {
   out.key("b2cl").beginArray();
   for (const B2clPlace& place : places) {
     out.beginObject().key("pos").text(place.placeOfSupply).key("inv").beginArray();
-    for (const ReturnInvoice& invoice : place.invoices) {
-      out.beginObject()
-          .key("inum")
-          .text(invoice.number)
-          .key("idt")
-          .text(returnDateText(invoice.date));
-      amount(out, "val", invoice.value);
-      invoiceItems(out, invoice, false);
-      out.endObject();
-    }
+    for (const ReturnInvoice& invoice : place.invoices) invoiceEntry(out, invoice, false);
     out.endArray().endObject();
   }
+  out.endArray();
+}
+
+// A credit note of cdnr (registered buyer) or cdnur (of a b2cl invoice): amounts unsigned.
+void noteEntry(JsonWriter& out, const ReturnNote& entry, bool registeredBuyer) {
+  const ReturnInvoice& note = entry.note;
+  out.beginObject()
+      .key("ntty")
+      .text("C")
+      .key("nt_num")
+      .text(note.number)
+      .key("nt_dt")
+      .text(returnDateText(note.date));
+  amount(out, "val", note.value);
+  out.key("pos").text(note.placeOfSupply);
+  if (registeredBuyer) {
+    out.key("rchrg").text("N").key("inv_typ").text("R");
+  } else {
+    out.key("typ").text("B2CL");
+  }
+  invoiceItems(out, note, registeredBuyer);
+  out.endObject();
+}
+
+void cdnr(JsonWriter& out, const std::vector<CdnrBuyer>& buyers) {
+  out.key("cdnr").beginArray();
+  for (const CdnrBuyer& buyer : buyers) {
+    out.beginObject().key("ctin").text(buyer.gstin).key("nt").beginArray();
+    for (const ReturnNote& note : buyer.notes) noteEntry(out, note, true);
+    out.endArray().endObject();
+  }
+  out.endArray();
+}
+
+void cdnur(JsonWriter& out, const std::vector<ReturnNote>& notes) {
+  out.key("cdnur").beginArray();
+  for (const ReturnNote& note : notes) noteEntry(out, note, false);
   out.endArray();
 }
 
@@ -147,11 +177,10 @@ void hsn(JsonWriter& out, const Gstr1& returned) {
   out.endObject();
 }
 
-void documents(JsonWriter& out, const std::vector<DocumentSeries>& series) {
-  out.key("doc_issue").beginObject().key("doc_det").beginArray();
+// The series of one nature of document: 1 invoices for outward supply, 5 credit notes.
+void documentNature(JsonWriter& out, int nature, const std::vector<DocumentSeries>& series) {
   if (!series.empty()) {
-    // Nature 1: invoices for outward supply.
-    out.beginObject().key("doc_num").number(1).key("docs").beginArray();
+    out.beginObject().key("doc_num").number(nature).key("docs").beginArray();
     int num = 0;
     for (const DocumentSeries& one : series) {
       out.beginObject()
@@ -171,6 +200,12 @@ void documents(JsonWriter& out, const std::vector<DocumentSeries>& series) {
     }
     out.endArray().endObject();
   }
+}
+
+void documents(JsonWriter& out, const Gstr1& returned) {
+  out.key("doc_issue").beginObject().key("doc_det").beginArray();
+  documentNature(out, 1, returned.documents);
+  documentNature(out, 5, returned.creditNotes);
   out.endArray().endObject();
 }
 
@@ -201,9 +236,9 @@ void typedHeads(JsonWriter& out, std::string_view type, const HeadFigures& figur
   out.endObject();
 }
 
-std::string fileStem(std::string_view kind, const std::string& gstin, const ReturnPeriod& period) {
-  return std::string(kind) + "_" + (gstin.empty() ? "NOGSTIN" : gstin) + "_" +
-         returnPeriodKey(period) + ".json";
+std::string fileStem(std::string_view kind, const ReturnHeader& header) {
+  return std::string(kind) + "_" + (header.gstin.empty() ? "NOGSTIN" : header.gstin) + "_" +
+         returnPeriodKey(header.period) + ".json";
 }
 
 }  // namespace
@@ -212,9 +247,9 @@ std::string gstr1JsonText(const Gstr1& returned) {
   JsonWriter out;
   out.beginObject()
       .key("gstin")
-      .text(returned.gstin)
+      .text(returned.header.gstin)
       .key("fp")
-      .text(returnPeriodKey(returned.period))
+      .text(returnPeriodKey(returned.header.period))
       .key("version")
       .text("GST3.0.4")
       .key("hash")
@@ -223,8 +258,10 @@ std::string gstr1JsonText(const Gstr1& returned) {
   if (!returned.b2cl.empty()) b2cl(out, returned.b2cl);
   if (!returned.b2cs.empty()) b2cs(out, returned.b2cs);
   if (hasData(returned.nil)) nil(out, returned.nil);
+  if (!returned.cdnr.empty()) cdnr(out, returned.cdnr);
+  if (!returned.cdnur.empty()) cdnur(out, returned.cdnur);
   hsn(out, returned);
-  documents(out, returned.documents);
+  documents(out, returned);
   out.endObject();
   return out.take();
 }
@@ -234,9 +271,9 @@ std::string gstr3bJsonText(const Gstr3b& summary) {
   JsonWriter out;
   out.beginObject()
       .key("gstin")
-      .text(summary.gstin)
+      .text(summary.header.gstin)
       .key("ret_period")
-      .text(returnPeriodKey(summary.period));
+      .text(returnPeriodKey(summary.header.period));
   out.key("sup_details").beginObject();
   headsObject(out, "osup_det", summary.outward);
   out.key("osup_zero").beginObject();
@@ -308,13 +345,11 @@ std::string gstr3bJsonText(const Gstr3b& summary) {
 }
 
 GeneratedFile gstr1File(const Gstr1& returned) {
-  return {fileStem("GSTR1", returned.gstin, returned.period), std::string(kJsonMediaType),
-          gstr1JsonText(returned)};
+  return {fileStem("GSTR1", returned.header), std::string(kJsonMediaType), gstr1JsonText(returned)};
 }
 
 GeneratedFile gstr3bFile(const Gstr3b& summary) {
-  return {fileStem("GSTR3B", summary.gstin, summary.period), std::string(kJsonMediaType),
-          gstr3bJsonText(summary)};
+  return {fileStem("GSTR3B", summary.header), std::string(kJsonMediaType), gstr3bJsonText(summary)};
 }
 
 }  // namespace tallyhall

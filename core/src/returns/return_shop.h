@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "returns/return_period.h"
+
 namespace tallyhall {
 
 struct ReturnShop {
@@ -14,6 +16,13 @@ struct ReturnShop {
   bool sixDigitHsn = false;  // turnover above ₹5 crore: six HSN digits, else four
   // The rates the shop sells at: its tax settings' rate and every catalogue item's own.
   std::set<double> rates;
+};
+
+// What every return is filed under: the shop's GSTIN and the period, named "MMYYYY" in the
+// files (`fp` in GSTR-1, `ret_period` in GSTR-3B).
+struct ReturnHeader {
+  std::string gstin;
+  ReturnPeriod period;
 };
 
 }  // namespace tallyhall

@@ -59,6 +59,29 @@ ReturnTable invoiceTable(std::string id, std::string title, std::string firstCol
   return table;
 }
 
+// Credit notes with the invoice each brings down; amounts are the reductions.
+ReturnTable noteTable(std::string id, std::string title, std::string firstColumn,
+                      const std::vector<std::pair<std::string, const ReturnNote*>>& list) {
+  ReturnTable table{std::move(id), std::move(title), {}, {}, {}, {}, 0, {}};
+  table.columns = columns({firstColumn, "Credit note", "Date", "Note value", "Invoice",
+                           "Invoice date", "Place of supply", "Rate %"});
+  std::vector<ReturnNote> all;
+  for (const auto& [first, entry] : list) {
+    const ReturnInvoice& note = entry->note;
+    for (const RateFigures& item : note.items) {
+      table.rows.push_back(ratedRow(
+          {first, note.number, returnDateText(note.date), rupees(note.value), entry->invoiceNumber,
+           returnDateText(entry->invoiceDate), placeOfSupplyText(note.placeOfSupply)},
+          item));
+      table.saleIds.push_back(note.saleId);
+    }
+    all.push_back(*entry);
+  }
+  table.count = static_cast<long long>(list.size());
+  table.totals = totalsRow(8, totalOf(all));
+  return table;
+}
+
 ReturnTable hsnTable(std::string id, std::string title, const std::vector<HsnRow>& rows) {
   ReturnTable table{std::move(id), std::move(title), {}, {}, {}, {}, 0, {}};
   table.columns = columns({"HSN/SAC", "Description", "Unit", "Quantity", "Rate %"});
@@ -89,8 +112,8 @@ ReturnTable plainTable(std::string id, std::string title, std::vector<std::strin
 
 bool moneyColumn(std::string_view name) {
   for (const std::string_view money :
-       {"Taxable value", "IGST", "CGST", "SGST/UTGST", "Cess", "Invoice value", "Nil rated",
-        "Exempt", "Non-GST", "In the return", "In the books", "Difference"}) {
+       {"Taxable value", "IGST", "CGST", "SGST/UTGST", "Cess", "Invoice value", "Note value",
+        "Nil rated", "Exempt", "Non-GST", "In the return", "In the books", "Difference"}) {
     if (name == money) return true;
   }
   return false;
@@ -148,6 +171,25 @@ std::vector<ReturnTable> gstr1Tables(const Gstr1& returned) {
   nil.totals = {std::string("Total"), rupees(nilRated), rupees(exempt), rupees(nonGst)};
   tables.push_back(std::move(nil));
 
+  std::vector<std::pair<std::string, const ReturnNote*>> cdnr;
+  for (const CdnrBuyer& buyer : returned.cdnr) {
+    for (const ReturnNote& note : buyer.notes) cdnr.emplace_back(buyer.gstin, &note);
+  }
+  ReturnTable registeredNotes =
+      noteTable("cdnr", "Credit notes: registered buyers (table 9B)", "Buyer GSTIN", cdnr);
+  registeredNotes.note =
+      "Sales brought down after their month: the reduction is reported in the month of the "
+      "note, and the invoice's own month keeps it as issued.";
+  tables.push_back(std::move(registeredNotes));
+  std::vector<std::pair<std::string, const ReturnNote*>> cdnur;
+  for (const ReturnNote& note : returned.cdnur) {
+    cdnur.emplace_back(placeOfSupplyText(note.note.placeOfSupply), &note);
+  }
+  ReturnTable largeNotes =
+      noteTable("cdnur", "Credit notes: B2C large invoices (table 9B)", "State", cdnur);
+  largeNotes.note = "Credit notes of other sales to unregistered buyers are netted in B2C others.";
+  tables.push_back(std::move(largeNotes));
+
   if (returned.hsnSplit) {
     tables.push_back(hsnTable("hsn_b2b", "HSN summary, B2B (table 12)", returned.hsnB2b));
     tables.push_back(hsnTable("hsn_b2c", "HSN summary, B2C (table 12)", returned.hsnB2c));
@@ -158,13 +200,15 @@ std::vector<ReturnTable> gstr1Tables(const Gstr1& returned) {
   std::vector<Row> documentRows;
   long long issued = 0;
   long long cancelled = 0;
-  for (const DocumentSeries& series : returned.documents) {
-    documentRows.push_back({std::string("Invoices for outward supply"), series.first, series.last,
-                            static_cast<double>(series.total),
-                            static_cast<double>(series.cancelled),
-                            static_cast<double>(series.netIssued())});
-    issued += series.total;
-    cancelled += series.cancelled;
+  for (const auto& [nature, list] : {std::pair{"Invoices for outward supply", &returned.documents},
+                                     std::pair{"Credit notes", &returned.creditNotes}}) {
+    for (const DocumentSeries& series : *list) {
+      documentRows.push_back(
+          {std::string(nature), series.first, series.last, static_cast<double>(series.total),
+           static_cast<double>(series.cancelled), static_cast<double>(series.netIssued())});
+      issued += series.total;
+      cancelled += series.cancelled;
+    }
   }
   ReturnTable documents = plainTable("doc_issue", "Documents issued (table 13)",
                                      {"Nature", "From", "To", "Total", "Cancelled", "Net issued"},
@@ -265,7 +309,7 @@ GeneratedFile returnsWorkbook(const Gstr1& returned, const Gstr3b& summary,
     if (!table.totals.empty()) sheet.rows.push_back(table.totals);
     sheets.push_back(std::move(sheet));
   }
-  return workbookFile("GST_Returns_" + returnPeriodKey(returned.period) + ".xlsx", sheets);
+  return workbookFile("GST_Returns_" + returnPeriodKey(returned.header.period) + ".xlsx", sheets);
 }
 
 }  // namespace tallyhall
