@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         }
       }
     };
-    double tb[2], pl[2], db[2], dash[2], stats[2], products[2], gst[2];
+    double tb[2], pl[2], db[2], dash[2], stats[2], itemsView[2], gst[2];
     coldThenAgain("getTrialBalance", year, tb);
     coldThenAgain("getProfitAndLoss", year, pl);
     coldThenAgain("getDayBook", day, db);
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
                   stats);
     coldThenAgain("statisticsView",
                   R"({"period":"year","view":"products","productSort":"revenue","search":""})",
-                  products);
+                  itemsView);
     // GSTR-1 and GSTR-3B of one month within the year.
     coldThenAgain("gstReturns", R"({"period":"102024"})", gst);
     std::vector<double> checkouts;
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         "snapshot_median_ms=%.0f database_mb_with_ten_snapshots=%.1f\n",
         size, buildMs, median(checkouts), median(checkoutsCpu), historyFirst, historyAgain,
         history.size(), summaries[0], summaries[1], tb[0], tb[1], pl[0], pl[1], db[0], db[1],
-        dash[0], dash[1], stats[0], stats[1], products[0], products[1], gst[0], gst[1],
+        dash[0], dash[1], stats[0], stats[1], itemsView[0], itemsView[1], gst[0], gst[1],
         median(snapshots), dbMb);
     std::fflush(stdout);
   }
