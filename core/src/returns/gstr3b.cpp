@@ -54,6 +54,11 @@ bool Gstr3b::tiesToBooks() const {
 }
 
 Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
+  return gstr3b(returned, books, netCredits(books, returned.period));
+}
+
+Gstr3b gstr3b(const Gstr1& returned, const Books& books,
+              const std::map<std::string, long long>& credits) {
   Gstr3b out;
   out.gstin = returned.gstin;
   out.period = returned.period;
@@ -88,7 +93,6 @@ Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
     out.nonGst += nil.nonGst;
   }
 
-  const std::map<std::string, long long> credits = netCredits(books, returned.period);
   const auto inLedger = [&](std::string_view id) {
     const auto found = credits.find(std::string(id));
     return found == credits.end() ? 0LL : found->second;

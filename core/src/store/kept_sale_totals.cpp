@@ -92,6 +92,14 @@ SaleTotals withoutDates(SaleTotals totals) {
   return totals;
 }
 
+// How many sales the kept totals under `key` count (under its member `name` when given).
+std::size_t countOfTotals(Ports& ports, const std::string& key, const char* name) {
+  const SharedJson value = readSharedRecord(ports, StoreCopy::Main, key);
+  if (!value) return 0;
+  const int count = saleTotalsFromJson(name ? member(*value, name) : *value).count;
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
 // A day's totals, without dates, and the ids of its sales newest first.
 Json dayJson(const SaleTotals& totals, const std::vector<std::string>& ids) {
   Json day = toJson(withoutDates(totals));
@@ -382,6 +390,44 @@ std::vector<std::string> keptSaleIdsDated(Ports& ports, std::string_view from,
     }
   }
   return ids;
+}
+
+std::vector<Json> keptSalesDated(Ports& ports, std::string_view from, std::string_view to) {
+  const std::vector<std::string> ids = keptSaleIdsDated(ports, from, to);
+  std::set<std::string> wanted(ids.begin(), ids.end());
+  // How many sales were created after `to`, and how many from `from` to `to`.
+  const SharedJson index = madeIndex(ports);
+  std::size_t later = 0;
+  std::size_t within = 0;
+  for (const std::string& month : monthsOf(*index)) {
+    if (month + "-01" > to || month + "-31" < from) {
+      if (month + "-01" > to) later += countOfTotals(ports, totalsKey(month), "totals");
+      continue;
+    }
+    const SharedJson value = readSharedRecord(ports, StoreCopy::Main, totalsKey(month));
+    if (!value) continue;
+    for (const auto& [day, revenue] : dayRevenueOf(*value)) {
+      const std::string date = month + "-" + day;
+      if (date < from) continue;
+      (date > to ? later : within) += countOfTotals(ports, totalsKey(date), nullptr);
+    }
+  }
+  std::vector<Json> found;
+  const auto take = [&](const SharedJson& page) {
+    for (const Json& record : *page) {
+      const auto at = wanted.find(textMember(record, "id"));
+      if (at == wanted.end()) continue;
+      wanted.erase(at);
+      found.push_back(record);
+    }
+  };
+  take(transactionsPage(ports, later, within));
+  for (std::size_t offset = 0; !wanted.empty(); offset += kBuildPage) {
+    const SharedJson page = transactionsPage(ports, offset, kBuildPage);
+    take(page);
+    if (page->size() < kBuildPage) break;
+  }
+  return found;
 }
 
 std::size_t keptSaleCount(Ports& ports) {

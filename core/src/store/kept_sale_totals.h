@@ -49,6 +49,13 @@ KeptPeriod keptSalePeriod(Ports& ports, std::string_view from, std::string_view 
 // (YYYY-MM-DD, both included), newest day first: read from the days' totals, not the sales.
 std::vector<std::string> keptSaleIdsDated(Ports& ports, std::string_view from, std::string_view to);
 
+// The stored sales dated from `from` to `to` as keptSaleIdsDated finds them, in stored order.
+// New sales are stored in front, so the sales created on those days stand together behind the
+// sales created later, whose number the totals give: that stretch of the list is read, and only
+// sales stored out of that order (dated apart, brought back by an import) are looked for in
+// the rest of the list.
+std::vector<Json> keptSalesDated(Ports& ports, std::string_view from, std::string_view to);
+
 // How many sales the totals count, made first when they are not.
 std::size_t keptSaleCount(Ports& ports);
 
