@@ -4,6 +4,7 @@
 
 #include "accounting/books_store.h"
 #include "accounting/kept_totals.h"
+#include "pos/stored_sales.h"
 #include "records/settings_records.h"
 #include "store/catalogue_store.h"
 #include "store/invoice_numbers.h"
@@ -60,18 +61,28 @@ GstReturns gstReturnsFromBooks(Ports& ports, const ReturnPeriod& period) {
   const std::string to = isoDay(period.year, period.lastMonth, 31);
 
   // Only the period's sales are read (see keptSalesDated). Whether another sale of the
-  // financial year has the same number is asked of the invoice index.
+  // financial year has the same number is asked of the invoice index; where it cannot be
+  // stored, the year's sales give their numbers themselves.
+  const bool indexed = madeInvoiceIndex(ports);
   std::vector<GstInvoice> inPeriod;
   std::vector<std::string> yearNumbers;
   for (const Json& record : keptSalesDated(ports, from, to)) {
     const Transaction sale = transactionFromJson(record);
     if (!tallyhall::inPeriod(period, invoiceDate(sale, ports.clock))) continue;
     inPeriod.push_back(gstInvoiceOf(sale, ports.clock));
+    if (!indexed) continue;
     yearNumbers.push_back(sale.invoice_number);
     const std::optional<IssuedInvoice> other =
         findIssuedInvoice(ports, sale.invoice_number, yearFrom, yearTo, sale.id);
     if (other && other->invoiceNumber == sale.invoice_number) {
       yearNumbers.push_back(sale.invoice_number);
+    }
+  }
+  if (!indexed) {
+    for (const Transaction& sale : *storedSales(ports)) {
+      const CalendarDate dated = invoiceDate(sale, ports.clock);
+      const std::string date = isoDay(dated.year, dated.month, dated.day);
+      if (date >= yearFrom && date <= yearTo) yearNumbers.push_back(sale.invoice_number);
     }
   }
   out.invoices = static_cast<long long>(inPeriod.size());

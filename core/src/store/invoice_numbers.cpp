@@ -115,6 +115,12 @@ std::optional<IssuedInvoice> findIssuedInvoice(Ports& ports, std::string_view nu
   return std::nullopt;
 }
 
+bool madeInvoiceIndex(Ports& ports) {
+  if (indexedCount(ports) == transactionCount(ports)) return true;
+  makeIndex(ports);
+  return indexedCount(ports) == transactionCount(ports);
+}
+
 void noteSaleStored(Ports& ports, const Json* replaced, const Json& sale) {
   // Not counted here: a look-up counts the sales, and an index that missed a sale before
   // this one still misses it after, its count still one short.
