@@ -73,7 +73,7 @@ GstReturns gstReturnsFromBooks(Ports& ports, const ReturnPeriod& period) {
     if (!indexed) continue;
     yearNumbers.push_back(sale.invoice_number);
     const std::optional<IssuedInvoice> other =
-        findIssuedInvoice(ports, sale.invoice_number, yearFrom, yearTo, sale.id);
+        findInMadeIndex(ports, sale.invoice_number, yearFrom, yearTo, sale.id);
     if (other && other->invoiceNumber == sale.invoice_number) {
       yearNumbers.push_back(sale.invoice_number);
     }
