@@ -14,8 +14,9 @@
 // the pages' typed calls are generated from. `gst-returns` writes the GSTR-1 and GSTR-3B
 // JSON files of a month (or with --quarterly the quarter ending with it) into --out, the
 // current folder by default, as the GST Returns screen downloads them, and prints their paths.
-// `check-totals` recomputes the ledgers' kept totals from every voucher and prints where they
-// differ; exit status 1 when they do (books that had none get them, as at their first open).
+// `check-totals` recomputes the ledgers' kept totals from every voucher and the sales' kept
+// totals from every sale, and prints where they differ; exit status 1 when they do (books
+// that had none get them, as at their first open).
 // Without --data-dir the tool works on the data folder the window beside it uses
 // (data_folder.h), so an installed shop needs no path.
 
@@ -43,6 +44,7 @@
 #include "records/moments.h"
 #include "sqlite_storage.h"
 #include "store/admin_session.h"
+#include "store/kept_sale_totals.h"
 #include "text/text.h"
 #include "transactional_invoke.h"
 #include "vault/device_key.h"
@@ -155,8 +157,9 @@ void printHelp() {
          "  call OPERATION [JSON]  run one operation with its arguments (a JSON object, {} when\n"
          "                         left out) and print its answer as JSON\n"
          "  dump                   print every stored value, decrypted, as JSON\n"
-         "  check-totals           recompute the ledgers' kept totals from the vouchers and\n"
-         "                         print where they differ (exit status 1 when they do)\n"
+         "  check-totals           recompute the ledgers' kept totals from the vouchers and the\n"
+         "                         sales' from the sales, and print where they differ (exit\n"
+         "                         status 1 when they do)\n"
          "  gst-returns MMYYYY [--quarterly] [--out DIR]\n"
          "                         write the month's (or its quarter's) GSTR-1 and GSTR-3B JSON\n"
          "                         files into DIR (the current folder by default)\n"
@@ -301,12 +304,17 @@ class DataDirectory {
     std::cout << toJsonText(all) << '\n';
   }
 
+  struct Checks {
+    TotalsCheck ledgers;
+    SaleTotalsCheck sales;
+  };
+
   // In one transaction, as a call: totals made for books that had none are kept.
-  TotalsCheck checkTotals() {
+  Checks checkTotals() {
     if (database_) {
       if (const auto problem = database_->begin()) throw Failure{*problem};
       Ports ports = this->ports();
-      const TotalsCheck check = checkLedgerTotals(ports);
+      Checks check{checkLedgerTotals(ports), checkSaleTotals(ports)};
       if (database_->commit() != WriteStatus::Ok) {
         throw Failure{"cannot write the database: " + database_->lastError()};
       }
@@ -314,7 +322,7 @@ class DataDirectory {
     }
     const std::string before = buildPersistSnapshot(env_.storage);
     Ports ports = this->ports();
-    const TotalsCheck check = checkLedgerTotals(ports);
+    Checks check{checkLedgerTotals(ports), checkSaleTotals(ports)};
     const std::string after = buildPersistSnapshot(env_.storage);
     if (after != before) {
       const std::filesystem::path file = directory_ / kDataFileName;
@@ -455,9 +463,14 @@ int run(const std::vector<std::string>& args) {
     return 0;
   }
   if (isCheck) {
-    const TotalsCheck check = directory.checkTotals();
-    std::cout << toJsonText(toJson(check)) << '\n';
-    return check.agree() ? 0 : 1;
+    // The ledgers' report as it always was, with the sales' beside it.
+    const DataDirectory::Checks check = directory.checkTotals();
+    const bool agree = check.ledgers.agree() && check.sales.agree();
+    Json report = toJson(check.ledgers);
+    report["agree"] = agree;
+    report["sales"] = toJson(check.sales);
+    std::cout << toJsonText(report) << '\n';
+    return agree ? 0 : 1;
   }
   const std::string result =
       directory.call(line.command[1], line.command.size() == 3 ? line.command[2] : "{}");

@@ -439,8 +439,8 @@ TEST_F(TallyhallTool, ListsOperationsWithTheirDeclarations) {
   EXPECT_EQ(tool({"ops", "--yaml"}).status, 2);
 }
 
-// The tool recomputes the ledgers' kept totals from every voucher and says where they
-// disagree; books without totals get them, as at their first open.
+// The tool recomputes the ledgers' kept totals from every voucher, and the sales' from every
+// sale, and says where they disagree; books without totals get them, as at their first open.
 TEST_F(TallyhallTool, ChecksTheKeptTotalsAgainstTheVouchers) {
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteStorage>>(
       SqliteStorage::open(dir / kDatabaseFileName)));
@@ -448,6 +448,9 @@ TEST_F(TallyhallTool, ChecksTheKeptTotalsAgainstTheVouchers) {
       "entries":[{"ledger_id":"led-purchase","amount":40,"type":"debit"},
                  {"ledger_id":"led-cash","amount":40,"type":"credit"}]}})");
   ASSERT_EQ(added.status, 0) << added.err;
+  const Outcome sold = call("addTransaction", R"({"sale":{"total":50,"payment_mode":"Cash",
+      "items":[{"name":"Tea","price":25,"quantity":2}]}})");
+  ASSERT_EQ(sold.status, 0) << sold.err;
   const auto check = [&] { return tool({"--data-dir", dir.string(), "check-totals"}); };
 
   Outcome checked = check();
@@ -476,6 +479,21 @@ TEST_F(TallyhallTool, ChecksTheKeptTotalsAgainstTheVouchers) {
   EXPECT_EQ(report["made_now"], true) << checked.out;
   EXPECT_EQ(report["agree"], true) << checked.out;
   EXPECT_EQ(check().out.find("\"made_now\":true"), std::string::npos) << "kept once made";
+
+  // A month of the sales' totals lost: named, and made again once removed altogether.
+  sqlite3Exec(dir / kDatabaseFileName,
+              "DELETE FROM entries WHERE key LIKE 'tl_pos_sale_totals_____-__'");
+  checked = check();
+  EXPECT_EQ(checked.status, 1) << checked.out;
+  report = parseJson(checked.out).value_or(Json());
+  EXPECT_EQ(report["sales"]["agree"], false) << checked.out;
+  EXPECT_EQ(report["sales"]["sales"], 1) << checked.out;
+  sqlite3Exec(dir / kDatabaseFileName, "DELETE FROM entries WHERE key LIKE 'tl_pos_sale_totals%'");
+  checked = check();
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  report = parseJson(checked.out).value_or(Json());
+  EXPECT_EQ(report["sales"]["made_now"], true) << checked.out;
+  EXPECT_EQ(report["sales"]["agree"], true) << checked.out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "accounting/books_store.h"
 #include "api/invoke.h"
+#include "counted_lists.h"
 #include "files_test_support.h"
 #include "gst_shop.h"
 #include "returns/filing_check.h"
@@ -18,7 +19,6 @@ namespace {
 using testing_gst::gstLine;
 using testing_gst::kBuyerGstin;
 using testing_gst::kShopGstin;
-
 using testing_gst::RegisteredShop;
 
 // The two worked examples sold through the counter in one month: the files carry exactly
@@ -386,6 +386,40 @@ TEST(GstReturns, ASaleBeforeTheSplitIsNamedByTheCheckAndListedAgainstTheBooks) {
       shop.call("gstReturns", {{"period", "082025"}})["notice"].get<std::string>().starts_with(
           "The shop is registered under composition"));
   EXPECT_EQ(shop.call("gstReturns", {{"period", "072025"}})["invoices"], 0);
+}
+
+// A month's returns read that month's sales and no others, however many the year holds; a
+// sale dated on another day than it was saved on is found by its date.
+TEST(GstReturns, AMonthReadsOnlyItsOwnSales) {
+  CountedLists rows;
+  RegisteredShop shop("regular", &rows);
+  const std::pair<const char*, int> months[] = {{"2025-06-10T06:00:00.000Z", 3},
+                                                {"2025-07-10T06:00:00.000Z", 2},
+                                                {"2025-08-10T06:00:00.000Z", 4}};
+  for (const auto& [moment, sales] : months) {
+    shop.env.clock.setNow(*parseIsoTimestamp(moment));
+    for (int i = 0; i < sales; ++i)
+      shop.sellFromCatalogue({gstLine("Lamp", 100, 1, 18, "9405", "NOS")});
+  }
+  // Books from before keep no totals and no invoice index yet: the first read makes them from
+  // every sale.
+  EXPECT_EQ(shop.call("gstReturns", {{"period", "062025"}})["invoices"], 3);
+  for (const auto& [period, invoices] :
+       {std::pair{"062025", 3}, std::pair{"072025", 2}, std::pair{"082025", 4}}) {
+    shop.ports.vault.clear();
+    rows.handedOut = 0;
+    EXPECT_EQ(shop.call("gstReturns", {{"period", period}})["invoices"], invoices) << period;
+    EXPECT_EQ(rows.handedOut, static_cast<std::size_t>(invoices)) << period;
+  }
+
+  // Saved in August, dated in July.
+  shop.env.clock.setNow(*parseIsoTimestamp("2025-08-12T06:00:00.000Z"));
+  Json late = shop.sellFromCatalogue({gstLine("Lamp", 100, 1, 18, "9405", "NOS")});
+  late["date"] = "31/07/2025";
+  ASSERT_EQ(shop.call("replaceTransaction", {{"id", late["id"]}, {"sale", late}}), Json::object())
+      << late;
+  EXPECT_EQ(shop.call("gstReturns", {{"period", "072025"}})["invoices"], 3);
+  EXPECT_EQ(shop.call("gstReturns", {{"period", "082025"}})["invoices"], 4);
 }
 
 }  // namespace

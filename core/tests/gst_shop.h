@@ -41,7 +41,8 @@ inline LineItem gstLine(const char* name, double price, double quantity, double 
 }
 
 struct RegisteredShop {
-  explicit RegisteredShop(const char* registration = "regular") {
+  explicit RegisteredShop(const char* registration = "regular", RecordLists* rows = nullptr)
+      : ports(env.portsOver(env.storage, rows)) {
     env.storage = MemoryStorage();
     env.clock = NativeClock(*parseIsoTimestamp("2025-08-14T06:00:00.000Z"), kIndia);
     // The tax settings are written as their screen stores them.
@@ -102,7 +103,7 @@ struct RegisteredShop {
   }
 
   NativeEnvironment env;
-  Ports ports = env.ports();
+  Ports ports;
 };
 
 }  // namespace tallyhall::testing_gst

@@ -34,13 +34,15 @@ TEST(History, SummariesByModeInFirstSeenOrderAndByDayNewestFirst) {
       sale("2", "01/02/2025", "Cash", 0.1, 0.1),
       sale("1", "15/12/2024", "Pay Later", 5, 0),
   };
-  const std::vector<SummaryRow> modes = paymentModeSummary(sales);
+  SaleTotals totals;
+  for (const Transaction& s : sales) addSale(totals, s, Place::Behind);
+  const std::vector<SummaryRow> modes = paymentModeSummary(totals);
   ASSERT_EQ(modes.size(), 3u);
   EXPECT_EQ(modes[0].key, "UPI");
   EXPECT_EQ(modes[1].key, "Cash");
   EXPECT_EQ(modes[1].total, 20.2 + 0.1);  // unrounded
   EXPECT_EQ(modes[2].key, "Pay Later");
-  const std::vector<SummaryRow> days = dailySalesSummary(sales);
+  const std::vector<SummaryRow> days = dailySalesSummary(totals);
   ASSERT_EQ(days.size(), 3u);
   EXPECT_EQ(days[0].key, "01/02/2025");
   EXPECT_EQ(days[0].total, 10.1 + 0.1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "memory_record_lists.h"
 #include "native_ports.h"
+#include "owner_calls.h"
 #include "records/moments.h"
 #include "reports/customer_ledger.h"
 #include "reports/item_aggregates.h"
@@ -9,6 +11,7 @@
 #include "reports/report_search.h"
 #include "reports/report_text.h"
 #include "reports/revenue_chart.h"
+#include "store/sales_store.h"
 
 namespace tallyhall {
 namespace {
@@ -123,8 +126,8 @@ TEST(ReportsFigures, PayLaterCountsInRevenueButNotInCashOrUpi) {
   EXPECT_DOUBLE_EQ(amountDue(groups[0]), 500);
 
   EXPECT_FALSE(paymentSplit(periodFigures({later})));  // nothing paid in cash or UPI
-  EXPECT_FALSE(paymentSplit(periodFigures({})));
-  EXPECT_EQ(periodFigures({}).revenue, 0);
+  EXPECT_FALSE(paymentSplit(periodFigures(std::vector<Transaction>{})));
+  EXPECT_EQ(periodFigures(std::vector<Transaction>{}).revenue, 0);
 }
 
 TEST(ReportsItems, AggregatesByTrimmedSkuOrByNameInOrderOfFirstAppearance) {
@@ -240,53 +243,77 @@ TEST(ReportsLedger, GroupsByTrimmedCaseSensitiveNameWithWalkInsTogether) {
   EXPECT_TRUE(groupCustomersByName({}).empty());
 }
 
+// The chart as the overview answers it, summed from the totals kept as the sales were saved,
+// in one stored value and in rows as the window keeps them.
 TEST(ReportsChart, DayBarsEndTodayAndTheYearSumsEverySaleOfTheYear) {
-  const NativeClock clock = indiaClock();
-  const std::vector<Transaction> sales{
-      sale("1", "2025-03-05T05:00:00.000Z", 200),  // today
-      sale("2", "2025-03-04T18:30:00.000Z", 50),   // today, at midnight
-      sale("3", "2025-02-27T10:00:00.000Z", 100),  // Thursday, six days back
-      sale("4", "2025-02-20T10:00:00.000Z", 30),   // last month, in the month chart's span
-      sale("5", "2025-01-10T10:00:00.000Z", 70),
-      sale("6", "2024-12-31T18:29:00.000Z", 999),  // last year
+  const std::pair<const char*, double> saved[] = {
+      {"2024-12-31T18:29:00.000Z", 999},  // last year
+      {"2025-01-10T10:00:00.000Z", 70},
+      {"2025-02-20T10:00:00.000Z", 30},   // last month, in the month chart's span
+      {"2025-02-27T10:00:00.000Z", 100},  // Thursday, six days back
+      {"2025-03-04T18:30:00.000Z", 50},   // today, at midnight
+      {"2025-03-05T05:00:00.000Z", 200},  // today
   };
-  const auto labels = [](const std::vector<ChartPoint>& points) {
-    std::vector<std::string> out;
-    for (const ChartPoint& p : points) out.push_back(p.label);
-    return out;
-  };
-  const auto chartOf = [&](ReportPeriod period) {
-    return revenueChart(period, filterByPeriod(sales, period, clock), sales, clock);
-  };
-  const std::vector<ChartPoint> today = chartOf(ReportPeriod::Today);
-  ASSERT_EQ(today.size(), 1u);
-  EXPECT_EQ(today[0].label, "Wed");
-  EXPECT_EQ(today[0].value, 250);
+  for (const bool inRows : {false, true}) {
+    SCOPED_TRACE(inRows ? "in rows" : "in one value");
+    NativeEnvironment env;
+    MemoryRecordLists rows;
+    env.clock = indiaClock();
+    Ports ports = env.portsOver(env.storage, inRows ? &rows : nullptr);
+    for (const auto& [at, total] : saved) {
+      env.clock.setNow(*parseIsoTimestamp(at));
+      ASSERT_TRUE(
+          addTransaction(ports,
+                         Json{{"total", total}, {"payment_mode", "Cash"}, {"items", Json::array()}})
+              .stored());
+    }
+    env.clock.setNow(kNow);
+    const auto chartOf = [&](const char* period) {
+      const Json view = callAsOwner(ports, "statisticsView",
+                                    Json{{"period", period},
+                                         {"view", "overview"},
+                                         {"productSort", "revenue"},
+                                         {"search", ""}});
+      std::vector<ChartPoint> points;
+      for (const Json& point : view["overview"]["chart"]) {
+        points.push_back({point["label"].get<std::string>(), point["value"].get<double>()});
+      }
+      return points;
+    };
+    const auto labels = [](const std::vector<ChartPoint>& points) {
+      std::vector<std::string> out;
+      for (const ChartPoint& p : points) out.push_back(p.label);
+      return out;
+    };
+    const std::vector<ChartPoint> today = chartOf("today");
+    ASSERT_EQ(today.size(), 1u);
+    EXPECT_EQ(today[0].label, "Wed");
+    EXPECT_EQ(today[0].value, 250);
 
-  const std::vector<ChartPoint> week = chartOf(ReportPeriod::Week);
-  EXPECT_EQ(labels(week),
-            (std::vector<std::string>{"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"}));
-  EXPECT_EQ(week[0].value, 100);
-  EXPECT_EQ(week[6].value, 250);
+    const std::vector<ChartPoint> week = chartOf("week");
+    EXPECT_EQ(labels(week),
+              (std::vector<std::string>{"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"}));
+    EXPECT_EQ(week[0].value, 100);
+    EXPECT_EQ(week[6].value, 250);
 
-  const std::vector<ChartPoint> month = chartOf(ReportPeriod::Month);
-  ASSERT_EQ(month.size(), 30u);
-  EXPECT_EQ(month[0].label, "04");  // 4 February
-  EXPECT_EQ(month[29].label, "05");
-  EXPECT_EQ(month[16].label, "20");
-  EXPECT_EQ(month[16].value, 0);  // before the first of the month
-  EXPECT_EQ(month[23].value, 0);  // 27 February, in the week but not the month
-  EXPECT_EQ(month[29].value, 250);
+    const std::vector<ChartPoint> month = chartOf("month");
+    ASSERT_EQ(month.size(), 30u);
+    EXPECT_EQ(month[0].label, "04");  // 4 February
+    EXPECT_EQ(month[29].label, "05");
+    EXPECT_EQ(month[16].label, "20");
+    EXPECT_EQ(month[16].value, 0);  // before the first of the month
+    EXPECT_EQ(month[23].value, 0);  // 27 February, in the week but not the month
+    EXPECT_EQ(month[29].value, 250);
 
-  // The year chart takes every sale of the year, even when the period has none of them.
-  const std::vector<ChartPoint> year = revenueChart(ReportPeriod::Year, {}, sales, clock);
-  ASSERT_EQ(year.size(), 12u);
-  EXPECT_EQ(year[0].label, "Jan");
-  EXPECT_EQ(year[0].value, 70);
-  EXPECT_EQ(year[1].value, 130);
-  EXPECT_EQ(year[2].value, 250);
-  EXPECT_EQ(year[11].label, "Dec");
-  EXPECT_EQ(year[11].value, 0);
+    const std::vector<ChartPoint> year = chartOf("year");
+    ASSERT_EQ(year.size(), 12u);
+    EXPECT_EQ(year[0].label, "Jan");
+    EXPECT_EQ(year[0].value, 70);
+    EXPECT_EQ(year[1].value, 130);
+    EXPECT_EQ(year[2].value, 250);
+    EXPECT_EQ(year[11].label, "Dec");
+    EXPECT_EQ(year[11].value, 0);
+  }
 
   struct Height {
     double value, largest, height;

@@ -2,7 +2,8 @@
 // the window's database (one transaction per operation), then per size, on a fresh
 // connection: History's first page and summaries, the year's trial balance and profit and
 // loss, one day's day book and the accounts dashboard (first, each on a connection of its
-// own, and repeated), the checkout's median time, ten in-store snapshots and the
+// own, and repeated), the statistics of the year and the GST returns of one month (the same
+// way), the checkout's median time, ten in-store snapshots and the
 // database's size. The fixture database of each size is kept in the temporary folder
 // ($TMPDIR, else /tmp) and reused by later runs.
 // Usage: capacity_bench SIZE...
@@ -176,15 +177,29 @@ int main(int argc, char** argv) {
       fresh.env.clock.setNow(*parseIsoTimestamp("2025-03-31T10:00:00.000Z"));
       for (double& figure : figures) {
         const auto t = std::chrono::steady_clock::now();
-        fresh.call(operation, arguments);
+        const std::string answer = fresh.call(operation, arguments);
         figure = msSince(t);
+        // A figure of a call that failed would pass for a fast one.
+        if (answer.starts_with(R"({"error")")) {
+          std::fprintf(stderr, "%s: %s\n", operation, answer.c_str());
+          std::exit(1);
+        }
       }
     };
-    double tb[2], pl[2], db[2], dash[2];
+    double tb[2], pl[2], db[2], dash[2], stats[2], itemsView[2], gst[2];
     coldThenAgain("getTrialBalance", year, tb);
     coldThenAgain("getProfitAndLoss", year, pl);
     coldThenAgain("getDayBook", day, db);
     coldThenAgain("getAccountsDashboard", "{}", dash);
+    // The statistics of the calendar year to date, the overview and the products' view.
+    coldThenAgain("statisticsView",
+                  R"({"period":"year","view":"overview","productSort":"revenue","search":""})",
+                  stats);
+    coldThenAgain("statisticsView",
+                  R"({"period":"year","view":"products","productSort":"revenue","search":""})",
+                  itemsView);
+    // GSTR-1 and GSTR-3B of one month within the year.
+    coldThenAgain("gstReturns", R"({"period":"102024"})", gst);
     std::vector<double> checkouts;
     std::vector<double> checkoutsCpu;
     for (int i = 0; i < 21; ++i) {
@@ -211,11 +226,15 @@ int main(int argc, char** argv) {
         "summaries_again_ms=%.1f trial_balance_year_first_ms=%.1f "
         "trial_balance_year_again_ms=%.1f profit_and_loss_year_first_ms=%.1f "
         "profit_and_loss_year_again_ms=%.1f day_book_first_ms=%.1f day_book_again_ms=%.1f "
-        "dashboard_first_ms=%.1f dashboard_again_ms=%.1f "
+        "dashboard_first_ms=%.1f dashboard_again_ms=%.1f statistics_year_first_ms=%.1f "
+        "statistics_year_again_ms=%.1f statistics_products_year_first_ms=%.1f "
+        "statistics_products_year_again_ms=%.1f gst_returns_month_first_ms=%.1f "
+        "gst_returns_month_again_ms=%.1f "
         "snapshot_median_ms=%.0f database_mb_with_ten_snapshots=%.1f\n",
         size, buildMs, median(checkouts), median(checkoutsCpu), historyFirst, historyAgain,
         history.size(), summaries[0], summaries[1], tb[0], tb[1], pl[0], pl[1], db[0], db[1],
-        dash[0], dash[1], median(snapshots), dbMb);
+        dash[0], dash[1], stats[0], stats[1], itemsView[0], itemsView[1], gst[0], gst[1],
+        median(snapshots), dbMb);
     std::fflush(stdout);
   }
   return 0;

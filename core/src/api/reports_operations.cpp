@@ -15,11 +15,13 @@
 #include "reports/customer_ledger.h"
 #include "reports/item_aggregates.h"
 #include "reports/period_figures.h"
+#include "reports/period_invoices.h"
 #include "reports/report_period.h"
 #include "reports/report_search.h"
 #include "reports/report_text.h"
 #include "reports/revenue_chart.h"
 #include "reports/statistics_documents.h"
+#include "store/kept_sale_totals.h"
 #include "store/settings_store.h"
 #include "text/money_text.h"
 #include "text/text.h"
@@ -84,10 +86,9 @@ void writeInvoice(JsonWriter& out, const Transaction& sale, const Clock& clock) 
   out.endArray().endObject();
 }
 
-void writeOverview(JsonWriter& out, ReportPeriod period, const std::vector<Transaction>& sales,
-                   const std::vector<Transaction>& periodSales, const std::string& needle,
-                   const Clock& clock) {
-  const PeriodFigures figures = periodFigures(periodSales);
+void writeOverview(JsonWriter& out, ReportPeriod period, const KeptPeriod& kept,
+                   const std::vector<Transaction>& listed, const Clock& clock) {
+  const PeriodFigures figures = periodFigures(kept.totals);
   const double itemsSold = round3(figures.itemsSold);
   out.beginObject()
       .key("invoices")
@@ -109,7 +110,8 @@ void writeOverview(JsonWriter& out, ReportPeriod period, const std::vector<Trans
       .key("itemsSold")
       .text(formatNumber(itemsSold));
   out.key("chart").beginArray();
-  const std::vector<ChartPoint> chart = revenueChart(period, periodSales, sales, clock);
+  const std::vector<ChartPoint> chart =
+      revenueChart(period, RevenueByDate{kept.dayRevenue, kept.monthRevenue}, clock);
   double largest = 0;
   for (const ChartPoint& point : chart) largest = std::max(largest, point.value);
   for (const ChartPoint& point : chart) {
@@ -133,27 +135,16 @@ void writeOverview(JsonWriter& out, ReportPeriod period, const std::vector<Trans
   } else {
     out.null();
   }
-  // The ten newest of the period, or while searching every match.
   out.key("invoiceList").beginArray();
-  int listed = 0;
-  for (const Transaction& sale : periodSales) {
-    if (needle.empty()) {
-      if (listed == 10) break;
-    } else if (!saleMatches(sale, needle)) {
-      continue;
-    }
-    writeInvoice(out, sale, clock);
-    ++listed;
-  }
-  out.endArray().key("matches").number(listed).endObject();
+  for (const Transaction& sale : listed) writeInvoice(out, sale, clock);
+  out.endArray().key("matches").number(static_cast<double>(listed.size())).endObject();
 }
 
-void writeProducts(JsonWriter& out, ReportPeriod period,
-                   const std::vector<Transaction>& periodSales, ProductSort sort,
+void writeProducts(JsonWriter& out, ReportPeriod period, const SaleTotals& kept, ProductSort sort,
                    const std::string& needle) {
-  const PeriodFigures totals = periodFigures(periodSales);
+  const PeriodFigures totals = periodFigures(kept);
   const double revenue = totals.revenue;
-  const std::vector<ItemAggregate> items = aggregateItems(periodSales);
+  const std::vector<ItemAggregate>& items = kept.items;
   const ItemFigures figures = itemFigures(items);
   out.beginObject()
       .key("uniqueItems")
@@ -300,33 +291,34 @@ std::vector<Operation> reportsOperations() {
         "symbol?: string"},
        "StatisticsView",
        [](const Json& a, Ports& p) {
-         // The whole of one view from one reading of the stored sales. Which downloads the
-         // view offers follows from what it holds: the overview's invoices, the products'
-         // rows, the ledger's groups.
+         // The whole of one view in one call. The period's figures, chart and items are sums
+         // of the totals kept per day, and only the invoices listed are read, so a year of
+         // sales opens as fast as a day. Which downloads the view offers follows from what it
+         // holds: the overview's invoices, the products' rows, the ledger's groups.
          const ReportPeriod period = periodArgument(a);
          const std::string view = requireString(a, "view");
          const std::optional<ProductSort> sort =
              productSortFromKey(requireString(a, "productSort"));
          if (!sort) throw ArgumentError("argument 'productSort' must be revenue, qty or name");
          const std::string needle = searchNeedle(requireString(a, "search"));
-         const SharedSales stored = storedSales(p);
-         const std::vector<Transaction>& sales = *stored;
          JsonWriter out;
          out.beginObject()
              .key("symbol")
              .text(symbolArgument(a, p))
              .key("saleCount")
-             .number(static_cast<double>(sales.size()));
+             .number(static_cast<double>(keptSaleCount(p)));
+         const PeriodDays days = periodDays(period, p.clock);
          if (view == "overview") {
-           const std::vector<Transaction> periodSales = filterByPeriod(sales, period, p.clock);
+           const KeptPeriod kept = keptSalePeriod(p, days.from, days.to);
            out.key("overview");
-           writeOverview(out, period, sales, periodSales, needle, p.clock);
+           writeOverview(out, period, kept, periodInvoices(p, period, needle, kept.totals.count),
+                         p.clock);
          } else if (view == "products") {
            out.key("products");
-           writeProducts(out, period, filterByPeriod(sales, period, p.clock), *sort, needle);
+           writeProducts(out, period, keptSalePeriod(p, days.from, days.to).totals, *sort, needle);
          } else if (view == "ledger") {
            out.key("ledger");
-           writeLedger(out, sales, needle, p.clock);
+           writeLedger(out, *storedSales(p), needle, p.clock);
          } else {
            throw ArgumentError("argument 'view' must be overview, products or ledger");
          }

@@ -9,6 +9,7 @@
 #include "records/moments.h"
 #include "store/admin_access.h"
 #include "store/catalogue_store.h"
+#include "store/kept_sale_totals.h"
 #include "store/local_backups.h"
 #include "store/main_store.h"
 #include "store/sales_store.h"
@@ -201,6 +202,9 @@ Saved<bool> restoreSnapshot(Ports& ports, const Json& snapshot, std::string_view
   if (const Json* settings = present(snapshot, "acc_settings")) {
     write(replaceAccountingSettings(ports, *settings));
   }
+  // The sales came back whole, without going through the sales store: their totals are made
+  // again, in this transaction, so the first look at History after a restore does not.
+  write(rebuildSaleTotals(ports));
   return {true, status};
 }
 

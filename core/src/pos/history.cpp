@@ -15,16 +15,6 @@
 namespace tallyhall {
 namespace {
 
-void addTo(std::vector<SummaryRow>& rows, const std::string& key, double amount) {
-  const auto found =
-      std::find_if(rows.begin(), rows.end(), [&](const SummaryRow& row) { return row.key == key; });
-  if (found != rows.end()) {
-    found->total += amount;
-  } else {
-    rows.push_back({key, amount});
-  }
-}
-
 // "DD/MM/YYYY" as a sortable "YYYYMMDD"; other text sorts as it is, after real days.
 std::string dayOrder(const std::string& day) {
   if (day.size() == 10 && day[2] == '/' && day[5] == '/') {
@@ -70,15 +60,15 @@ HistoryRow historyRow(const Transaction& sale, const Clock& clock) {
   return row;
 }
 
-std::vector<SummaryRow> paymentModeSummary(const std::vector<Transaction>& sales) {
+std::vector<SummaryRow> paymentModeSummary(const SaleTotals& totals) {
   std::vector<SummaryRow> rows;
-  for (const Transaction& sale : sales) addTo(rows, sale.payment_mode, sale.total);
+  for (const KeyedTotal& mode : totals.modes) rows.push_back({mode.key, mode.total});
   return rows;
 }
 
-std::vector<SummaryRow> dailySalesSummary(const std::vector<Transaction>& sales) {
+std::vector<SummaryRow> dailySalesSummary(const SaleTotals& totals) {
   std::vector<SummaryRow> rows;
-  for (const Transaction& sale : sales) addTo(rows, sale.date, sale.total);
+  for (const KeyedTotal& day : totals.dates) rows.push_back({day.key, day.total});
   std::stable_sort(rows.begin(), rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
     return dayOrder(a.key) > dayOrder(b.key);
   });

@@ -12,6 +12,7 @@
 #include "ports/ports.h"
 #include "pos/cart_state.h"
 #include "pos/dues.h"
+#include "records/sale_totals.h"
 #include "records/sales_records.h"
 
 namespace tallyhall {
@@ -37,9 +38,9 @@ struct HistoryRow {
 HistoryRow historyRow(const Transaction& sale, const Clock& clock);
 
 // One row per payment mode in the order the modes first occur.
-std::vector<SummaryRow> paymentModeSummary(const std::vector<Transaction>& sales);
+std::vector<SummaryRow> paymentModeSummary(const SaleTotals& totals);
 // One row per day, newest calendar day first.
-std::vector<SummaryRow> dailySalesSummary(const std::vector<Transaction>& sales);
+std::vector<SummaryRow> dailySalesSummary(const SaleTotals& totals);
 
 // The totals block of a sale's detail.
 struct SaleDetailFigures {

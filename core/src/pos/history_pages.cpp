@@ -1,14 +1,15 @@
 #include "pos/history_pages.h"
 
-#include "pos/stored_sales.h"
+#include "store/kept_sale_totals.h"
 #include "store/sales_store.h"
+#include "vault/secure_store.h"
 #include "vault/vault_cache.h"
 
 namespace tallyhall {
 namespace {
 
 struct SummariesCache {
-  SharedSales sales;  // the converted list the summaries were worked out from
+  std::uint64_t stamp = 0;  // of the kept totals the summaries were read from
   std::shared_ptr<const HistorySummaries> summaries;
 };
 
@@ -30,11 +31,14 @@ HistoryPage historyPage(Ports& ports, std::size_t offset, std::size_t limit) {
 
 std::shared_ptr<const HistorySummaries> historySummaries(Ports& ports) {
   SummariesCache& cache = ports.vault.slot<SummariesCache>();
-  SharedSales sales = storedSales(ports);
-  if (cache.summaries && cache.sales == sales) return cache.summaries;
+  // Every save of a sale rewrites the index, so its stamp says whether anything changed.
+  (void)keptSaleCount(ports);
+  const std::uint64_t stamp = storedValueStamp(ports, StoreCopy::Main, kSaleTotalsKey);
+  if (cache.summaries && stamp != 0 && cache.stamp == stamp) return cache.summaries;
+  const SaleTotals totals = keptSaleTotals(ports);
   auto summaries = std::make_shared<HistorySummaries>(
-      HistorySummaries{paymentModeSummary(*sales), dailySalesSummary(*sales)});
-  cache = {std::move(sales), std::move(summaries)};
+      HistorySummaries{paymentModeSummary(totals), dailySalesSummary(totals)});
+  cache = {stamp, std::move(summaries)};
   return cache.summaries;
 }
 

@@ -37,9 +37,10 @@ struct HistorySummaries {
   std::vector<SummaryRow> dailySales;
 };
 
-// Both summaries of every stored sale. Worked out once per stored list (kept in the vault's
-// cache against the converted list, which stays the same while no sale is written), so
-// opening the history again, or switching views, adds nothing.
+// Both summaries of every stored sale, from the totals the store keeps as sales are saved
+// (store/kept_sale_totals.h), so their cost follows the months with sales, not the sales.
+// Kept in the vault's cache while no sale is written, so opening the history again, or
+// switching views, adds nothing.
 std::shared_ptr<const HistorySummaries> historySummaries(Ports& ports);
 
 }  // namespace tallyhall

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
 
 #include "numeric/rounding.h"
 #include "text/text.h"
@@ -25,21 +24,9 @@ bool collatesBefore(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::vector<ItemAggregate> aggregateItems(const std::vector<Transaction>& sales) {
-  std::vector<ItemAggregate> items;
-  std::unordered_map<std::string, std::size_t> byKey;
-  for (const Transaction& sale : sales) {
-    for (const LineItem& line : sale.items) {
-      std::string sku = trimmed(line.sku);
-      std::string key = sku.empty() ? line.name : sku;
-      auto [at, added] = byKey.try_emplace(key, items.size());
-      if (added) items.push_back({std::move(key), line.name, std::move(sku), line.icon});
-      ItemAggregate& item = items[at->second];
-      item.qty += line.quantity;
-      item.revenue = round2(item.revenue + line.price * line.quantity);
-      ++item.txCount;
-    }
-  }
-  return items;
+  SaleTotals totals;
+  for (const Transaction& sale : sales) addSale(totals, sale, Place::Behind);
+  return std::move(totals.items);
 }
 
 ItemFigures itemFigures(const std::vector<ItemAggregate>& items) {

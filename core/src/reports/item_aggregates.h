@@ -15,19 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "records/sale_totals.h"
 #include "records/sales_records.h"
 
 namespace tallyhall {
-
-struct ItemAggregate {
-  std::string key;   // the trimmed SKU, or the name when the SKU is blank
-  std::string name;  // name, trimmed SKU and icon of the first line item with the key
-  std::string sku;   // empty when none
-  std::string icon;
-  double qty = 0;      // sum of the quantities
-  double revenue = 0;  // sum of price × quantity, rounded to 2 decimals after each addition
-  int txCount = 0;     // line items that added to it
-};
 
 // In the order each key first appears over the sales' line items in the order given.
 std::vector<ItemAggregate> aggregateItems(const std::vector<Transaction>& sales);

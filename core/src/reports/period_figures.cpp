@@ -6,16 +6,14 @@
 namespace tallyhall {
 
 PeriodFigures periodFigures(const std::vector<Transaction>& sales) {
-  PeriodFigures figures;
-  for (const Transaction& sale : sales) {
-    ++figures.invoices;
-    figures.revenue += sale.total;
-    if (sale.payment_mode == "Cash") figures.cash += sale.total;
-    if (sale.payment_mode == "UPI") figures.upi += sale.total;
-    figures.tax += sale.tax_amount;
-    figures.itemsSold += sale.total_qty;
-  }
-  return figures;
+  SaleTotals totals;
+  for (const Transaction& sale : sales) addSale(totals, sale, Place::Behind);
+  return periodFigures(totals);
+}
+
+PeriodFigures periodFigures(const SaleTotals& totals) {
+  return {totals.count, totals.revenue,  modeTotal(totals, "Cash"), modeTotal(totals, "UPI"),
+          totals.tax,   totals.itemsSold};
 }
 
 std::optional<PaymentSplit> paymentSplit(const PeriodFigures& figures) {

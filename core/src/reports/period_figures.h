@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "records/sale_totals.h"
 #include "records/sales_records.h"
 
 namespace tallyhall {
@@ -22,6 +23,7 @@ struct PeriodFigures {
 };
 
 PeriodFigures periodFigures(const std::vector<Transaction>& sales);
+PeriodFigures periodFigures(const SaleTotals& totals);
 
 // The cash and UPI parts of the revenue in whole percent, each rounded on its own (half up),
 // so unpaid sales leave them short of 100.

@@ -2,6 +2,7 @@
 
 #include "calendar/civil_days.h"
 #include "records/moments.h"
+#include "records/sale_totals.h"
 
 namespace tallyhall {
 namespace {
@@ -62,13 +63,21 @@ PeriodBounds periodBounds(ReportPeriod period, const Clock& clock) {
   return {start, midnight + kDayMs};
 }
 
+PeriodDays periodDays(ReportPeriod period, const Clock& clock) {
+  return {localDay(clock, periodBounds(period, clock).startMs), localDay(clock, clock.nowMs())};
+}
+
+bool inPeriod(const Transaction& sale, const PeriodBounds& bounds) {
+  const std::optional<double> at = parseIsoTimestamp(sale.created_at);
+  return at && *at >= bounds.startMs && *at < bounds.endMs;
+}
+
 std::vector<Transaction> filterByPeriod(const std::vector<Transaction>& sales, ReportPeriod period,
                                         const Clock& clock) {
   const PeriodBounds bounds = periodBounds(period, clock);
   std::vector<Transaction> kept;
   for (const Transaction& sale : sales) {
-    const std::optional<double> at = parseIsoTimestamp(sale.created_at);
-    if (at && *at >= bounds.startMs && *at < bounds.endMs) kept.push_back(sale);
+    if (inPeriod(sale, bounds)) kept.push_back(sale);
   }
   return kept;
 }

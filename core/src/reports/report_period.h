@@ -4,6 +4,7 @@
 // they start at a local midnight (the clock port's offset) and end at the end of today.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,17 @@ struct PeriodBounds {
 // the first of the month, of 1 January. Every period ends at midnight plus one day's
 // milliseconds.
 PeriodBounds periodBounds(ReportPeriod period, const Clock& clock);
+
+// The local calendar days of a period, as YYYY-MM-DD: the day its start falls on to today.
+// The kept totals of the sales are per local day, and a period is whole days of them.
+struct PeriodDays {
+  std::string from;
+  std::string to;
+};
+PeriodDays periodDays(ReportPeriod period, const Clock& clock);
+
+// Whether the sale was created inside the period.
+bool inPeriod(const Transaction& sale, const PeriodBounds& bounds);
 
 // Milliseconds of local midnight starting the given calendar day.
 double localMidnightMs(const Clock& clock, int year, int month, int day);

@@ -13,19 +13,17 @@ constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-std::optional<LocalDateTime> localCreation(const Transaction& sale, const Clock& clock) {
-  const std::optional<double> at = parseIsoTimestamp(sale.created_at);
-  if (!at) return std::nullopt;
-  return localDateTime(clock, *at);
+double at(const std::map<std::string, double>& revenue, const std::string& key) {
+  const auto found = revenue.find(key);
+  return found == revenue.end() ? 0 : found->second;
 }
 
-std::vector<ChartPoint> dayBars(int days, const std::vector<Transaction>& sales,
+std::vector<ChartPoint> dayBars(int days, const std::map<std::string, double>& revenue,
                                 const Clock& clock) {
   const LocalDateTime now = localDateTime(clock, clock.nowMs());
   const long long today = daysFromCivil(now.year, now.month, now.day);
-  const long long first = today - (days - 1);
   std::vector<ChartPoint> bars;
-  for (long long day = first; day <= today; ++day) {
+  for (long long day = today - (days - 1); day <= today; ++day) {
     const CalendarDate date = civilFromDays(day);
     char label[8];
     if (days <= 7) {
@@ -34,43 +32,38 @@ std::vector<ChartPoint> dayBars(int days, const std::vector<Transaction>& sales,
     } else {
       std::snprintf(label, sizeof label, "%02d", date.day);
     }
-    bars.push_back({label, 0});
-  }
-  for (const Transaction& sale : sales) {
-    const std::optional<LocalDateTime> at = localCreation(sale, clock);
-    if (!at) continue;
-    const long long day = daysFromCivil(at->year, at->month, at->day);
-    if (day >= first && day <= today)
-      bars[static_cast<std::size_t>(day - first)].value += sale.total;
+    char key[16];
+    std::snprintf(key, sizeof key, "%04d-%02d-%02d", date.year, date.month, date.day);
+    bars.push_back({label, at(revenue, key)});
   }
   return bars;
 }
 
-std::vector<ChartPoint> monthBars(const std::vector<Transaction>& sales, const Clock& clock) {
+std::vector<ChartPoint> monthBars(const std::map<std::string, double>& revenue,
+                                  const Clock& clock) {
   const int year = localDateTime(clock, clock.nowMs()).year;
   std::vector<ChartPoint> bars;
-  for (const char* month : kMonths) bars.push_back({month, 0});
-  for (const Transaction& sale : sales) {
-    const std::optional<LocalDateTime> at = localCreation(sale, clock);
-    if (at && at->year == year) bars[static_cast<std::size_t>(at->month - 1)].value += sale.total;
+  for (int month = 1; month <= 12; ++month) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%04d-%02d", year, month);
+    bars.push_back({kMonths[month - 1], at(revenue, key)});
   }
   return bars;
 }
 
 }  // namespace
 
-std::vector<ChartPoint> revenueChart(ReportPeriod period,
-                                     const std::vector<Transaction>& periodSales,
-                                     const std::vector<Transaction>& allSales, const Clock& clock) {
+std::vector<ChartPoint> revenueChart(ReportPeriod period, const RevenueByDate& revenue,
+                                     const Clock& clock) {
   switch (period) {
     case ReportPeriod::Today:
-      return dayBars(1, periodSales, clock);
+      return dayBars(1, revenue.days, clock);
     case ReportPeriod::Week:
-      return dayBars(7, periodSales, clock);
+      return dayBars(7, revenue.days, clock);
     case ReportPeriod::Month:
-      return dayBars(30, periodSales, clock);
+      return dayBars(30, revenue.days, clock);
     case ReportPeriod::Year:
-      return monthBars(allSales, clock);
+      return monthBars(revenue.months, clock);
   }
   return {};
 }

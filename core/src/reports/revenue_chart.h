@@ -4,11 +4,11 @@
 // 7 for the week, 30 for the month), or one per month of the current year for the year.
 // The year chart sums every sale of the year, whatever the period's sales are.
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ports/ports.h"
-#include "records/sales_records.h"
 #include "reports/report_period.h"
 
 namespace tallyhall {
@@ -18,11 +18,16 @@ struct ChartPoint {
   double value = 0;   // sum of the sales' totals
 };
 
-// Day bars sum `periodSales` (a month's bars before the first of the month stay 0); the
-// year's month bars sum `allSales`.
-std::vector<ChartPoint> revenueChart(ReportPeriod period,
-                                     const std::vector<Transaction>& periodSales,
-                                     const std::vector<Transaction>& allSales, const Clock& clock);
+// The sales' revenue by local day of their creation ("YYYY-MM-DD") and by month ("YYYY-MM").
+struct RevenueByDate {
+  std::map<std::string, double> days;
+  std::map<std::string, double> months;
+};
+
+// Day bars read the period's days (a month's bars before the first of the month stay 0 when
+// the days given start there); the year's month bars read the months.
+std::vector<ChartPoint> revenueChart(ReportPeriod period, const RevenueByDate& revenue,
+                                     const Clock& clock);
 
 inline constexpr double kChartBarMaxHeight = 80;
 

@@ -54,6 +54,11 @@ bool Gstr3b::tiesToBooks() const {
 }
 
 Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
+  return gstr3b(returned, books, netCredits(books, returned.header.period));
+}
+
+Gstr3b gstr3b(const Gstr1& returned, const Books& books,
+              const std::map<std::string, long long>& credits) {
   Gstr3b out;
   out.header = returned.header;
   std::map<std::string, InterStateRow> unregistered;
@@ -101,7 +106,6 @@ Gstr3b gstr3b(const Gstr1& returned, const Books& books) {
     out.nonGst += nil.nonGst;
   }
 
-  const std::map<std::string, long long> credits = netCredits(books, returned.header.period);
   const auto inLedger = [&](std::string_view id) {
     const auto found = credits.find(std::string(id));
     return found == credits.end() ? 0LL : found->second;

@@ -12,6 +12,7 @@
 // 3.1(a)'s tax by head is set beside the output ledgers' credits of the period; a
 // difference is listed with both figures, never netted away.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,9 @@ struct Gstr3b {
 };
 
 Gstr3b gstr3b(const Gstr1& returned, const Books& books);
+// The same from the chart's ledgers and each ledger's credits less debits over the period, in
+// paise (from the kept totals, without reading the vouchers).
+Gstr3b gstr3b(const Gstr1& returned, const Books& chart,
+              const std::map<std::string, long long>& periodCredits);
 
 }  // namespace tallyhall

@@ -99,9 +99,15 @@ std::string saleIsoDate(const Json& sale, const Clock& clock) {
 std::optional<IssuedInvoice> findIssuedInvoice(Ports& ports, std::string_view number,
                                                std::string_view from, std::string_view to,
                                                std::string_view exceptSaleId) {
+  if (indexedCount(ports) != transactionCount(ports)) makeIndex(ports);
+  return findInMadeIndex(ports, number, from, to, exceptSaleId);
+}
+
+std::optional<IssuedInvoice> findInMadeIndex(Ports& ports, std::string_view number,
+                                             std::string_view from, std::string_view to,
+                                             std::string_view exceptSaleId) {
   const std::string key = numberKey(number);
   if (key.empty()) return std::nullopt;
-  if (indexedCount(ports) != transactionCount(ports)) makeIndex(ports);
   const SharedJson bucket = readSharedRecord(ports, StoreCopy::Main, bucketKey(bucketOf(key)));
   if (!bucket || !bucket->is_array()) return std::nullopt;
   for (const Json& entry : *bucket) {
@@ -113,6 +119,12 @@ std::optional<IssuedInvoice> findIssuedInvoice(Ports& ports, std::string_view nu
     }
   }
   return std::nullopt;
+}
+
+bool madeInvoiceIndex(Ports& ports) {
+  if (indexedCount(ports) == transactionCount(ports)) return true;
+  makeIndex(ports);
+  return indexedCount(ports) == transactionCount(ports);
 }
 
 void noteSaleStored(Ports& ports, const Json* replaced, const Json& sale) {

@@ -40,6 +40,17 @@ std::optional<IssuedInvoice> findIssuedInvoice(Ports& ports, std::string_view nu
                                                std::string_view from, std::string_view to,
                                                std::string_view exceptSaleId = {});
 
+// Makes the index from the sales when it does not hold them all (once per books: later sales
+// follow it); whether it holds them now. A caller that looks up many numbers asks this first,
+// since a look-up that finds the index short makes it again.
+bool madeInvoiceIndex(Ports& ports);
+
+// The same look-up once madeInvoiceIndex said the index holds every sale, without counting the
+// sales again for each number.
+std::optional<IssuedInvoice> findInMadeIndex(Ports& ports, std::string_view number,
+                                             std::string_view from, std::string_view to,
+                                             std::string_view exceptSaleId);
+
 // After the sales store put `sale` first in the list (`replaced` null) or replaced the sale
 // `replaced` by it: the index follows, once made. Its own writes are not the sale's: when
 // one fails the marker goes, and the next look-up makes the index again.

@@ -6,6 +6,7 @@
 #include "records/moments.h"
 #include "records/settings_records.h"
 #include "store/invoice_numbers.h"
+#include "store/kept_sale_totals.h"
 #include "store/numbering.h"
 #include "text/text.h"
 #include "vault/record_lists.h"
@@ -59,22 +60,26 @@ std::optional<Json> findTransaction(Ports& ports, std::string_view id) {
 Saved<Json> addTransaction(Ports& ports, const Json& sale) {
   Json stored =
       stamped(sale, {{"id", newId(ports)}, {"created_at", isoTimestamp(ports.clock.nowMs())}});
-  const WriteStatus status = putFirstInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, stored);
-  if (status == WriteStatus::Ok) noteSaleStored(ports, nullptr, stored);
+  WriteStatus status = putFirstInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, stored);
+  if (status == WriteStatus::Ok) {
+    noteSaleStored(ports, nullptr, stored);
+    status = noteSaleTotals(ports, {}, stored);
+  }
   return {std::move(stored), status};
 }
 
 WriteStatus replaceTransaction(Ports& ports, std::string_view id, const Json& sale) {
-  std::optional<Json> replaced;
+  std::vector<Json> replaced;
   const WriteStatus status =
       changeInList(ports, StoreCopy::Main, TRANSACTIONS_KEY, [&](Json& existing) {
         if (!hasId(existing, id)) return false;
-        if (!replaced) replaced = std::move(existing);
+        replaced.push_back(std::move(existing));
         existing = sale;
         return true;
       });
-  if (status == WriteStatus::Ok && replaced) noteSaleStored(ports, &*replaced, sale);
-  return status;
+  if (status != WriteStatus::Ok || replaced.empty()) return status;
+  noteSaleStored(ports, &replaced.front(), sale);
+  return noteSaleTotals(ports, replaced, sale);
 }
 
 Json getBookings(Ports& ports) {
