@@ -94,6 +94,16 @@ NotoTypesetter::Face* NotoTypesetter::face(int index) {
 }
 
 std::vector<GlyphRun> NotoTypesetter::set(std::string_view utf8, FontWeight weight) {
+  std::string key(1, weight == FontWeight::Bold ? 'b' : 'r');
+  key += utf8;
+  if (const auto found = setBefore_.find(key); found != setBefore_.end()) return found->second;
+  if (setBefore_.size() > 4096) setBefore_.clear();
+  std::vector<GlyphRun> runs = shape(utf8, weight);
+  setBefore_.emplace(std::move(key), runs);
+  return runs;
+}
+
+std::vector<GlyphRun> NotoTypesetter::shape(std::string_view utf8, FontWeight weight) {
   // The text re-encoded (ill-formed bytes as U+FFFD, controls as blanks, which have no
   // glyph) with each character's byte offset and chosen face.
   std::string text;

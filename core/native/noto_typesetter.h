@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ports/typesetter.h"
@@ -31,9 +33,13 @@ class NotoTypesetter final : public Typesetter {
  private:
   struct Face;
   Face* face(int index);
+  std::vector<GlyphRun> shape(std::string_view utf8, FontWeight weight);
 
   std::filesystem::path folder_;
   std::vector<std::unique_ptr<Face>> faces_;
+  // Texts set before, by weight and text: a statement repeats its ledgers' names on every
+  // page. Emptied when it grows past a few thousand texts.
+  std::unordered_map<std::string, std::vector<GlyphRun>> setBefore_;
 };
 
 }  // namespace tallyhall
