@@ -66,7 +66,7 @@ Version: $version
 Architecture: $arch
 Maintainer: Corvane Systems <support@corvane.example>
 Installed-Size: $installed_kb
-Depends: $shlibs, fonts-noto-color-emoji
+Depends: $shlibs, fonts-noto-core, fonts-noto-color-emoji
 Section: misc
 Priority: optional
 Homepage: https://corvane.example

@@ -12,6 +12,8 @@ DEBIAN_PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev
   # the data key in the user's keyring (Secret Service)
   libsecret-1-dev
+  # the documents' text shaped and their fonts cut (HarfBuzz with hb-subset)
+  libharfbuzz-dev
   gnome-keyring  # a real keyring for the tests of that path
   # the layout check of the C++ sources (.clang-format)
   clang-format
@@ -19,6 +21,7 @@ DEBIAN_PACKAGES=(
   xvfb xauth x11-utils webkit2gtk-driver chromium dbus-x11 at-spi2-core
   # capturing the desktop window (xwd) as PNG
   x11-apps imagemagick
+  # fonts-noto-core: the faces the PDFs embed (Latin, the rupee sign and the Indic scripts)
   fonts-dejavu-core fonts-noto-core
   # colour emoji: the icons of catalogue items
   fonts-noto-color-emoji

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "memory_storage.h"
+#include "noto_typesetter.h"
 #include "ports/ports.h"
 #include "vault/vault_cache.h"
 
@@ -88,11 +89,14 @@ struct NativeEnvironment {
   NativeLog log{false};
   CountingPersist persist;
   VaultCache vault;
+  NotoTypesetter typesetter;
 
   Ports ports() { return portsOver(storage); }
   // The same environment over another storage (the database, say) and its record lists.
   Ports portsOver(KeyValueStorage& other, RecordLists* lists = nullptr) {
-    return Ports{other, session, clock, random, cipher, log, persist, vault, lists};
+    Ports ports{other, session, clock, random, cipher, log, persist, vault, lists};
+    if (typesetter.available()) ports.typesetter = &typesetter;
+    return ports;
   }
 };
 

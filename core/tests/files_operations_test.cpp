@@ -43,7 +43,9 @@ TEST(FilesOperations, ReturnFilesAsBase64WithNameAndMediaType) {
   EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.4");
   EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
 
-  EXPECT_EQ(call("pdfSafeText", R"({"text":"₹5 खाता"})"), "Rs.5 ????");
+  // The native core embeds real fonts, so every text is shown as written (the WebAssembly
+  // core, without them, maps it into the standard fonts).
+  EXPECT_EQ(call("pdfSafeText", R"({"text":"₹5 खाता"})"), "₹5 खाता");
   EXPECT_EQ(call("wrapPdfText", R"({"text":"a b","width":1,"size":10})"), Json::array({"a", "b"}));
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files_test_support.h"
 #include "native_ports.h"
 #include "pos/history.h"
 #include "records/moments.h"
@@ -95,7 +96,7 @@ TEST(History, EditingLoadsTheSaleIntoTheCart) {
   EXPECT_EQ(unpaid.receivedText, "");
 }
 
-TEST(History, ExportsReadBackByRealReaders) {
+TEST(History, CsvAndWorkbookAgreeRowByRowWithRealDatesAndNumbers) {
   NativeClock clock(*parseIsoTimestamp("2025-03-05T10:00:00.000Z"), 330);
   Transaction first = sale("INV-1", "05/03/2025", "Pay Later", 450, 0);
   first.pay_later = false;  // marked unpaid by its mode only: the column follows the flag
@@ -106,36 +107,63 @@ TEST(History, ExportsReadBackByRealReaders) {
   line.price = 0.1;
   line.quantity = 3;
   first.items = {line};
-  const std::vector<Transaction> sales{first, sale("INV-2", "05/03/2025", "Cash", 10, 10)};
+  // A sale of 1,000 less 100 discount: stored with its subtotal after the discount.
+  Transaction discounted = sale("INV-2", "28/02/2024", "Cash", 1062, 1062);
+  discounted.subtotal = 900;
+  discounted.discount_amount = 100;
+  discounted.discount_reason = "Regular, \"Asha\"";
+  discounted.tax_amount = 162;
+  const std::vector<Transaction> sales{first, discounted, sale("INV-3", "not a day", "UPI", 5, 5)};
 
   const GeneratedFile csv = transactionsCsvFile(sales, clock);
+  const GeneratedFile xlsx = transactionsWorkbookFile(sales, clock);
   EXPECT_EQ(csv.fileName, "pos-transactions-2025-03-05.csv");
-  EXPECT_NE(csv.bytes.find("\r\nINV-1,05/03/2025,10:00:00,,,,1,450,0,,0,450,0,450,Pay Later,No,"
-                           "09/03/2025,Yes,\r\n"),
+  EXPECT_EQ(xlsx.fileName, "pos-transactions-2025-03-05.xlsx");
+  const std::string csvPath = testing::writeScratchFile("pos-transactions.csv", csv.bytes);
+  const std::string xlsxPath = testing::writeScratchFile("pos-transactions.xlsx", xlsx.bytes);
+
+  // Every workbook cell read back as the CSV writes it: dates are dates shown DD/MM/YYYY,
+  // amounts numbers, texts texts; then the Transactions sheet row for row against the CSV.
+  const std::string script = R"py(
+import csv, datetime, openpyxl, sys
+book = openpyxl.load_workbook(sys.argv[2])
+sheet = book['Transactions']
+with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
+    rows = list(csv.reader(f))
+def shown(cell):
+    v = cell.value
+    if isinstance(v, datetime.datetime):
+        assert cell.number_format == 'dd/mm/yyyy', cell.number_format
+        return v.strftime('%d/%m/%Y')
+    if isinstance(v, (int, float)) and not isinstance(v, bool):
+        return ('%d' % v) if float(v).is_integer() else repr(v)
+    return '' if v is None else str(v)
+book_rows = [[shown(c) for c in r] for r in sheet.iter_rows()]
+assert len(book_rows) == len(rows), (len(book_rows), len(rows))
+for b, c in zip(book_rows, rows):
+    assert b == c, (b, c)
+print(rows[0])
+for r in sheet.iter_rows(min_row=2):
+    print([type(c.value).__name__ for c in r[1:2] + r[7:12]])
+print([c.value for c in book['Line Items'][2]])
+)py";
+  const std::string scriptPath = testing::writeScratchFile("agree.py", script);
+  const auto result =
+      testing::runCommand("/usr/bin/python3 " + scriptPath + " " + csvPath + " " + xlsxPath);
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output,
+            "['Invoice #', 'Date', 'Time', 'Customer Name', 'Phone', 'Address', 'Items', "
+            "'Subtotal', 'Discount', 'Discount Reason', 'Tax', 'Total', 'Received', 'Balance', "
+            "'Payment Mode', 'Pay Later', 'Delivery Date', 'Edited', 'Notes']\n"
+            "['datetime', 'int', 'int', 'str', 'int', 'int']\n"
+            "['datetime', 'int', 'int', 'str', 'int', 'int']\n"
+            "['str', 'int', 'int', 'str', 'int', 'int']\n"
+            "['INV-1', datetime.datetime(2025, 3, 5, 0, 0), 'Lamp', 'product', '', 3, 0.1, 0.3]\n");
+  // The discounted sale: subtotal before the discount, the discount, the total after.
+  EXPECT_NE(csv.bytes.find("\r\nINV-2,28/02/2024,10:00:00,,,,1,1000,100,\"Regular, "
+                           "\"\"Asha\"\"\",162,1062,1062,0,"),
             std::string::npos)
       << csv.bytes;
-
-  const GeneratedFile xlsx = transactionsWorkbookFile(sales, clock);
-  EXPECT_EQ(xlsx.fileName, "pos-transactions-2025-03-05.xlsx");
-  std::filesystem::create_directories(TH_TEST_TMP);
-  const std::string path = std::string(TH_TEST_TMP) + "/pos-transactions.xlsx";
-  std::ofstream(path, std::ios::binary) << xlsx.bytes;
-  const std::string script =
-      "/usr/bin/python3 -c \"import openpyxl,sys; wb=openpyxl.load_workbook(sys.argv[1]);"
-      "print(wb.sheetnames); print([c.value for c in wb['Transactions'][2]]);"
-      "print([c.value for c in wb['Line Items'][2]])\" " +
-      path;
-  FILE* pipe = popen(script.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  ASSERT_EQ(pclose(pipe), 0) << out;
-  EXPECT_EQ(out,
-            "['Transactions', 'Line Items']\n"
-            "['INV-1', '05/03/2025', '10:00:00', '', '', 1, 450, 0, 450, 0, 450, 'Pay Later', "
-            "'No', '']\n"
-            "['INV-1', '05/03/2025', 'Lamp', 'product', '', 3, 0.1, 0.3]\n");
 }
 
 }  // namespace

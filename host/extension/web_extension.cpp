@@ -50,6 +50,8 @@ struct NativeCore {
   // stored text it came from, so writes by another process or an undone transaction are
   // seen at the next read.
   VaultCache vault;
+  // The documents' fonts, loaded the first time a document uses them.
+  NotoTypesetter typesetter;
 
   // The open database, or the reason it cannot be used. Tried again on the next call after
   // a failure, so a freed disk or a mended folder needs only a reload.
@@ -77,6 +79,7 @@ struct NativeCore {
     }
     Ports ports{*storage, session,           clock,     random, cipher, log, persist,
                 vault,    &storage->lists(), keys.get()};
+    if (typesetter.available()) ports.typesetter = &typesetter;
     return invokeInTransaction(*storage, ports, operation ? operation : "",
                                argumentsJson ? argumentsJson : "{}");
   }

@@ -7,5 +7,5 @@ build="${TH_NATIVE_BUILD:-build/native}"
 out="${TMPDIR:-/tmp}/tallyhall-returns-bench"
 c++ -std=c++20 -O2 -DNDEBUG -I core/src -I core/native -I "$build/core/generated" -I scripts/bench \
   scripts/bench/returns.cpp "$build/core/native/libtallyhall_native.a" "$build/core/libtallyhall_core.a" \
-  -lcrypto -o "$out"
+  -lcrypto $(pkg-config --libs harfbuzz harfbuzz-subset) -o "$out"
 "$out"

@@ -27,6 +27,41 @@ async function pdfText({ name, bytes }) {
   }
 }
 
+// Every word pdftotext finds, with its box in points, page by page.
+async function pdfWords({ name, bytes }) {
+  const dir = await mkdtemp(join(tmpdir(), 'pdf-'));
+  try {
+    const path = join(dir, name);
+    await writeFile(path, bytes);
+    const xhtml = execFileSync('pdftotext', ['-bbox', path, '-'], { encoding: 'utf8' });
+    return xhtml.split('<page ').slice(1).map((page) =>
+      [...page.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map((m) => ({
+        xMin: Number(m[1]),
+        yMin: Number(m[2]),
+        xMax: Number(m[3]),
+        yMax: Number(m[4]),
+        text: m[5],
+      })),
+    );
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+
+// Words of one page whose boxes cross: texts drawn into each other.
+function crossingWords(words) {
+  const crossing = [];
+  for (let i = 0; i < words.length; i++) {
+    for (let j = i + 1; j < words.length; j++) {
+      const [a, b] = [words[i], words[j]];
+      const across = Math.min(a.xMax, b.xMax) - Math.max(a.xMin, b.xMin);
+      const down = Math.min(a.yMax, b.yMax) - Math.max(a.yMin, b.yMin);
+      if (across > 0.5 && down > 1) crossing.push(`${a.text} × ${b.text}`);
+    }
+  }
+  return crossing;
+}
+
 const call = (page, operation, args = {}) => page.evaluate(([op, a]) => window.tallyhallCall(op, a), [operation, args]);
 const money = (amount) => `₹${amount.toFixed(2)}`;
 
@@ -77,7 +112,8 @@ describe('the back office', () => {
     assert.match(dayBookPdf, /Day Book/);
     assert.match(dayBookPdf, new RegExp(dayBook[0].number));
     const dayBookBook = await downloadOf(page, () => page.getByRole('button', { name: 'Excel' }).click());
-    assert.equal(dayBookBook.name, `day-book-${fy.slug}.xlsx`);
+    const fyDates = `${fy.range.from}-to-${fy.range.to}`;
+    assert.equal(dayBookBook.name, `day-book-${fyDates}.xlsx`);
     const dayBookSheets = await workbookSheets(dayBookBook);
     assert.deepEqual(Object.keys(dayBookSheets), ['Day Book']);
     assert.deepEqual(dayBookSheets['Day Book'][3], ['Date', 'Type', 'Voucher #', 'Side', 'Ledger', 'Amount', 'Narration']);
@@ -98,7 +134,7 @@ describe('the back office', () => {
     assert.deepEqual(trialSheets['Trial Balance'][3], ['Ledger', 'Group', 'Debit Total', 'Credit Total', 'Net Debit', 'Net Credit']);
     assert.deepEqual(trialSheets['Trial Balance'].at(-1), ['TOTALS', null, null, null, trial.debit_total, trial.credit_total]);
     const trialPdf = await downloadOf(page, () => page.getByRole('button', { name: 'PDF' }).click());
-    assert.equal(trialPdf.name, `trial-balance-${fy.slug}.pdf`);
+    assert.equal(trialPdf.name, `trial-balance-${fyDates}.pdf`);
     assert.match(await pdfText(trialPdf), /Trial Balance[\s\S]*Sales A\/c[\s\S]*TOTALS/);
 
     await tab(page, 'Profit & Loss');
@@ -117,7 +153,7 @@ describe('the back office', () => {
     await page.getByText('Books balance ✓').waitFor();
     await page.getByText(`Assets: ${money(sheet.total_left)}`).waitFor();
     const bsFile = await downloadOf(page, () => page.getByRole('button', { name: 'PDF' }).click());
-    assert.match(bsFile.name, /^balance-sheet-\d{4}-\d{2}-\d{2}\.pdf$/);
+    assert.match(bsFile.name, /^balance-sheet-as-of-\d{4}-\d{2}-\d{2}\.pdf$/);
     assert.match(await pdfText(bsFile), /Balance Sheet[\s\S]*Liabilities & Equity[\s\S]*Retained P&L[\s\S]*Total Assets/);
     const bsBook = await workbookSheets(await downloadOf(page, () => page.getByRole('button', { name: 'Excel' }).click()));
     assert.deepEqual(bsBook['Balance Sheet'].at(-1), ['TOTAL LIAB+EQ', null, null, sheet.total_right]);
@@ -126,8 +162,8 @@ describe('the back office', () => {
     await page.getByLabel('Ledger', { exact: true }).selectOption({ label: 'Sales A/c' });
     await page.getByText('TOTALS →').waitFor();
     const ledgerBook = await downloadOf(page, () => page.getByRole('button', { name: 'Excel' }).click());
-    // The slug keeps the ledger's slash; the browser's download turns it into a safe character.
-    assert.match(ledgerBook.name, /^ledger-sales-a.c\.xlsx$/);
+    // The ledger's name as written, its slash (which no path may hold) as a dash.
+    assert.equal(ledgerBook.name, `ledger-Sales-A-c-${fyDates}.xlsx`);
     const [ledgerRows] = Object.values(await workbookSheets(ledgerBook));
     assert.deepEqual(ledgerRows.slice(0, 2).map((cells) => cells[0]), ['Ledger: Sales A/c', 'Group: Sales Accounts']);
     assert.deepEqual(ledgerRows[4], ['Date', 'Voucher', 'Type', 'Particulars', 'Debit', 'Credit', 'Running Balance']);
@@ -253,6 +289,43 @@ describe('the back office', () => {
     assert.equal((await call(page, 'getVouchers')).some((v) => v.id === closing.id), false);
     await page.getByText(year.label, { exact: true }).waitFor();
     assert.equal(await page.getByRole('button', { name: 'Re-open Last FY' }).count(), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("keeps every statement's columns apart for a 60-character name and ₹12,34,56,789.00, under the shop's letterhead", async () => {
+    const { context, page, errors } = await openAccounts(await openSalesScreen(site));
+    await call(page, 'saveReceiptConfig', { fields: { shop_name: 'Asha Stores', address: 'MG Road, Pune' } });
+    const name = 'Shree Ganesh Kirana and General Stores, Wholesale Retail Co.';
+    assert.equal(name.length, 60);
+    const party = await call(page, 'addLedger', { ledger: { name, group_id: 'grp-indirect-exp' } });
+    const entries = [
+      { ledger_id: party.id, amount: 123456789, type: 'debit' },
+      { ledger_id: 'led-cash', amount: 123456789, type: 'credit' },
+    ];
+    const fy = await call(page, 'periodPreset', { preset: 'fy' });
+    const narration = 'Paid in full for the whole year of supplies, with the transport and loading charges of every delivery';
+    await call(page, 'addVoucher', { voucher: { type: 'payment', date: fy.range.from, entries, narration, source: 'manual' } });
+    const amount = '12,34,56,789.00';
+    for (const [section, before] of [
+      ['Day Book', null],
+      ['Trial Balance', null],
+      ['Profit & Loss', null],
+      ['Balance Sheet', null],
+      ['Ledger Statement', () => page.getByLabel('Ledger', { exact: true }).selectOption({ label: name })],
+    ]) {
+      await tab(page, section);
+      if (before) await before();
+      const file = await downloadOf(page, () => page.getByRole('button', { name: 'PDF' }).click());
+      const pages = await pdfWords(file);
+      const words = pages.flat();
+      assert.deepEqual(pages.map(crossingWords), pages.map(() => []), section);
+      // The amount is whole, and the foot numbers the page.
+      assert.ok(words.some((word) => /^-?Rs\.-?12,34,56,789\.00$/.test(word.text)), `${section}: ${amount} in ${words.map((w) => w.text).join(' ')}`);
+      assert.ok(words.some((word) => word.text === 'Page'), section);
+      assert.ok(words.some((word) => word.text === 'Stores'), `${section}: the shop's name at the head`);
+      for (const word of words) assert.ok(word.xMax <= 196 * 72 / 25.4 + 0.5, `${section}: ${word.text} past the right margin`);
+    }
     assert.deepEqual(errors, []);
     await context.close();
   });

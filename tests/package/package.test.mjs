@@ -64,6 +64,9 @@ describe('the package', () => {
     const control = execFileSync('dpkg-deb', ['--field', join(repoRoot, deb), 'Depends'], { encoding: 'utf8' });
     assert.match(control, /libwebkit2gtk-4\.1-0/);
     assert.match(control, /fonts-noto-color-emoji/);
+    // The documents embed Noto faces and shape with HarfBuzz.
+    assert.match(control, /fonts-noto-core/);
+    assert.match(control, /libharfbuzz-subset0/);
     const file = execFileSync('file', [join(unpacked, 'usr/bin/tallyhall')], { encoding: 'utf8' });
     assert.match(file, /, stripped/);
   });

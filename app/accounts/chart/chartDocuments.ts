@@ -1,10 +1,10 @@
 // The printouts of the chart of accounts and of the ledger list.
 import type { PdfDrawing, Row } from '../../lib/files';
 import { generatedStamp } from '../shared/format';
-import { cut, LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
+import { COLUMN_GAP, fit, LIGHT_GREY, PagedDrawing, safe, widest } from '../shared/pdfPages';
 
 function titled(title: string, countLine: string): PagedDrawing {
-  const d = new PagedDrawing(title, 18);
+  const d = new PagedDrawing(title, 18, `Generated: ${generatedStamp()}`);
   d.text(title, 105, { size: 18, bold: true, align: 'center' });
   d.down(6).text(`${countLine} · Generated: ${generatedStamp()}`, 105, { size: 9, color: 110, align: 'center' });
   d.down(10).band(7, LIGHT_GREY);
@@ -24,7 +24,7 @@ export function chartDrawing(rows: Row[], symbol: string): PdfDrawing {
   d.text('Ledgers', 158, { ...head, align: 'right' }).text('Balance', 196, { ...head, align: 'right' });
   d.down(6);
   for (const row of body) {
-    d.room(0).text(cut(safe(String(row[1])), 50), 14, { size: 8 });
+    d.room(0).text(fit(safe(String(row[1])), 88 - 14 - COLUMN_GAP, { size: 8 }), 14, { size: 8 });
     d.text(String(row[2]), 88, { size: 8 }).text(row[4] ? 'Yes' : '', 116, { size: 8 }).text(row[5] ? 'Yes' : '', 138, { size: 8 });
     d.text(String(row[6]), 158, right).text(sym + Number(row[7]).toFixed(2), 196, right);
     d.down(4.5);
@@ -44,8 +44,11 @@ export function ledgersDrawing(rows: Row[], symbol: string): PdfDrawing {
   d.down(6);
   const money = (value: unknown) => sym + Number(value).toFixed(2);
   for (const row of body) {
-    d.room(0).text(cut(safe(String(row[0])), 30), 14, { size: 8 }).text(cut(safe(String(row[1] ?? '')), 22), 78, { size: 8 });
-    d.text(`${money(row[2])} ${String(row[3])}`, 110, right);
+    const opening = `${money(row[2])} ${String(row[3])}`;
+    const groupEnd = 110 - COLUMN_GAP - widest([opening], right);
+    d.room(0).text(fit(safe(String(row[0])), 78 - 14 - COLUMN_GAP, { size: 8 }), 14, { size: 8 });
+    d.text(fit(safe(String(row[1] ?? '')), groupEnd - 78, { size: 8 }), 78, { size: 8 });
+    d.text(opening, 110, right);
     d.text(money(row[4]), 138, right).text(money(row[5]), 168, right);
     d.text(row[7] ? `${money(row[6])} ${String(row[7])}` : '', 196, right);
     d.down(4.5);

@@ -1,21 +1,24 @@
 // "PDF", "Excel" and "Print" of a statement. The PDF button reads "Generating…" and, with
 // Print, is disabled while the document is built; the busy state ends whatever happens.
 import { useState } from 'preact/hooks';
-import { printPdf, savePdf, saveWorkbook, type PdfDrawing, type Sheet } from '../../lib/files';
+import { documentFileName, printPdf, savePdf, saveWorkbook, type FileRange, type PdfDrawing, type Sheet } from '../../lib/files';
 
+// The files are named by what they hold, whose (a ledger's name) and the period.
 export interface StatementExports {
-  pdfName: string;
+  what: string;
+  subject?: string;
+  range: FileRange;
   drawing: () => PdfDrawing;
-  workbookName: string;
   sheets: () => Sheet[];
 }
 
 export function ExportButtons(props: StatementExports & { busyState?: boolean }) {
   const [busy, setBusy] = useState(false);
+  const fileName = (extension: string) => documentFileName(props.what, props.subject ?? '', props.range, extension);
   const pdf = async () => {
     if (props.busyState !== false) setBusy(true);
     try {
-      await savePdf(props.pdfName, props.drawing());
+      await savePdf(fileName('pdf'), props.drawing());
     } catch (error) {
       console.error('PDF export failed:', error);
     } finally {
@@ -27,7 +30,7 @@ export function ExportButtons(props: StatementExports & { busyState?: boolean })
       <button type="button" class="button" disabled={busy} onClick={() => void pdf()}>
         {busy ? 'Generating…' : 'PDF'}
       </button>
-      <button type="button" class="button" onClick={() => void saveWorkbook(props.workbookName, props.sheets())}>
+      <button type="button" class="button" onClick={() => void saveWorkbook(fileName('xlsx'), props.sheets())}>
         Excel
       </button>
       <button type="button" class="button" disabled={busy} onClick={() => printPdf(props.drawing())}>

@@ -41,9 +41,9 @@ export function BalanceSheetScreen(props: { symbol: string }) {
           As of <input type="date" aria-label="As of date" value={asOf} onInput={(event) => setAsOf(event.currentTarget.value)} />
         </label>
         <ExportButtons
-          pdfName={`balance-sheet-${asOf}.pdf`}
+          what="balance-sheet"
+          range={{ to: asOf }}
           drawing={() => balanceSheetDrawing(sheet, asOf, symbol)}
-          workbookName={`balance-sheet-${asOf}.xlsx`}
           sheets={() => balanceSheetSheets(sheet, asOf)}
         />
       </div>

@@ -33,7 +33,6 @@ export function DayBookScreen(props: { symbol: string }) {
   const groups = useMemo(() => groupByDate(view.vouchers), [view]);
   // The files hold every listed voucher, not just the drawn ones.
   const everyVoucher = () => callCore('getDayBookView', { range, type }).vouchers;
-  const slug = period.choice.slug;
   const count = view.count;
 
   return (
@@ -58,9 +57,9 @@ export function DayBookScreen(props: { symbol: string }) {
         </select>
         {count > 0 && (
           <ExportButtons
-            pdfName={`day-book-${slug}.pdf`}
+            what="day-book"
+            range={range}
             drawing={() => dayBookDrawing(groupByDate(everyVoucher()), count, period.choice, names, symbol)}
-            workbookName={`day-book-${slug}.xlsx`}
             sheets={() => dayBookSheets(everyVoucher(), period.choice, names)}
           />
         )}

@@ -9,7 +9,7 @@ import { calendarDateText, money } from '../shared/format';
 import { PeriodPicker, usePeriod } from '../shared/PeriodPicker';
 import { usePagedCall } from '../shared/usePagedCall';
 import { useVoucherActions } from '../vouchers/useVoucherActions';
-import { ledgerDrawing, ledgerSheets, ledgerSlug } from './statementDocuments';
+import { ledgerDrawing, ledgerSheets } from './statementDocuments';
 
 export function LedgerStatementScreen(props: { symbol: string }) {
   const { symbol } = props;
@@ -34,7 +34,6 @@ export function LedgerStatementScreen(props: { symbol: string }) {
   // The files hold every row, not just the drawn ones.
   const fullStatement = () => callCore('getLedgerStatement', { ledgerId, range });
   const hasOpening = statement !== null && (statement.opening_debit !== 0 || statement.opening_credit !== 0);
-  const slug = statement ? ledgerSlug(statement.ledger.name) : '';
 
   return (
     <section class="acc-screen">
@@ -55,9 +54,10 @@ export function LedgerStatementScreen(props: { symbol: string }) {
         <PeriodPicker state={period.state} onChange={period.setState} />
         {statement && view.count > 0 && (
           <ExportButtons
-            pdfName={`ledger-${slug}.pdf`}
+            what="ledger"
+            subject={statement.ledger.name}
+            range={range}
             drawing={() => ledgerDrawing(fullStatement() ?? statement, period.choice, symbol)}
-            workbookName={`ledger-${slug}.xlsx`}
             sheets={() => ledgerSheets(fullStatement() ?? statement, period.choice)}
           />
         )}

@@ -19,7 +19,6 @@ export function ProfitLossScreen(props: { symbol: string }) {
   const opened = useOpenLedger();
   const word = pl.net_profit >= 0 ? 'Net Profit' : 'Net Loss';
   const words: [string, string] = ['Net Profit', 'Net Loss'];
-  const slug = period.choice.slug;
   return (
     <section class="acc-screen">
       <header class="acc-screen__head">
@@ -34,7 +33,8 @@ export function ProfitLossScreen(props: { symbol: string }) {
         <PeriodPicker state={period.state} onChange={period.setState} />
         {pl.income.length + pl.expense.length > 0 && (
           <ExportButtons
-            pdfName={`profit-loss-${slug}.pdf`}
+            what="profit-loss"
+            range={period.choice.range}
             drawing={() =>
               profitDrawing(
                 {
@@ -48,7 +48,6 @@ export function ProfitLossScreen(props: { symbol: string }) {
                 symbol,
               )
             }
-            workbookName={`profit-loss-${slug}.xlsx`}
             sheets={() => profitSheets('P&L', 'Profit & Loss Statement', pl, pl.net_profit, words, period.choice)}
           />
         )}
@@ -76,7 +75,6 @@ export function TradingScreen(props: { symbol: string }) {
   const t = useMemo(() => callCore('getTradingAccount', { range: period.choice.range }), [period.choice]);
   const opened = useOpenLedger();
   const word = t.gross_profit >= 0 ? 'Gross Profit' : 'Gross Loss';
-  const slug = period.choice.slug;
   return (
     <section class="acc-screen">
       <header class="acc-screen__head">
@@ -92,7 +90,8 @@ export function TradingScreen(props: { symbol: string }) {
         {t.income.length + t.expense.length > 0 && (
           <ExportButtons
             busyState={false}
-            pdfName={`trading-account-${slug}.pdf`}
+            what="trading-account"
+            range={period.choice.range}
             drawing={() =>
               profitDrawing(
                 {
@@ -106,7 +105,6 @@ export function TradingScreen(props: { symbol: string }) {
                 symbol,
               )
             }
-            workbookName={`trading-account-${slug}.xlsx`}
             sheets={() =>
               profitSheets('Trading Account', 'Trading Account', t, t.gross_profit, ['Gross Profit', 'Gross Loss'], period.choice)
             }

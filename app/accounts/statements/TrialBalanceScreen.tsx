@@ -14,7 +14,6 @@ export function TrialBalanceScreen(props: { symbol: string }) {
   const period = usePeriod();
   const trial = useMemo(() => callCore('getTrialBalance', { range: period.choice.range }), [period.choice]);
   const opened = useOpenLedger();
-  const slug = period.choice.slug;
   const cell = (amount: number) => (amount ? money(symbol, amount) : '');
 
   return (
@@ -31,9 +30,9 @@ export function TrialBalanceScreen(props: { symbol: string }) {
         <PeriodPicker state={period.state} onChange={period.setState} />
         {trial.rows.length > 0 && (
           <ExportButtons
-            pdfName={`trial-balance-${slug}.pdf`}
+            what="trial-balance"
+            range={period.choice.range}
             drawing={() => trialDrawing(trial, period.choice, symbol)}
-            workbookName={`trial-balance-${slug}.xlsx`}
             sheets={() => trialSheets(trial, period.choice)}
           />
         )}

@@ -2,7 +2,7 @@
 // accountant reads them on paper.
 import type { PdfDrawing, Row, Sheet } from '../../lib/files';
 import { calendarDateText, generatedStamp, money } from '../shared/format';
-import { cut, LIGHT_BLUE, LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
+import { COLUMN_GAP, cut, fit, LIGHT_BLUE, LIGHT_GREY, PAGE_RIGHT, PagedDrawing, safe, widest } from '../shared/pdfPages';
 import type {
   BalanceSheet,
   LedgerStatement,
@@ -35,7 +35,7 @@ export function groupByDate(vouchers: Voucher[]): DateGroup[] {
 
 export function dayBookDrawing(groups: DateGroup[], count: number, period: PeriodChoice, names: LedgerNames, symbol: string): PdfDrawing {
   const sym = safe(symbol);
-  const d = new PagedDrawing('Day Book', 20);
+  const d = new PagedDrawing('Day Book', 20, `Period: ${period.label}`);
   d.text('Day Book', 105, { size: 18, bold: true, align: 'center' });
   d.down(7).text(`Period: ${period.label}  |  ${count} vouchers  |  Generated: ${generatedStamp()}`, 105, {
     size: 9,
@@ -47,17 +47,15 @@ export function dayBookDrawing(groups: DateGroup[], count: number, period: Perio
     d.room(0).text(calendarDateText(group.date), 14, { size: 11, bold: true });
     d.down(6);
     for (const v of group.vouchers) {
-      d.room(0).text(`${v.type.toUpperCase()}  ${v.number}`, 18, { size: 8.5, bold: true });
-      d.text(amount(sym, debitTotal(v)), 196, { size: 8.5, bold: true, align: 'right' });
+      d.room(0).labelled(`${v.type.toUpperCase()}  ${v.number}`, 18, amount(sym, debitTotal(v)), { size: 8.5, bold: true });
       d.down(4.5);
       for (const e of v.entries) {
         const side = e.type === 'debit' ? 'Dr' : '  Cr';
-        d.room(0).text(`  ${side} ${safe(names.get(e.ledger_id) ?? '—')}`, 22, { size: 7.5, color: 100 });
-        d.text(amount(sym, e.amount), 196, { size: 7.5, color: 100, align: 'right' });
+        d.room(0).labelled(`  ${side} ${safe(names.get(e.ledger_id) ?? '—')}`, 22, amount(sym, e.amount), { size: 7.5, color: 100 });
         d.down(4);
       }
       if (v.narration) {
-        d.room(0).text(`  ${safe(cut(v.narration, 80))}`, 22, { size: 7.5, color: 150 });
+        d.room(0).text(fit(`  ${safe(v.narration)}`, PAGE_RIGHT - 22, { size: 7.5 }), 22, { size: 7.5, color: 150 });
         d.down(4);
       }
       d.down(1);
@@ -79,35 +77,44 @@ export function dayBookSheets(vouchers: Voucher[], period: PeriodChoice, names: 
 
 // ---- ledger statement -------------------------------------------------------------------
 
-export const ledgerSlug = (name: string) => name.replace(/\s+/g, '-').toLowerCase();
-
 export function ledgerDrawing(s: LedgerStatement, period: PeriodChoice, symbol: string): PdfDrawing {
   const sym = safe(symbol);
-  const d = new PagedDrawing(`Ledger: ${s.ledger.name}`, 18);
-  d.text(`Ledger: ${safe(s.ledger.name)}`, 14, { size: 16, bold: true });
-  d.down(6).text(`Group: ${safe(s.group.name)} · Period: ${period.label}`, 14, { size: 9, color: 110 });
+  const d = new PagedDrawing(`Ledger: ${s.ledger.name}`, 18, `Period: ${period.label}`);
+  const title = { size: 16, bold: true } as const;
+  const sub = { size: 9, color: 110 } as const;
+  d.text(fit(`Ledger: ${safe(s.ledger.name)}`, PAGE_RIGHT - 14, title), 14, title);
+  d.down(6).text(fit(`Group: ${safe(s.group.name)} · Period: ${period.label}`, PAGE_RIGHT - 14, sub), 14, sub);
   d.down(8).band(8, LIGHT_GREY);
   const head = { size: 9, bold: true } as const;
-  d.text('Date', 14, head).text('Voucher', 50, head).text('Particulars', 78, head);
-  d.text('Debit', 138, { ...head, align: 'right' }).text('Credit', 196, { ...head, align: 'right' });
+  const row = { size: 8 } as const;
+  // Amount columns as wide as their largest figure (the bold totals), right to left; the
+  // particulars take what is left and are cut with "…" before the debit column.
+  const creditRight = PAGE_RIGHT;
+  const debitRight =
+    creditRight - COLUMN_GAP - widest(['Credit', amount(sym, s.total_credit), amount(sym, s.opening_credit)], head);
+  const particularsEnd =
+    debitRight - COLUMN_GAP - widest(['Debit', amount(sym, s.total_debit), amount(sym, s.opening_debit)], head);
+  const particularsX = 78;
+  d.text('Date', 14, head).text('Voucher', 50, head).text('Particulars', particularsX, head);
+  d.text('Debit', debitRight, { ...head, align: 'right' }).text('Credit', creditRight, { ...head, align: 'right' });
   d.down(6);
   if (s.opening_debit !== 0 || s.opening_credit !== 0) {
     d.text('Opening Balance', 14, { size: 8.5, bold: true });
-    if (s.opening_debit) d.text(amount(sym, s.opening_debit), 138, { size: 8.5, bold: true, align: 'right' });
-    if (s.opening_credit) d.text(amount(sym, s.opening_credit), 196, { size: 8.5, bold: true, align: 'right' });
+    if (s.opening_debit) d.text(amount(sym, s.opening_debit), debitRight, { size: 8.5, bold: true, align: 'right' });
+    if (s.opening_credit) d.text(amount(sym, s.opening_credit), creditRight, { size: 8.5, bold: true, align: 'right' });
     d.down(5);
   }
   for (const r of s.rows) {
-    d.room(0).text(calendarDateText(r.date), 14, { size: 8 }).text(cut(r.voucher_number, 16), 50, { size: 8 });
-    d.text(safe(cut(r.narration || '—', 30)), 78, { size: 8 });
-    if (r.debit) d.text(amount(sym, r.debit), 138, { size: 8, align: 'right' });
-    if (r.credit) d.text(amount(sym, r.credit), 196, { size: 8, align: 'right' });
+    d.room(0).text(calendarDateText(r.date), 14, row).text(fit(r.voucher_number, particularsX - 50 - 2, row), 50, row);
+    d.text(fit(safe(r.narration || '—'), particularsEnd - particularsX, row), particularsX, row);
+    if (r.debit) d.text(amount(sym, r.debit), debitRight, { ...row, align: 'right' });
+    if (r.credit) d.text(amount(sym, r.credit), creditRight, { ...row, align: 'right' });
     d.down(4.5);
   }
   d.down(2).room(7).band(7, LIGHT_BLUE);
   d.text('TOTALS', 14, head);
-  d.text(amount(sym, s.total_debit), 138, { ...head, align: 'right' });
-  d.text(amount(sym, s.total_credit), 196, { ...head, align: 'right' });
+  d.text(amount(sym, s.total_debit), debitRight, { ...head, align: 'right' });
+  d.text(amount(sym, s.total_credit), creditRight, { ...head, align: 'right' });
   if (s.closing_debit || s.closing_credit) {
     d.down(6).room(0);
     const closing = s.closing_debit ? `${amount(sym, s.closing_debit)} Dr` : `${amount(sym, s.closing_credit)} Cr`;
@@ -139,29 +146,35 @@ export function ledgerSheets(s: LedgerStatement, period: PeriodChoice): Sheet[] 
 
 export function trialDrawing(trial: TrialBalance, period: PeriodChoice, symbol: string): PdfDrawing {
   const sym = safe(symbol);
-  const d = new PagedDrawing('Trial Balance', 18);
+  const d = new PagedDrawing('Trial Balance', 18, `Period: ${period.label}`);
   d.text('Trial Balance', 105, { size: 18, bold: true, align: 'center' });
   d.down(6).text(`Period: ${period.label}`, 105, { size: 10, align: 'center' });
   d.down(10).band(8, LIGHT_GREY);
   const head = { size: 9, bold: true } as const;
-  d.text('Ledger', 14, head).text('Group', 100, head);
-  d.text('Debit', 150, { ...head, align: 'right' }).text('Credit', 196, { ...head, align: 'right' });
+  const total = { size: 10, bold: true } as const;
+  // Amount columns as wide as the totals (the largest figures), right to left.
+  const creditRight = PAGE_RIGHT;
+  const debitRight = creditRight - COLUMN_GAP - widest(['Credit', amount(sym, trial.credit_total)], total);
+  const namesEnd = debitRight - COLUMN_GAP - widest(['Debit', amount(sym, trial.debit_total)], total);
+  d.text('Ledger', 14, head);
+  d.text('Debit', debitRight, { ...head, align: 'right' }).text('Credit', creditRight, { ...head, align: 'right' });
   d.down(6);
   for (const group of trial.groups) {
-    d.room(0).text(safe(group.name), 14, { size: 8.5, bold: true });
+    const groupStyle = { size: 8.5, bold: true } as const;
+    d.room(0).text(fit(safe(group.name), namesEnd - 14, groupStyle), 14, groupStyle);
     d.down(4);
     for (const row of group.rows) {
-      d.room(0).text(cut(`  ${safe(row.ledger_name)}`, 40), 14, { size: 8 });
-      if (row.net_debit) d.text(amount(sym, row.net_debit), 150, { size: 8, align: 'right' });
-      if (row.net_credit) d.text(amount(sym, row.net_credit), 196, { size: 8, align: 'right' });
+      d.room(0).text(fit(`  ${safe(row.ledger_name)}`, namesEnd - 14, { size: 8 }), 14, { size: 8 });
+      if (row.net_debit) d.text(amount(sym, row.net_debit), debitRight, { size: 8, align: 'right' });
+      if (row.net_credit) d.text(amount(sym, row.net_credit), creditRight, { size: 8, align: 'right' });
       d.down(4);
     }
     d.down(1);
   }
   d.down(3).room(7).band(7, LIGHT_BLUE);
-  d.text('TOTALS', 14, { size: 10, bold: true });
-  d.text(amount(sym, trial.debit_total), 150, { size: 10, bold: true, align: 'right' });
-  d.text(amount(sym, trial.credit_total), 196, { size: 10, bold: true, align: 'right' });
+  d.text('TOTALS', 14, total);
+  d.text(amount(sym, trial.debit_total), debitRight, { ...total, align: 'right' });
+  d.text(amount(sym, trial.credit_total), creditRight, { ...total, align: 'right' });
   return d.finish();
 }
 
@@ -183,12 +196,10 @@ type Rgb = readonly [number, number, number];
 
 function sectionsBlock(d: PagedDrawing, sections: StatementSection[], sym: string) {
   for (const section of sections) {
-    d.room(0).text(safe(section.group_name), 16, { size: 9, bold: true });
-    d.text(amount(sym, section.subtotal), 196, { size: 9, bold: true, align: 'right' });
+    d.room(0).labelled(safe(section.group_name), 16, amount(sym, section.subtotal), { size: 9, bold: true });
     d.down(5);
     for (const line of section.ledgers) {
-      d.room(0).text(`  ${safe(line.name)}`, 18, { size: 8, color: 100 });
-      d.text(amount(sym, line.amount), 196, { size: 8, color: 100, align: 'right' });
+      d.room(0).labelled(`  ${safe(line.name)}`, 18, amount(sym, line.amount), { size: 8, color: 100 });
       d.down(4.5);
     }
     d.down(1);
@@ -205,7 +216,7 @@ export interface ProfitBlocks {
 
 export function profitDrawing(p: ProfitBlocks, period: PeriodChoice, symbol: string): PdfDrawing {
   const sym = safe(symbol);
-  const d = new PagedDrawing(p.title, 18);
+  const d = new PagedDrawing(p.title, 18, `Period: ${period.label}`);
   d.text(p.title, 105, { size: 18, bold: true, align: 'center' });
   d.down(6).text(`Period: ${period.label}`, 105, { size: 10, align: 'center' });
   d.down(10);
@@ -244,7 +255,7 @@ export function profitSheets(
 
 export function balanceSheetDrawing(b: BalanceSheet, asOf: string, symbol: string): PdfDrawing {
   const sym = safe(symbol);
-  const d = new PagedDrawing('Balance Sheet', 18);
+  const d = new PagedDrawing('Balance Sheet', 18, `As of ${asOf}`);
   d.text('Balance Sheet', 105, { size: 18, bold: true, align: 'center' });
   d.down(6).text(`As of ${asOf}`, 105, { size: 10, align: 'center' });
   d.down(10);

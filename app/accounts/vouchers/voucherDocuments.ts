@@ -1,7 +1,7 @@
 // The voucher register (PDF, workbook, CSV) and the printout of one voucher.
 import { wrapPdfText, type PdfDrawing, type Row, type Sheet } from '../../lib/files';
 import { calendarDateText, generatedStamp, money } from '../shared/format';
-import { LIGHT_GREY, PagedDrawing, safe } from '../shared/pdfPages';
+import { COLUMN_GAP, fit, LIGHT_GREY, PAGE_RIGHT, PagedDrawing, safe, widest } from '../shared/pdfPages';
 import type { Voucher } from '../shared/records';
 
 export type LedgerNames = Map<string, string>;
@@ -13,7 +13,7 @@ const sideText = (entry: { type: string }) => (entry.type === 'debit' ? 'Dr' : '
 
 export function registerDrawing(vouchers: Voucher[], names: LedgerNames, symbol: string): PdfDrawing {
   const sym = safe(symbol);
-  const d = new PagedDrawing('Vouchers Register', 18);
+  const d = new PagedDrawing('Vouchers Register', 18, `Generated: ${generatedStamp()}`);
   d.text('Vouchers Register', 105, { size: 18, bold: true, align: 'center' });
   d.down(7).text(`${vouchers.length} vouchers · Generated: ${generatedStamp()}`, 105, {
     size: 9,
@@ -24,19 +24,18 @@ export function registerDrawing(vouchers: Voucher[], names: LedgerNames, symbol:
   for (const voucher of vouchers) {
     if (d.y > 268) d.room(1000);
     d.band(7, LIGHT_GREY);
-    d.text(`${voucher.type.toUpperCase()}  ${voucher.number}`, 16, { size: 10, bold: true });
-    d.text(voucher.date, 110, { size: 10, bold: true });
-    d.text(money(sym, debitTotal(voucher)), 196, { size: 10, bold: true, align: 'right' });
+    const headline = { size: 10, bold: true } as const;
+    d.text(fit(`${voucher.type.toUpperCase()}  ${voucher.number}`, 110 - 16 - COLUMN_GAP, headline), 16, headline);
+    d.labelled(voucher.date, 110, money(sym, debitTotal(voucher)), headline);
     d.down(6);
     for (const entry of voucher.entries) {
       if (d.y > 270) d.room(1000);
       const side = entry.type === 'debit' ? 'Dr  ' : '  Cr';
-      d.text(`${side}  ${safe(names.get(entry.ledger_id) ?? '—')}`, 22, { size: 8.5 });
-      d.text(money(sym, entry.amount), 196, { size: 8.5, align: 'right' });
+      d.labelled(`${side}  ${safe(names.get(entry.ledger_id) ?? '—')}`, 22, money(sym, entry.amount), { size: 8.5 });
       d.down(4.5);
     }
     if (voucher.narration) {
-      d.text(`Narration: ${safe(voucher.narration.slice(0, 100))}`, 22, { size: 8.5, color: 140 });
+      d.text(fit(`Narration: ${safe(voucher.narration)}`, PAGE_RIGHT - 22, { size: 8.5 }), 22, { size: 8.5, color: 140 });
       d.down(4.5);
     }
     d.down(3);
@@ -72,7 +71,7 @@ export function registerCsvRows(vouchers: Voucher[], names: LedgerNames): Row[] 
 // One voucher on an A4 sheet with a signature line; always printed, never saved.
 export function singleVoucherDrawing(voucher: Voucher, names: LedgerNames, symbol: string): PdfDrawing {
   const sym = safe(symbol);
-  const d = new PagedDrawing(`Voucher ${voucher.number}`, 22);
+  const d = new PagedDrawing(`Voucher ${voucher.number}`, 22, `Voucher ${voucher.number} · ${calendarDateText(voucher.date)}`);
   d.text(voucher.type.toUpperCase().replace('_', ' '), 105, { size: 22, bold: true, align: 'center' });
   d.down(8);
   d.text(`Voucher No: ${voucher.number}`, 14, { size: 11 });
@@ -91,10 +90,11 @@ export function singleVoucherDrawing(voucher: Voucher, names: LedgerNames, symbo
   d.down(7);
   let debit = 0;
   let credit = 0;
+  const namesEnd = 140 - COLUMN_GAP - widest(['Debit', money(sym, debitTotal(voucher))], { size: 11, bold: true });
   for (const entry of voucher.entries) {
     d.room(0);
     const name = safe(names.get(entry.ledger_id) ?? '—');
-    d.text(`${entry.type === 'debit' ? 'Dr  ' : '    Cr  '}${name}`, 14, { size: 10 });
+    d.text(fit(`${entry.type === 'debit' ? 'Dr  ' : '    Cr  '}${name}`, namesEnd - 14, { size: 10 }), 14, { size: 10 });
     d.text(money(sym, entry.amount), entry.type === 'debit' ? 140 : 196, { size: 10, align: 'right' });
     if (entry.type === 'debit') debit += entry.amount;
     else credit += entry.amount;

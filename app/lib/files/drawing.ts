@@ -12,7 +12,10 @@ import type { DrawCommand, PdfColor, PdfDrawing, TextOptions } from './types';
 export class Drawing {
   private readonly commands: DrawCommand[] = [];
 
-  constructor(private readonly title: string) {}
+  constructor(
+    private readonly title: string,
+    private readonly letterhead?: { period: string },
+  ) {}
 
   text(text: string, x: number, y: number, options: TextOptions = {}): this {
     this.commands.push({ op: 'text', text, x, y, ...options });
@@ -35,7 +38,8 @@ export class Drawing {
   }
 
   finish(): PdfDrawing {
-    return { title: this.title, commands: [...this.commands] };
+    const commands = [...this.commands];
+    return this.letterhead ? { title: this.title, letterhead: this.letterhead, commands } : { title: this.title, commands };
   }
 }
 
@@ -43,4 +47,14 @@ export class Drawing {
 // fonts, so a screen can advance its cursor by the lines drawn.
 export function wrapPdfText(text: string, width: number, size: number, bold = false): string[] {
   return callCore('wrapPdfText', { text, width, size, bold });
+}
+
+// The text cut (between syllables, ending in "…") to fit a width (mm) at a size (points).
+export function fitPdfText(text: string, width: number, size: number, bold = false): string {
+  return callCore('fitPdfText', { text, width: Math.max(width, 0.1), size, bold });
+}
+
+// The width (mm) of a text as the PDF writer sets it.
+export function pdfTextWidth(text: string, size: number, bold = false): number {
+  return callCore('pdfTextWidth', { text, size, bold });
 }

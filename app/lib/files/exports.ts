@@ -2,7 +2,7 @@
 // handed to the user, plus today's stamp for file names and the PDF text mapping.
 import { callCore } from '../core';
 import { saveFileAs } from './saveFileAs';
-import type { GeneratedFile, PdfDrawing, Row, Sheet } from './types';
+import type { FileRange, GeneratedFile, PdfDrawing, Row, Sheet } from './types';
 
 export function fileBlob(file: GeneratedFile): Blob {
   const binary = atob(file.base64);
@@ -48,6 +48,12 @@ export function savePdf(fileName: string, drawing: PdfDrawing): Promise<void> {
 
 export function todayStamp(): string {
   return callCore('todayStamp');
+}
+
+// "ledger-Cash-2026-04-01-to-2026-12-15.pdf": what, whose and when, with the characters a
+// path may not hold left out by the core.
+export function documentFileName(what: string, subject: string, range: FileRange, extension: string): string {
+  return callCore('documentFileName', { what, subject, from: range.from ?? '', to: range.to ?? '', extension });
 }
 
 export function pdfSafeText(text: string): string {

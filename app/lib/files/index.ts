@@ -1,8 +1,9 @@
-export { Drawing, wrapPdfText } from './drawing';
+export { Drawing, fitPdfText, pdfTextWidth, wrapPdfText } from './drawing';
 export {
   buildCsv,
   buildPdf,
   buildWorkbook,
+  documentFileName,
   fileBlob,
   pdfSafeText,
   printPdf,
@@ -13,4 +14,4 @@ export {
   todayStamp,
 } from './exports';
 export { fileTypesFor, saveFileAs } from './saveFileAs';
-export type { Cell, DrawCommand, GeneratedFile, PdfColor, PdfDrawing, Row, Sheet, TextOptions } from './types';
+export type { Cell, DrawCommand, FileRange, GeneratedFile, PdfColor, PdfDrawing, Row, Sheet, TextOptions } from './types';

@@ -39,7 +39,17 @@ export type DrawCommand =
     }
   | { op: 'page' };
 
+// A report's or statement's drawing asks for the shop's letterhead: the core prints the shop's
+// name, address and GSTIN at the head of each page, `period` and "Page 2 of 5" at its foot,
+// and sets the drawing 10 mm lower to make room.
 export interface PdfDrawing {
   title: string;
+  letterhead?: { period: string };
   commands: DrawCommand[];
+}
+
+// A period's bounds as the statements take them; a missing bound is open.
+export interface FileRange {
+  from?: string | null;
+  to?: string | null;
 }

@@ -1,9 +1,11 @@
 #include <cmath>
 
 #include "api/arguments.h"
+#include "api/pdf_setting.h"
 #include "api/registry.h"
 #include "api/results.h"
 #include "files/csv.h"
+#include "files/file_names.h"
 #include "files/pdf_document.h"
 #include "files/pdf_text.h"
 #include "files/today_stamp.h"
@@ -86,7 +88,8 @@ TextStyle textStyleFromJson(const Json& command) {
           colorFromJson(command, "color")};
 }
 
-void drawCommand(PdfDocument& document, const Json& command) {
+// `drop` moves the command down the page (room for a letterhead).
+void drawCommand(PdfDocument& document, const Json& command, double drop) {
   if (!command.is_object()) throw ArgumentError("every drawing command must be an object");
   const std::string op = requireString(command, "op");
   if (op == "text") {
@@ -94,7 +97,7 @@ void drawCommand(PdfDocument& document, const Json& command) {
     if (!(style.sizePt > 0)) throw ArgumentError("argument 'size' must be a positive number");
     const std::string text = requireString(command, "text");
     const double x = requireNumber(command, "x");
-    const double y = requireNumber(command, "y");
+    const double y = requireNumber(command, "y") + drop;
     if (optionalMember(command, "maxWidth") != nullptr) {
       drawWrappedText(document, text, x, y, positiveNumber(command, "maxWidth"),
                       optionalNumber(command, "lineHeight", style.sizePt * 1.15 * 25.4 / 72), style,
@@ -103,12 +106,12 @@ void drawCommand(PdfDocument& document, const Json& command) {
       drawText(document, text, x, y, style, alignFromJson(command));
     }
   } else if (op == "rect") {
-    fillRect(document, requireNumber(command, "x"), requireNumber(command, "y"),
+    fillRect(document, requireNumber(command, "x"), requireNumber(command, "y") + drop,
              requireNumber(command, "width"), requireNumber(command, "height"),
              colorFromJson(command, "color"));
   } else if (op == "line") {
-    drawLine(document, requireNumber(command, "x1"), requireNumber(command, "y1"),
-             requireNumber(command, "x2"), requireNumber(command, "y2"),
+    drawLine(document, requireNumber(command, "x1"), requireNumber(command, "y1") + drop,
+             requireNumber(command, "x2"), requireNumber(command, "y2") + drop,
              optionalNumber(command, "lineWidth", 0.2), colorFromJson(command, "color"));
   } else if (op == "page") {
     addPage(document);
@@ -117,11 +120,22 @@ void drawCommand(PdfDocument& document, const Json& command) {
   }
 }
 
-// {title, printOnOpen?, commands: [{op: "text" | "rect" | "line" | "page", ...}]}
-PdfDocument documentFromJson(const Json& drawing) {
-  PdfDocument document = newPdfDocument(optionalString(drawing, "title"));
+// {title, printOnOpen?, letterhead?: {period}, commands: [{op: "text" | "rect" | "line" |
+// "page", ...}]}. A drawing with a letterhead lays its pages out `kLetterheadDropMm` lower.
+PdfDocument documentFromJson(const Json& drawing, Ports& ports) {
+  PdfSetting setting{ports.typesetter, std::nullopt};
+  std::string period;
+  if (const Json* letterhead = optionalMember(drawing, "letterhead")) {
+    if (!letterhead->is_object()) throw ArgumentError("argument 'letterhead' must be an object");
+    setting = shopPdfSetting(ports);
+    period = optionalString(*letterhead, "period");
+  }
+  PdfDocument document = newPdfDocument(optionalString(drawing, "title"), setting, period);
   document.printOnOpen = optionalBool(drawing, "printOnOpen");
-  for (const Json& command : requireArray(drawing, "commands")) drawCommand(document, command);
+  const double drop = document.letterhead ? kLetterheadDropMm : 0;
+  for (const Json& command : requireArray(drawing, "commands")) {
+    drawCommand(document, command, drop);
+  }
   return document;
 }
 
@@ -148,24 +162,55 @@ std::vector<Operation> filesOperations() {
       {"buildPdf",
        {"fileName: string", "drawing: object"},
        "GeneratedFile",
-       [](const Json& a, Ports&) {
-         return fileResult(
-             pdfFile(requireString(a, "fileName"), documentFromJson(requireObject(a, "drawing"))));
+       [](const Json& a, Ports& p) {
+         return fileResult(pdfFile(requireString(a, "fileName"),
+                                   documentFromJson(requireObject(a, "drawing"), p)));
        },
        Access::ReadsOnly},
       {"wrapPdfText",
        {"text: string", "width: number", "size: number", "bold?: boolean"},
        "string[]",
-       [](const Json& a, Ports&) {
-         return Json(wrapText(requireString(a, "text"), positiveNumber(a, "width"),
-                              positiveNumber(a, "size"),
-                              isBold(a) ? PdfFont::HelveticaBold : PdfFont::Helvetica));
+       [](const Json& a, Ports& p) {
+         return Json(wrapText(
+             requireString(a, "text"), positiveNumber(a, "width"), positiveNumber(a, "size"),
+             isBold(a) ? PdfFont::HelveticaBold : PdfFont::Helvetica, p.typesetter));
+       },
+       Access::ReadsOnly},
+      {"fitPdfText",
+       {"text: string", "width: number", "size: number", "bold?: boolean"},
+       "string",
+       [](const Json& a, Ports& p) {
+         return Json(fitText(
+             requireString(a, "text"), positiveNumber(a, "width"), positiveNumber(a, "size"),
+             isBold(a) ? PdfFont::HelveticaBold : PdfFont::Helvetica, p.typesetter));
+       },
+       Access::ReadsOnly},
+      {"pdfTextWidth",
+       {"text: string", "size: number", "bold?: boolean"},
+       "number",
+       [](const Json& a, Ports& p) {
+         return Json(textWidthMm(requireString(a, "text"), positiveNumber(a, "size"),
+                                 isBold(a) ? PdfFont::HelveticaBold : PdfFont::Helvetica,
+                                 p.typesetter));
        },
        Access::ReadsOnly},
       {"pdfSafeText",
        {"text: string"},
        "string",
-       [](const Json& a, Ports&) { return Json(pdfSafeText(requireString(a, "text"))); },
+       [](const Json& a, Ports& p) {
+         // Where real fonts are embedded every text is shown as written.
+         const std::string text = requireString(a, "text");
+         return Json(p.typesetter != nullptr ? text : pdfSafeText(text));
+       },
+       Access::ReadsOnly},
+      {"documentFileName",
+       {"what: string", "subject?: string", "from?: string", "to?: string", "extension: string"},
+       "string",
+       [](const Json& a, Ports&) {
+         return Json(documentFileName(requireString(a, "what"), optionalString(a, "subject"),
+                                      optionalString(a, "from"), optionalString(a, "to"),
+                                      requireString(a, "extension")));
+       },
        Access::ReadsOnly},
       {"todayStamp",
        {},

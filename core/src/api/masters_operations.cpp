@@ -21,6 +21,7 @@
 #include "accounting/books_store.h"
 #include "accounting/posting.h"
 #include "api/arguments.h"
+#include "api/pdf_setting.h"
 #include "api/registry.h"
 #include "api/results.h"
 #include "masters/catalog_export.h"
@@ -290,7 +291,7 @@ std::vector<Operation> mastersOperations() {
          return fileResult(customersPdfFile(
              searchedRows(readArray(p, CUSTOMERS_KEY), transactions, optionalString(a, "search")),
              transactions, detailArgument(a), requireString(a, "symbol"),
-             requireString(a, "generatedAt"), p.clock));
+             requireString(a, "generatedAt"), p.clock, shopPdfSetting(p)));
        },
        Access::ReadsOnly},
   };

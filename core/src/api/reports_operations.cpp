@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "api/arguments.h"
+#include "api/pdf_setting.h"
 #include "api/registry.h"
 #include "api/results.h"
 #include "json/json_writer.h"
@@ -330,9 +331,9 @@ std::vector<Operation> reportsOperations() {
        "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
-         return fileResult(billingReportPdf(period,
-                                            filterByPeriod(*storedSales(p), period, p.clock),
-                                            symbolArgument(a, p), generatedArgument(a), p.clock));
+         return fileResult(billingReportPdf(
+             period, filterByPeriod(*storedSales(p), period, p.clock), symbolArgument(a, p),
+             generatedArgument(a), p.clock, shopPdfSetting(p)));
        },
        Access::ReadsOnly},
       {"exportBillingWorkbook",
@@ -349,9 +350,9 @@ std::vector<Operation> reportsOperations() {
        "GeneratedFile",
        [](const Json& a, Ports& p) {
          const ReportPeriod period = periodArgument(a);
-         return fileResult(productReportPdf(period,
-                                            filterByPeriod(*storedSales(p), period, p.clock),
-                                            symbolArgument(a, p), generatedArgument(a)));
+         return fileResult(
+             productReportPdf(period, filterByPeriod(*storedSales(p), period, p.clock),
+                              symbolArgument(a, p), generatedArgument(a), shopPdfSetting(p)));
        },
        Access::ReadsOnly},
       {"exportProductWorkbook",
@@ -368,7 +369,7 @@ std::vector<Operation> reportsOperations() {
        "GeneratedFile",
        [](const Json& a, Ports& p) {
          return fileResult(customerLedgerPdf(*storedSales(p), symbolArgument(a, p),
-                                             generatedArgument(a), p.clock));
+                                             generatedArgument(a), p.clock, shopPdfSetting(p)));
        },
        Access::ReadsOnly},
       {"exportLedgerWorkbook",

@@ -27,6 +27,7 @@ Json cellJson(const Cell& cell) {
   if (const auto* text = std::get_if<std::string>(&cell)) return *text;
   if (const auto* number = std::get_if<double>(&cell)) return *number;
   if (const auto* flag = std::get_if<bool>(&cell)) return *flag;
+  if (std::holds_alternative<CalendarDate>(cell)) return cellText(cell);
   return nullptr;
 }
 

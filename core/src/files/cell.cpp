@@ -1,6 +1,7 @@
 #include "files/cell.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "numeric/number_text.h"
 
@@ -13,6 +14,11 @@ std::string cellText(const Cell& cell) {
     if (std::isnan(*number)) return "NaN";
     if (std::isinf(*number)) return *number > 0 ? "Infinity" : "-Infinity";
     return formatNumber(*number);
+  }
+  if (const auto* date = std::get_if<CalendarDate>(&cell)) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", date->day, date->month, date->year);
+    return text;
   }
   return {};
 }

@@ -29,24 +29,49 @@ std::uint8_t winAnsiCode(char32_t c) {
   return '?';
 }
 
-double widthUnits(std::u32string_view text, PdfFont font) {
-  double units = 0;
-  for (const char32_t c : text) units += glyphWidth(font, winAnsiCode(c));
-  return units;
-}
-
 std::string toUtf8(std::u32string_view text) {
   std::string out;
   for (const char32_t c : text) appendUtf8(out, c);
   return out;
 }
 
+// Width in thousandths of the font size.
+double widthUnits(std::u32string_view text, PdfFont font, Typesetter* typesetter) {
+  double units = 0;
+  if (typesetter != nullptr) {
+    for (const GlyphRun& run : typesetter->set(toUtf8(text), fontWeight(font))) {
+      for (const PlacedGlyph& glyph : run.glyphs) units += glyph.advance;
+    }
+    return units;
+  }
+  for (const char32_t c : text) units += glyphWidth(font, winAnsiCode(c));
+  return units;
+}
+
+// Whether `c` belongs to the syllable `previous` is in, so a line must not break between
+// them: combining marks, joiners, and in the Indic blocks (which share one layout) the vowel
+// signs and anything after a virama.
+bool continuesSyllable(char32_t previous, char32_t c) {
+  // Gurmukhi's tippi, addak and yakash sit past the shared layout.
+  if (c == 0x200C || c == 0x200D || (c >= 0x0300 && c <= 0x036F) || c == 0x0A70 || c == 0x0A71 ||
+      c == 0x0A75) {
+    return true;
+  }
+  const auto indicOffset = [](char32_t code) -> int {
+    return code >= 0x0900 && code <= 0x0DFF ? static_cast<int>(code & 0x7F) : -1;
+  };
+  if (indicOffset(previous) == 0x4D) return true;
+  const int at = indicOffset(c);
+  return (at >= 0x00 && at <= 0x03) || (at >= 0x3A && at <= 0x4F && at != 0x3D) ||
+         (at >= 0x51 && at <= 0x57) || at == 0x62 || at == 0x63;
+}
+
 // Greedy filling of one paragraph (a text without line breaks).
 void wrapParagraph(std::u32string_view paragraph, double limitUnits, PdfFont font,
-                   std::vector<std::string>& lines) {
+                   Typesetter* typesetter, std::vector<std::string>& lines) {
   std::u32string line;
   double lineUnits = 0;
-  const double blank = glyphWidth(font, ' ');
+  const double blank = widthUnits(U" ", font, typesetter);
   bool placedAny = false;
 
   std::size_t i = 0;
@@ -60,7 +85,7 @@ void wrapParagraph(std::u32string_view paragraph, double limitUnits, PdfFont fon
     std::u32string_view word = paragraph.substr(i, end - i);
     i = end;
 
-    const double wordUnits = widthUnits(word, font);
+    const double wordUnits = widthUnits(word, font, typesetter);
     if (!line.empty() && lineUnits + blank + wordUnits <= limitUnits) {
       line += U' ';
       line += word;
@@ -71,17 +96,27 @@ void wrapParagraph(std::u32string_view paragraph, double limitUnits, PdfFont fon
     line.clear();
     lineUnits = 0;
     placedAny = true;
-    // A word wider than a line is split between characters; at least one character goes on
+    if (wordUnits <= limitUnits) {
+      line = word;
+      lineUnits = wordUnits;
+      continue;
+    }
+    // A word wider than a line is split between syllables; at least one syllable goes on
     // every line so a very narrow width still ends.
-    for (const char32_t c : word) {
-      const double units = glyphWidth(font, winAnsiCode(c));
+    std::size_t from = 0;
+    while (from < word.size()) {
+      std::size_t to = from + 1;
+      while (to < word.size() && continuesSyllable(word[to - 1], word[to])) ++to;
+      const std::u32string_view syllable = word.substr(from, to - from);
+      const double units = widthUnits(syllable, font, typesetter);
       if (!line.empty() && lineUnits + units > limitUnits) {
         lines.push_back(toUtf8(line));
         line.clear();
         lineUnits = 0;
       }
-      line += c;
+      line += syllable;
       lineUnits += units;
+      from = to;
     }
   }
   if (!line.empty() || !placedAny) lines.push_back(toUtf8(line));
@@ -125,12 +160,43 @@ std::string winAnsiBytes(std::string_view utf8) {
   return out;
 }
 
-double textWidthMm(std::string_view utf8, double sizePt, PdfFont font) {
-  return widthUnits(decodeUtf8(utf8), font) / 1000.0 * sizePt * kMmPerPoint;
+double textWidthMm(std::string_view utf8, double sizePt, PdfFont font, Typesetter* typesetter) {
+  return widthUnits(decodeUtf8(utf8), font, typesetter) / 1000.0 * sizePt * kMmPerPoint;
+}
+
+FontWeight fontWeight(PdfFont font) {
+  return font == PdfFont::HelveticaBold ? FontWeight::Bold : FontWeight::Regular;
+}
+
+std::string fitText(std::string_view utf8, double widthMm, double sizePt, PdfFont font,
+                    Typesetter* typesetter) {
+  const double limitUnits = widthMm / kMmPerPoint / sizePt * 1000.0;
+  const std::u32string text = decodeUtf8(utf8);
+  if (widthUnits(text, font, typesetter) <= limitUnits) return std::string(utf8);
+  const std::u32string ellipsis = U"\u2026";
+  // Widths grow with the length, so the longest start that fits is found by halving.
+  std::vector<std::size_t> cuts = {0};
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (!continuesSyllable(text[i - 1], text[i])) cuts.push_back(i);
+  }
+  std::size_t low = 0;
+  std::size_t high = cuts.size() - 1;
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    std::u32string candidate = text.substr(0, cuts[middle]) + ellipsis;
+    if (widthUnits(candidate, font, typesetter) <= limitUnits) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  std::u32string kept = text.substr(0, cuts[low]);
+  while (!kept.empty() && kept.back() == U' ') kept.pop_back();
+  return toUtf8(kept + ellipsis);
 }
 
 std::vector<std::string> wrapText(std::string_view utf8, double widthMm, double sizePt,
-                                  PdfFont font) {
+                                  PdfFont font, Typesetter* typesetter) {
   const double limitUnits = widthMm / kMmPerPoint / sizePt * 1000.0;
   const std::u32string text = decodeUtf8(utf8);
   std::vector<std::string> lines;
@@ -141,7 +207,7 @@ std::vector<std::string> wrapText(std::string_view utf8, double widthMm, double 
     if (last) end = text.size();
     std::u32string paragraph = text.substr(start, end - start);
     if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.pop_back();
-    wrapParagraph(paragraph, limitUnits, font, lines);
+    wrapParagraph(paragraph, limitUnits, font, typesetter, lines);
     if (last) break;
     start = end + 1;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/pdf_fonts.h"
+#include "ports/typesetter.h"
 
 namespace tallyhall {
 
@@ -21,13 +22,23 @@ std::string pdfSafeText(std::string_view utf8);
 // glyph, as a blank; anything else as "?".
 std::string winAnsiBytes(std::string_view utf8);
 
-// Width in millimetres of the text set in the font at the size in points.
-double textWidthMm(std::string_view utf8, double sizePt, PdfFont font);
+// Width in millimetres of the text set in the font at the size in points: in the standard
+// font, or as the typesetter shapes it where there is one.
+double textWidthMm(std::string_view utf8, double sizePt, PdfFont font,
+                   Typesetter* typesetter = nullptr);
 
 // The text broken into lines no wider than `widthMm`: at line breaks in the text, then
 // between words (runs of blanks collapse at a break), and inside a word that alone is
-// wider than a line. An empty text gives one empty line.
+// wider than a line, never inside a syllable (before a vowel sign or after a virama). An
+// empty text gives one empty line.
 std::vector<std::string> wrapText(std::string_view utf8, double widthMm, double sizePt,
-                                  PdfFont font);
+                                  PdfFont font, Typesetter* typesetter = nullptr);
+
+// The longest start of the text, cut between syllables, that with "…" after it fits
+// `widthMm`; the whole text where it fits as it is.
+std::string fitText(std::string_view utf8, double widthMm, double sizePt, PdfFont font,
+                    Typesetter* typesetter = nullptr);
+
+FontWeight fontWeight(PdfFont font);
 
 }  // namespace tallyhall

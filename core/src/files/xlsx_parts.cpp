@@ -105,11 +105,13 @@ std::string workbookRelationshipsXml(std::size_t sheetCount) {
   return out;
 }
 
-// The one default style every cell uses; some programs repair a workbook without it.
+// The default style every cell uses (some programs repair a workbook without it) and, as
+// style 1, dates: day numbers shown as DD/MM/YYYY.
 std::string stylesXml() {
   std::string out(kXmlDeclaration);
   out += "<styleSheet xmlns=\"" + std::string(kMainNamespace) +
          "\">"
+         "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/></numFmts>"
          "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
          "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
          "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
@@ -117,8 +119,9 @@ std::string stylesXml() {
          "</borders>"
          "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
          "borderId=\"0\"/></cellStyleXfs>"
-         "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
-         "xfId=\"0\"/></cellXfs>"
+         "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+         "xfId=\"0\"/><xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+         "xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs>"
          "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
          "</cellStyles>"
          "</styleSheet>";
@@ -154,6 +157,10 @@ std::string worksheetXml(const std::vector<Row>& rows, SharedStrings& strings) {
       const auto* number = std::get_if<double>(&cell);
       if (number != nullptr && std::isfinite(*number)) {
         cells += "<c r=\"" + reference + "\"><v>" + formatNumber(*number) + "</v></c>";
+      } else if (const auto* date = std::get_if<CalendarDate>(&cell)) {
+        // Day 25569 of the spreadsheet calendar is 1970-01-01.
+        const long long serial = daysFromCivil(date->year, date->month, date->day) + 25569;
+        cells += "<c r=\"" + reference + "\" s=\"1\"><v>" + std::to_string(serial) + "</v></c>";
       } else if (const auto* flag = std::get_if<bool>(&cell)) {
         cells += "<c r=\"" + reference + "\" t=\"b\"><v>" + (*flag ? "1" : "0") + "</v></c>";
       } else {

@@ -33,9 +33,10 @@ Cell numberCell(const Json& record, const char* name) {
   return found->get<double>();
 }
 
-// The directory's own mapping for the PDF fonts: the won sign has no short name here, so it
-// falls to "?" like every other character past Latin-1.
-std::string mapped(std::string_view text) {
+// The directory's own mapping for the standard PDF fonts: the won sign has no short name
+// here, so it falls to "?" like every other character past Latin-1. Real fonts show it.
+std::string mapped(const PdfDocument& document, std::string_view text) {
+  if (document.typesetter != nullptr) return std::string(text);
   std::string out;
   constexpr std::string_view won = "\xE2\x82\xA9";
   for (std::size_t at = 0;;) {
@@ -97,18 +98,20 @@ GeneratedFile customersCsvFile(const std::vector<CustomerRow>& rows, const Json&
   return csvFile(fileName(detail, clock, ".csv"), lines);
 }
 
-GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json& transactions,
-                               CustomerDetail detail, std::string_view symbol,
-                               std::string_view generatedAt, const Clock& clock) {
+PdfDocument customersPdfDocument(const std::vector<CustomerRow>& rows, const Json& transactions,
+                                 CustomerDetail detail, std::string_view symbol,
+                                 std::string_view generatedAt, const Clock& clock,
+                                 const PdfSetting& setting) {
   const bool basic = detail == CustomerDetail::Basic;
-  const std::string sym = mapped(symbol);
+  PdfDocument document =
+      newPdfDocument("Customer Directory", setting, "Generated: " + std::string(generatedAt));
+  const std::string sym = mapped(document, symbol);
   auto money = [&](double amount) { return moneyText(sym, amount); };
-  PdfDocument document = newPdfDocument("Customer Directory");
-  double y = 18;
+  double y = bodyTopMm(document, 18);
   auto breakPageAfter = [&](double limit) {
     if (y <= limit) return;
     addPage(document);
-    y = 20;
+    y = bodyTopMm(document, 20);
   };
 
   drawText(document,
@@ -132,22 +135,22 @@ GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json&
     for (const CustomerRow& row : rows) {
       breakPageAfter(270);
       drawText(document, orDash(textMember(row.customer, "phone")), 14, y, body);
-      drawText(document, cut(mapped(textMember(row.customer, "name")), 24), 60, y, body);
-      drawText(document, orDash(cut(mapped(textMember(row.customer, "address")), 36)), 110, y,
-               body);
+      drawText(document, cut(mapped(document, textMember(row.customer, "name")), 24), 60, y, body);
+      drawText(document, orDash(cut(mapped(document, textMember(row.customer, "address")), 36)),
+               110, y, body);
       y += 5;
     }
-    return pdfFile(fileName(detail, clock, ".pdf"), document);
+    return document;
   }
 
   for (const CustomerRow& row : rows) {
     breakPageAfter(245);
     fillRect(document, 14, y - 4, 182, 12, {245, 247, 252});
-    drawText(document, mapped(textMember(row.customer, "name")), 16, y + 1,
+    drawText(document, mapped(document, textMember(row.customer, "name")), 16, y + 1,
              {11, PdfFont::HelveticaBold, grey(20)});
     std::string contact = orDash(textMember(row.customer, "phone"));
     const std::string address = textMember(row.customer, "address");
-    if (!address.empty()) contact += "  \xC2\xB7  " + cut(mapped(address), 50);
+    if (!address.empty()) contact += "  \xC2\xB7  " + cut(mapped(document, address), 50);
     drawText(document, contact, 16, y + 5, {8, PdfFont::Helvetica, grey(110)});
     y += 12;
     drawText(document,
@@ -172,8 +175,11 @@ GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json&
         breakPageAfter(270);
         drawText(document, textMember(sale, "invoice_number"), 16, y, body);
         drawText(document, momentText(clock, textMember(sale, "created_at")), 64, y, body);
-        drawText(document, textMember(sale, "payment_mode"), 105, y, body);
-        drawText(document, money(numberMember(sale, "total")), 140, y, body, TextAlign::Right);
+        const std::string total = money(numberMember(sale, "total"));
+        const double modeRoom = 140 - textWidthMm(document, total, body) - 2 - 105;
+        drawText(document, fittedText(document, textMember(sale, "payment_mode"), modeRoom, body),
+                 105, y, body);
+        drawText(document, total, 140, y, body, TextAlign::Right);
         const double balance = numberMember(sale, "balance");
         drawText(document, money(balance), 196, y,
                  {8, PdfFont::Helvetica, balance > 0 ? PdfColor{200, 0, 70} : grey(70)},
@@ -183,7 +189,16 @@ GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json&
     }
     y += 6;
   }
-  return pdfFile(fileName(detail, clock, ".pdf"), document);
+  return document;
+}
+
+GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json& transactions,
+                               CustomerDetail detail, std::string_view symbol,
+                               std::string_view generatedAt, const Clock& clock,
+                               const PdfSetting& setting) {
+  return pdfFile(
+      fileName(detail, clock, ".pdf"),
+      customersPdfDocument(rows, transactions, detail, symbol, generatedAt, clock, setting));
 }
 
 }  // namespace tallyhall

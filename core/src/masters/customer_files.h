@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/generated_file.h"
+#include "files/pdf_document.h"
 #include "masters/customer_rows.h"
 #include "ports/ports.h"
 
@@ -19,10 +20,17 @@ enum class CustomerDetail { Basic, Full };
 GeneratedFile customersCsvFile(const std::vector<CustomerRow>& rows, const Json& transactions,
                                CustomerDetail detail, const Clock& clock);
 
+// The directory's pages before they are written (for checks of their layout).
+PdfDocument customersPdfDocument(const std::vector<CustomerRow>& rows, const Json& transactions,
+                                 CustomerDetail detail, std::string_view symbol,
+                                 std::string_view generatedAt, const Clock& clock,
+                                 const PdfSetting& setting = {});
+
 // `symbol` is the currency symbol as stored, `generatedAt` the present moment as the user's
 // locale writes it.
 GeneratedFile customersPdfFile(const std::vector<CustomerRow>& rows, const Json& transactions,
                                CustomerDetail detail, std::string_view symbol,
-                               std::string_view generatedAt, const Clock& clock);
+                               std::string_view generatedAt, const Clock& clock,
+                               const PdfSetting& setting = {});
 
 }  // namespace tallyhall

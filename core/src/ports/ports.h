@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "ports/typesetter.h"
+
 namespace tallyhall {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -194,6 +196,9 @@ struct Ports {
   // The data key's place. Where there is none (the browser, which has no place for a key
   // away from its storage) values are written in the passphrase format.
   DataKeyStore* keys = nullptr;
+  // Real fonts for documents. Where there are none (the WebAssembly build) documents use
+  // the standard PDF fonts and map what those cannot show.
+  Typesetter* typesetter = nullptr;
 };
 
 }  // namespace tallyhall

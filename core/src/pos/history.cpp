@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "calendar/civil_days.h"
 #include "files/csv.h"
 #include "files/today_stamp.h"
 #include "files/xlsx.h"
@@ -136,36 +138,68 @@ CartState cartStateForEdit(const Transaction& sale) {
   return state;
 }
 
-GeneratedFile transactionsCsvFile(const std::vector<Transaction>& sales, const Clock& clock) {
-  std::vector<Row> rows{
-      text({"Invoice #", "Date", "Time", "Customer Name", "Phone", "Address", "Items", "Subtotal",
-            "Discount", "Discount Reason", "Tax", "Total", "Received", "Balance", "Payment Mode",
-            "Pay Later", "Delivery Date", "Edited", "Notes"})};
-  for (const Transaction& s : sales) {
-    rows.push_back({s.invoice_number, s.date, s.time, s.customer.name, s.customer.phone,
-                    s.customer.address, s.total_qty, s.subtotal, s.discount(),
-                    s.discount_reason.value_or(""), s.tax_amount, s.total, s.received, s.balance,
-                    paymentModeText(s), yesNo(s.pay_later),
-                    s.delivery_date ? deliveryDateText(*s.delivery_date) : std::string(),
-                    yesNo(s.edited_at.has_value()), s.notes.value_or("")});
+namespace {
+
+// "DD/MM/YYYY" as a date cell, so a workbook holds a real date; any other text as it is.
+Cell dayCell(const std::string& text) {
+  int day = 0;
+  int month = 0;
+  int year = 0;
+  char tail = 0;
+  if (text.size() == 10 &&
+      std::sscanf(text.c_str(), "%2d/%2d/%4d%c", &day, &month, &year, &tail) == 3) {
+    const CalendarDate date = civilFromDays(daysFromCivil(year, month, day));
+    if (date.year == year && date.month == month && date.day == day) return date;
   }
+  return text;
+}
+
+// One sale as both exports list it, so the CSV and the workbook agree column for column:
+// the subtotal before the discount, the discount, and the total after it and the tax.
+Row transactionColumns() {
+  return text({"Invoice #", "Date", "Time", "Customer Name", "Phone", "Address", "Items",
+               "Subtotal", "Discount", "Discount Reason", "Tax", "Total", "Received", "Balance",
+               "Payment Mode", "Pay Later", "Delivery Date", "Edited", "Notes"});
+}
+
+Row transactionRow(const Transaction& s) {
+  return {s.invoice_number,
+          dayCell(s.date),
+          s.time,
+          s.customer.name,
+          s.customer.phone,
+          s.customer.address,
+          s.total_qty,
+          saleDetailFigures(s).subtotal,
+          s.discount(),
+          s.discount_reason.value_or(""),
+          s.tax_amount,
+          s.total,
+          s.received,
+          s.balance,
+          paymentModeText(s),
+          yesNo(s.pay_later),
+          s.delivery_date ? dayCell(deliveryDateText(*s.delivery_date)) : Cell(std::string()),
+          yesNo(s.edited_at.has_value()),
+          s.notes.value_or("")};
+}
+
+}  // namespace
+
+GeneratedFile transactionsCsvFile(const std::vector<Transaction>& sales, const Clock& clock) {
+  std::vector<Row> rows{transactionColumns()};
+  for (const Transaction& s : sales) rows.push_back(transactionRow(s));
   return csvFile("pos-transactions-" + todayStamp(clock) + ".csv", rows);
 }
 
 GeneratedFile transactionsWorkbookFile(const std::vector<Transaction>& sales, const Clock& clock) {
-  Sheet transactions{
-      "Transactions",
-      {text({"Invoice #", "Date", "Time", "Customer", "Phone", "Items", "Subtotal", "Tax", "Total",
-             "Received", "Balance", "Payment", "Pay Later", "Notes"})}};
+  Sheet transactions{"Transactions", {transactionColumns()}};
   Sheet lines{"Line Items",
               {text({"Invoice #", "Date", "Item", "Kind", "SKU", "Qty", "Unit Price", "Amount"})}};
   for (const Transaction& s : sales) {
-    transactions.rows.push_back({s.invoice_number, s.date, s.time, s.customer.name,
-                                 s.customer.phone, s.total_qty, s.subtotal, s.tax_amount, s.total,
-                                 s.received, s.balance, paymentModeText(s), yesNo(s.pay_later),
-                                 s.notes.value_or("")});
+    transactions.rows.push_back(transactionRow(s));
     for (const LineItem& line : s.items) {
-      lines.rows.push_back({s.invoice_number, s.date, line.name,
+      lines.rows.push_back({s.invoice_number, dayCell(s.date), line.name,
                             line.kind.empty() ? std::string("product") : line.kind, line.sku,
                             line.quantity, line.price, round2(line.price * line.quantity)});
     }

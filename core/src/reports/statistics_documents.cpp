@@ -31,7 +31,7 @@ constexpr double kCentre = 105;
 // Draws down a page, keeping the cursor.
 struct Pen {
   PdfDocument document;
-  double y = kTop;
+  double y = bodyTopMm(document, kTop);
 
   void text(std::string_view text, double x, const TextStyle& style,
             TextAlign align = TextAlign::Left) {
@@ -43,7 +43,7 @@ struct Pen {
   void breakPastY(double limit) {
     if (y > limit) {
       addPage(document);
-      y = kTop;
+      y = bodyTopMm(document, kTop);
     }
   }
 };
@@ -54,9 +54,9 @@ std::string periodWord(ReportPeriod period) {
   return word;
 }
 
-// A user's text for the PDF fonts, cut to `units` characters after mapping.
-std::string safeCut(std::string_view text, std::size_t units) {
-  return std::string(utf16Prefix(pdfSafeText(text), units));
+// A user's text as the document shows it, cut to `units` characters.
+std::string safeCut(const PdfDocument& document, std::string_view text, std::size_t units) {
+  return std::string(utf16Prefix(shownText(document, text), units));
 }
 
 Row textRow(std::initializer_list<const char*> texts) {
@@ -109,12 +109,12 @@ std::string utcDate(const Clock& clock) {
 
 }  // namespace
 
-GeneratedFile billingReportPdf(ReportPeriod period, const std::vector<Transaction>& periodSales,
-                               const std::string& symbol, const std::string& generated,
-                               const Clock& clock) {
-  const std::string sym = pdfSafeText(symbol);
+PdfDocument billingReportDocument(ReportPeriod period, const std::vector<Transaction>& periodSales,
+                                  const std::string& symbol, const std::string& generated,
+                                  const Clock& clock, const PdfSetting& setting) {
   const PeriodFigures figures = periodFigures(periodSales);
-  Pen pen{newPdfDocument("Billing Report")};
+  Pen pen{newPdfDocument("Billing Report", setting, "Period: " + periodWord(period))};
+  const std::string sym = shownText(pen.document, symbol);
   drawReportHead(pen, "Billing Report", period, generated);
   drawSummaryRows(pen, {{"Invoices", formatNumber(figures.invoices)},
                         {"Revenue", moneyText(sym, figures.revenue)},
@@ -141,14 +141,18 @@ GeneratedFile billingReportPdf(ReportPeriod period, const std::vector<Transactio
     pen.band(pen.y - 3.5, 6.5, grey(248));
     pen.text(sale.invoice_number, 14, saleStyle);
     pen.text(when(clock, sale), 56, saleStyle);
-    pen.text(sale.customer.name.empty() ? std::string(kDash) : safeCut(sale.customer.name, 18), 108,
-             saleStyle);
+    // Cut to its characters, then to the room before the mode, for scripts wider than Latin.
+    pen.text(sale.customer.name.empty()
+                 ? std::string(kDash)
+                 : fittedText(pen.document, safeCut(pen.document, sale.customer.name, 18),
+                              136 - 108 - 2, saleStyle),
+             108, saleStyle);
     pen.text(sale.payment_mode, 136, saleStyle);
     pen.text(moneyText(sym, sale.total), kRight, saleStyle, TextAlign::Right);
     pen.y += 5.5;
     for (const LineItem& line : sale.items) {
       pen.breakPastY(270);
-      pen.text(safeCut("  " + itemLabel(line), 38), 16, lineStyle);
+      pen.text(safeCut(pen.document, "  " + itemLabel(line), 38), 16, lineStyle);
       pen.text("Qty: " + quantityText(line.quantity) + "  @" + moneyText(sym, line.price), 108,
                lineStyle);
       pen.text(moneyText(sym, line.price * line.quantity), kRight, lineStyle, TextAlign::Right);
@@ -161,7 +165,14 @@ GeneratedFile billingReportPdf(ReportPeriod period, const std::vector<Transactio
     }
     pen.y += 1;
   }
-  return pdfFile("billing-report-" + std::string(periodKey(period)) + ".pdf", pen.document);
+  return std::move(pen.document);
+}
+
+GeneratedFile billingReportPdf(ReportPeriod period, const std::vector<Transaction>& periodSales,
+                               const std::string& symbol, const std::string& generated,
+                               const Clock& clock, const PdfSetting& setting) {
+  return pdfFile("billing-report-" + std::string(periodKey(period)) + ".pdf",
+                 billingReportDocument(period, periodSales, symbol, generated, clock, setting));
 }
 
 GeneratedFile billingReportWorkbook(ReportPeriod period,
@@ -196,25 +207,28 @@ GeneratedFile billingReportWorkbook(ReportPeriod period,
                       {summary, transactions, lines});
 }
 
-GeneratedFile productReportPdf(ReportPeriod period, const std::vector<Transaction>& periodSales,
-                               const std::string& symbol, const std::string& generated) {
-  const std::string sym = pdfSafeText(symbol);
+PdfDocument productReportDocument(ReportPeriod period, const std::vector<Transaction>& periodSales,
+                                  const std::string& symbol, const std::string& generated,
+                                  const PdfSetting& setting) {
   const double revenue = periodFigures(periodSales).revenue;
   const std::vector<ItemAggregate> aggregates = aggregateItems(periodSales);
   // Ties for the tops go to the item sold first, so they are found before sorting.
   const ItemFigures figures = itemFigures(aggregates);
   const std::vector<ItemAggregate> items = sortedItems(aggregates, ProductSort::Revenue);
-  Pen pen{newPdfDocument("Product Analysis Report")};
+  Pen pen{newPdfDocument("Product Analysis Report", setting, "Period: " + periodWord(period))};
+  const std::string sym = shownText(pen.document, symbol);
   drawReportHead(pen, "Product Analysis Report", period, generated);
   std::string topSeller = kDash;
   if (figures.topSeller) {
     const ItemAggregate& top = aggregates[*figures.topSeller];
-    topSeller = pdfSafeText(top.name) + " " + kDash + " " + unitsText(top.qty) + " units";
+    topSeller =
+        shownText(pen.document, top.name) + " " + kDash + " " + unitsText(top.qty) + " units";
   }
   std::string topRevenue = kDash;
   if (figures.topRevenue) {
     const ItemAggregate& top = aggregates[*figures.topRevenue];
-    topRevenue = pdfSafeText(top.name) + " " + kDash + " " + moneyText(sym, top.revenue);
+    topRevenue =
+        shownText(pen.document, top.name) + " " + kDash + " " + moneyText(sym, top.revenue);
   }
   drawSummaryRows(pen, {{"Unique Products Sold", formatNumber(figures.uniqueItems)},
                         {"Total Units Sold", unitsText(figures.totalUnits)},
@@ -239,8 +253,9 @@ GeneratedFile productReportPdf(ReportPeriod period, const std::vector<Transactio
   for (const ItemAggregate& item : items) {
     pen.breakPastY(270);
     pen.band(pen.y - 3.5, 6.5, grey(248));
-    pen.text(safeCut(item.name, 22), 14, rowStyle);
-    pen.text(item.sku.empty() ? std::string(kDash) : safeCut(item.sku, 12), 66, rowStyle);
+    pen.text(safeCut(pen.document, item.name, 22), 14, rowStyle);
+    pen.text(item.sku.empty() ? std::string(kDash) : safeCut(pen.document, item.sku, 12), 66,
+             rowStyle);
     pen.text(unitsText(item.qty), 100, rowStyle);
     pen.text(moneyText(sym, item.revenue), 130, rowStyle);
     pen.text(moneyText(sym, averagePrice(item)), 158, rowStyle);
@@ -255,7 +270,14 @@ GeneratedFile productReportPdf(ReportPeriod period, const std::vector<Transactio
   pen.text(unitsText(figures.totalUnits), 100, total);
   pen.text(moneyText(sym, revenue), 130, total);
   pen.text("100.0%", kRight, total, TextAlign::Right);
-  return pdfFile("product-report-" + std::string(periodKey(period)) + ".pdf", pen.document);
+  return std::move(pen.document);
+}
+
+GeneratedFile productReportPdf(ReportPeriod period, const std::vector<Transaction>& periodSales,
+                               const std::string& symbol, const std::string& generated,
+                               const PdfSetting& setting) {
+  return pdfFile("product-report-" + std::string(periodKey(period)) + ".pdf",
+                 productReportDocument(period, periodSales, symbol, generated, setting));
 }
 
 GeneratedFile productReportWorkbook(ReportPeriod period,
@@ -304,11 +326,12 @@ GeneratedFile productReportWorkbook(ReportPeriod period,
                       {summary, breakdown, lines});
 }
 
-GeneratedFile customerLedgerPdf(const std::vector<Transaction>& sales, const std::string& symbol,
-                                const std::string& generated, const Clock& clock) {
-  const std::string sym = pdfSafeText(symbol);
+PdfDocument customerLedgerDocument(const std::vector<Transaction>& sales, const std::string& symbol,
+                                   const std::string& generated, const Clock& clock,
+                                   const PdfSetting& setting) {
   const std::vector<CustomerGroup> groups = groupCustomersByName(sales);
-  Pen pen{newPdfDocument("Customer Ledger")};
+  Pen pen{newPdfDocument("Customer Ledger", setting, "Period: All time")};
+  const std::string sym = shownText(pen.document, symbol);
   pen.text("Customer Ledger", kCentre, {18, PdfFont::HelveticaBold, grey(0)}, TextAlign::Center);
   pen.y += 7;
   pen.text(formatNumber(static_cast<double>(groups.size())) +
@@ -319,10 +342,11 @@ GeneratedFile customerLedgerPdf(const std::vector<Transaction>& sales, const std
   for (const CustomerGroup& group : groups) {
     pen.breakPastY(252);
     fillRect(pen.document, kBandX, pen.y - 4, kBandWidth, 11, {245, 247, 252});
-    drawText(pen.document, group.name.empty() ? "Walk-in" : pdfSafeText(group.name), 16, pen.y + 1,
-             {11, PdfFont::HelveticaBold, grey(20)});
+    drawText(pen.document, group.name.empty() ? "Walk-in" : shownText(pen.document, group.name), 16,
+             pen.y + 1, {11, PdfFont::HelveticaBold, grey(20)});
     std::string contact = group.phone.empty() ? std::string(kDash) : group.phone;
-    if (!group.address.empty()) contact += "  \xC2\xB7  " + safeCut(group.address, 50);
+    if (!group.address.empty())
+      contact += "  \xC2\xB7  " + safeCut(pen.document, group.address, 50);
     drawText(pen.document, contact, 16, pen.y + 5, {8, PdfFont::Helvetica, grey(110)});
     pen.y += 12;
     pen.text("Invoices: " + formatNumber(static_cast<double>(group.invoices.size())) +
@@ -344,8 +368,11 @@ GeneratedFile customerLedgerPdf(const std::vector<Transaction>& sales, const std
         pen.breakPastY(270);
         pen.text(sale.invoice_number, 16, row);
         pen.text(when(clock, sale), 64, row);
-        pen.text(sale.payment_mode, 105, row);
-        pen.text(moneyText(sym, sale.total), 140, row, TextAlign::Right);
+        // The mode gives way to a wide total.
+        const std::string total = moneyText(sym, sale.total);
+        const double modeRoom = 140 - textWidthMm(pen.document, total, row) - 2 - 105;
+        pen.text(fittedText(pen.document, sale.payment_mode, modeRoom, row), 105, row);
+        pen.text(total, 140, row, TextAlign::Right);
         const PdfColor balanceColor =
             sale.balance > 0 ? PdfColor{200, 0, 70} : PdfColor{70, 70, 70};
         pen.text(moneyText(sym, sale.balance), kRight, {8, PdfFont::Helvetica, balanceColor},
@@ -355,7 +382,14 @@ GeneratedFile customerLedgerPdf(const std::vector<Transaction>& sales, const std
     }
     pen.y += 6;
   }
-  return pdfFile("customer-ledger-" + utcDate(clock) + ".pdf", pen.document);
+  return std::move(pen.document);
+}
+
+GeneratedFile customerLedgerPdf(const std::vector<Transaction>& sales, const std::string& symbol,
+                                const std::string& generated, const Clock& clock,
+                                const PdfSetting& setting) {
+  return pdfFile("customer-ledger-" + utcDate(clock) + ".pdf",
+                 customerLedgerDocument(sales, symbol, generated, clock, setting));
 }
 
 GeneratedFile customerLedgerWorkbook(const std::vector<Transaction>& sales, const Clock& clock) {
