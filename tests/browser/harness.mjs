@@ -154,7 +154,8 @@ export async function downloadOf(page, action) {
   return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
 }
 
-// A workbook's sheets as openpyxl reads them: sheet title → rows of cell values.
+// A workbook's sheets as openpyxl reads them: sheet title → rows of cell values, a date cell
+// as its ISO day ("2025-02-01") so that it reads apart from a date written as text.
 export async function workbookSheets({ name, bytes }) {
   const dir = await mkdtemp(join(tmpdir(), 'workbook-'));
   try {
@@ -162,7 +163,8 @@ export async function workbookSheets({ name, bytes }) {
     await writeFile(path, bytes);
     const script = `import json, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
-print(json.dumps({s.title: [list(r) for r in s.iter_rows(values_only=True)] for s in book.worksheets}, ensure_ascii=False))`;
+day = lambda value: value.date().isoformat()
+print(json.dumps({s.title: [list(r) for r in s.iter_rows(values_only=True)] for s in book.worksheets}, ensure_ascii=False, default=day))`;
     return JSON.parse(execFileSync('/usr/bin/python3', ['-c', script, path], { encoding: 'utf8' }));
   } finally {
     await rm(dir, { recursive: true, force: true });

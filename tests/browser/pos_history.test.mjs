@@ -241,13 +241,14 @@ describe('transaction history', () => {
     assert.equal(xlsx.name, 'pos-transactions-2025-02-02.xlsx');
     const sheets = await workbookSheets(xlsx);
     assert.deepEqual(Object.keys(sheets), ['Transactions', 'Line Items']);
+    // The same columns and figures as the CSV, its days as real dates.
     assert.deepEqual(sheets.Transactions[2], [
-      'INV-2', '01/02/2025', '10:00:00', 'Asha', '9876543210', 1, 450, 0, 450, 500, -50, 'UPI', 'No', 'leave at gate',
+      'INV-2', '2025-02-01', '10:00:00', 'Asha', '9876543210', 'MG Road', 1, 450, 0, '', 0, 450, 500, -50, 'UPI', 'No', '2025-02-03', 'No', 'leave at gate',
     ]);
     assert.deepEqual(sheets['Line Items'].slice(1), [
-      ['INV-3', '01/02/2025', 'Tea', 'product', '', 1, 100.5, 100.5],
-      ['INV-2', '01/02/2025', 'Tea', 'product', '', 1, 450, 450],
-      ['INV-1', '31/01/2025', 'Tea', 'product', 'T-1', 2, 225, 450],
+      ['INV-3', '2025-02-01', 'Tea', 'product', '', 1, 100.5, 100.5],
+      ['INV-2', '2025-02-01', 'Tea', 'product', '', 1, 450, 450],
+      ['INV-1', '2025-01-31', 'Tea', 'product', 'T-1', 2, 225, 450],
     ]);
     assert.deepEqual(errors, []);
     await context.close();
