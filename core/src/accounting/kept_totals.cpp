@@ -4,6 +4,7 @@
 #include <set>
 
 #include "accounting/books_store.h"
+#include "json/members.h"
 #include "vault/secure_store.h"
 
 namespace tallyhall {
@@ -47,13 +48,6 @@ void addAll(Movements& into, const Json& byLedger) {
   for (const auto& [ledgerId, movement] : byLedger.items()) {
     addMovement(into, ledgerId, movementFrom(movement));
   }
-}
-
-const Json& member(const Json& object, const char* name) {
-  static const Json none;
-  if (!object.is_object()) return none;
-  const auto found = object.find(name);
-  return found == object.end() ? none : *found;
 }
 
 // Puts `text` into the sorted array of texts `into` unless it is there.

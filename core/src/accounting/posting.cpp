@@ -18,12 +18,6 @@ VoucherEntry entry(std::string_view ledger, double amount, Side side) {
   return VoucherEntry{std::string(ledger), amount, side};
 }
 
-const Json& arrayMember(const Json& record, const char* name) {
-  static const Json kEmpty = Json::array();
-  const auto found = record.find(name);
-  return found != record.end() && found->is_array() ? *found : kEmpty;
-}
-
 std::string receiptSourceRef(const SaleForPosting& sale, const PaymentForPosting& payment) {
   return sale.id + ":payment:" + payment.id;
 }

@@ -12,6 +12,18 @@ const Json* find(const Json& record, const char* name) {
 
 }  // namespace
 
+const Json& member(const Json& record, const char* name) {
+  static const Json none;
+  const Json* found = find(record, name);
+  return found != nullptr ? *found : none;
+}
+
+const Json& arrayMember(const Json& record, const char* name) {
+  static const Json none = Json::array();
+  const Json* found = find(record, name);
+  return found != nullptr && found->is_array() ? *found : none;
+}
+
 std::string textMember(const Json& record, const char* name, std::string fallback) {
   return optionalTextMember(record, name).value_or(std::move(fallback));
 }

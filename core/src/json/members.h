@@ -11,6 +11,11 @@
 
 namespace tallyhall {
 
+// The member, or null when the record is no object or lacks it.
+const Json& member(const Json& record, const char* name);
+// The member when it is an array, else an empty array.
+const Json& arrayMember(const Json& record, const char* name);
+
 std::string textMember(const Json& record, const char* name, std::string fallback = {});
 double numberMember(const Json& record, const char* name);
 bool flagMember(const Json& record, const char* name);

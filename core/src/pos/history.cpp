@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "calendar/civil_days.h"
+#include "accounting/calendar.h"
 #include "files/csv.h"
 #include "files/today_stamp.h"
 #include "files/xlsx.h"
@@ -142,15 +141,7 @@ namespace {
 
 // "DD/MM/YYYY" as a date cell, so a workbook holds a real date; any other text as it is.
 Cell dayCell(const std::string& text) {
-  int day = 0;
-  int month = 0;
-  int year = 0;
-  char tail = 0;
-  if (text.size() == 10 &&
-      std::sscanf(text.c_str(), "%2d/%2d/%4d%c", &day, &month, &year, &tail) == 3) {
-    const CalendarDate date = civilFromDays(daysFromCivil(year, month, day));
-    if (date.year == year && date.month == month && date.day == day) return date;
-  }
+  if (const std::optional<CalendarDate> date = parseDayFirstDate(text)) return *date;
   return text;
 }
 

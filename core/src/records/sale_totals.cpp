@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "json/members.h"
 #include "numeric/rounding.h"
 #include "records/moments.h"
 #include "text/text.h"
@@ -126,19 +127,6 @@ double numberAt(const Json& row, std::size_t at) {
 
 std::string textAt(const Json& row, std::size_t at) {
   return at < row.size() && row[at].is_string() ? row[at].get<std::string>() : std::string();
-}
-
-const Json& arrayMember(const Json& json, const char* name) {
-  static const Json none = Json::array();
-  if (!json.is_object()) return none;
-  const auto found = json.find(name);
-  return found != json.end() && found->is_array() ? *found : none;
-}
-
-double numberMember(const Json& json, const char* name) {
-  if (!json.is_object()) return 0;
-  const auto found = json.find(name);
-  return found != json.end() && found->is_number() ? found->get<double>() : 0;
 }
 
 std::vector<KeyedTotal> keyedFrom(const Json& rows) {

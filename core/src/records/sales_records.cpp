@@ -45,13 +45,6 @@ void putRegistration(Json& j, const BuyerRegistration& registration) {
   putIf(j, "state_code", registration.state_code);
 }
 
-const Json& member(const Json& json, const char* name) {
-  static const Json kNull;
-  if (!json.is_object()) return kNull;
-  const auto found = json.find(name);
-  return found != json.end() ? *found : kNull;
-}
-
 std::vector<PaymentPart> partsFromJson(const Json& parts) {
   std::vector<PaymentPart> out;
   if (!parts.is_array()) return out;

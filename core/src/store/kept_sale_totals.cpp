@@ -37,13 +37,6 @@ std::optional<std::string> saleDay(const Transaction& sale, const Clock& clock) 
   return localDay(clock, *at);
 }
 
-const Json& member(const Json& object, const char* name) {
-  static const Json none;
-  if (!object.is_object()) return none;
-  const auto found = object.find(name);
-  return found == object.end() ? none : *found;
-}
-
 std::size_t countOf(const Json& index) {
   const std::optional<double> count = optionalNumberMember(index, "sales");
   return count && *count > 0 ? static_cast<std::size_t>(*count) : 0;
